@@ -1,0 +1,19 @@
+#include "output/route_ledger_file.h"
+
+namespace railconv {
+
+void writeRouteLedgerFile(RunContext& run) {
+  RecordWriter file =
+      openText(run.files, kRailwayDataUnit, kRouteLedgerFileName, OpenMode::defaultMode);
+  for (int32_t k = 1; k <= run.header.routeCount; ++k) {
+    const RouteEntry& route = run.routes.entry(k);
+    file.writeIntField(route.code, 10)
+        .writeIntField(route.kind, 3)
+        .skipColumns(1)
+        .writeCharField(view(route.name), 60)
+        .finish();
+  }
+  closeText(file);
+}
+
+}  // namespace railconv

@@ -1,0 +1,23 @@
+// Fixed-width number texts for the row writers; every function appends exactly `width`
+// bytes, and a value that does not fit is `width` asterisks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace railconv {
+
+// Iw.m: the digits of the magnitude right-aligned, with zeros on their left up to `minDigits`
+// digits and "-" directly before them for a negative value; blanks fill the rest.
+// Contract: minDigits >= 1.
+void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigits);
+
+// Fw.d: the exact binary value of `value` rounded to `decimals` places, to the nearest and
+// on a tie to the even digit. "-" marks a negative value; the "0" before the point of a
+// value below 1 is left out only when the field would otherwise overflow.
+void appendFixed(std::string& out, double value, int width, int decimals);
+
+// The same by way of the C library's exact conversion; the reference for appendFixed.
+void appendFixedByPrintf(std::string& out, double value, int width, int decimals);
+
+}  // namespace railconv

@@ -1,0 +1,129 @@
+#include "textio/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "textio/run_failure.h"
+
+namespace railconv {
+
+int openFailureNumber(int error, OpenMode mode) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return kAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return kFileNotFound;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return kBadFileName;
+    case EEXIST:
+      return mode == OpenMode::newMode ? kCannotOverwrite : kOpenFailure;
+    default:
+      return kOpenFailure;
+  }
+}
+
+namespace {
+
+// A name the file system cannot take as it stands: empty, or holding a NUL byte.
+void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) {
+    failRun(kBadFileName, unit.number, unit.path);
+  }
+}
+
+int openFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::defaultMode:
+      return O_WRONLY | O_CREAT | O_CLOEXEC;
+    case OpenMode::appendMode:
+      return O_WRONLY | O_APPEND | O_CLOEXEC;
+    case OpenMode::newMode:
+      return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  }
+  return O_WRONLY | O_CLOEXEC;
+}
+
+}  // namespace
+
+FdSource::~FdSource() {
+  if (ownsFd_) ::close(fd_);
+}
+
+bool FdSource::read(char* buffer, size_t capacity, size_t& got) {
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, capacity);
+    if (n >= 0) {
+      got = static_cast<size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) return false;
+  }
+}
+
+FdSink::~FdSink() {
+  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+}
+
+bool FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool FdSink::close() {
+  if (!ownsFd_ || fd_ < 0) return true;
+  int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
+                                                            std::string_view name) {
+  checkNameIsAcceptable(unit, name);
+  std::string path(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) failRun(openFailureNumber(errno, OpenMode::defaultMode), unit.number, unit.path);
+  auto source = std::make_unique<FdSource>(fd, true);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  inputs_.emplace(info.st_dev, info.st_ino);
+  return source;
+}
+
+std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, std::string_view name,
+                                                          OpenMode mode) {
+  checkNameIsAcceptable(unit, name);
+  std::string path(name);
+  int fd = ::open(path.c_str(), openFlags(mode), 0666);
+  if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
+  auto sink = std::make_unique<FdSink>(fd, true);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) failRun(kOpenFailure, unit.number, unit.path);
+  if (inputs_.count({info.st_dev, info.st_ino}) != 0) {
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  }
+  // Emptied before anything is written, so it holds exactly this run's rows even if the run
+  // writes none. Only regular files can be cut; a device is written as it is.
+  if (mode == OpenMode::defaultMode && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  return sink;
+}
+
+}  // namespace railconv

@@ -1,0 +1,68 @@
+// The real file system. It remembers every file it opened for reading and refuses to open
+// any of them for writing (failure 10), through whatever name or link, so that an output
+// named like the input never overwrites it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <set>
+#include <utility>
+
+#include "textio/text_file.h"
+
+namespace railconv {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override;
+  std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
+                                           OpenMode mode) override;
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> inputs_;
+};
+
+// Source and sink over an open descriptor; both own it.
+class FdSource : public ByteSource {
+ public:
+  // `ownsFd` false for the console, whose descriptor outlives the source.
+  FdSource(int fd, bool ownsFd) : fd_(fd), ownsFd_(ownsFd) {}
+  ~FdSource() override;
+  bool read(char* buffer, size_t capacity, size_t& got) override;
+
+ private:
+  int fd_;
+  bool ownsFd_;
+};
+
+class FdSink : public ByteSink {
+ public:
+  // `ownsFd` false for the console, whose descriptor outlives the sink.
+  FdSink(int fd, bool ownsFd) : fd_(fd), ownsFd_(ownsFd) {}
+  ~FdSink() override;
+  bool write(std::string_view bytes) override;
+  bool close() override;
+
+ private:
+  int fd_;
+  bool ownsFd_;
+};
+
+// The console's output: a console that refuses bytes (a closed pipe) does not stop the run.
+class ConsoleSink : public ByteSink {
+ public:
+  explicit ConsoleSink(int fd) : out_(fd, false) {}
+  bool write(std::string_view bytes) override {
+    out_.write(bytes);
+    return true;
+  }
+  bool close() override { return true; }
+
+ private:
+  FdSink out_;
+};
+
+// Failure number for an errno value from opening a file.
+int openFailureNumber(int error, OpenMode mode);
+
+}  // namespace railconv

@@ -1,0 +1,71 @@
+#include "textio/record_reader.h"
+
+#include <cstring>
+#include <utility>
+
+#include "textio/run_failure.h"
+
+namespace railconv {
+namespace {
+constexpr size_t kReadChunk = 1 << 20;
+}
+
+RecordReader::RecordReader(std::unique_ptr<ByteSource> source, UnitId unit)
+    : source_(std::move(source)), unit_(std::move(unit)) {}
+
+bool RecordReader::fillBuffer() {
+  if (atEnd_ || !source_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (buffer_.size() - end_ < kReadChunk) buffer_.resize(end_ + kReadChunk);
+  size_t got = 0;
+  if (!source_->read(buffer_.data() + end_, buffer_.size() - end_, got)) {
+    failRun(kOpenFailure, unit_.number, unit_.path);
+  }
+  if (got == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+std::optional<std::string_view> RecordReader::readRowOrEnd() {
+  size_t searched = begin_;
+  for (;;) {
+    const char* data = buffer_.data();
+    if (end_ > searched) {
+      const void* lf = std::memchr(data + searched, '\n', end_ - searched);
+      if (lf != nullptr) {
+        size_t stop = static_cast<const char*>(lf) - data;
+        size_t start = begin_;
+        begin_ = stop + 1;
+        size_t length = stop - start;
+        if (length > 0 && data[stop - 1] == '\r') --length;
+        return std::string_view(data + start, length);
+      }
+    }
+    size_t searchedFromBegin = end_ - begin_;
+    if (!fillBuffer()) break;
+    searched = begin_ + searchedFromBegin;
+  }
+  if (end_ == begin_) return std::nullopt;
+  std::string_view lastRow(buffer_.data() + begin_, end_ - begin_);
+  begin_ = end_;
+  return lastRow;
+}
+
+std::string_view RecordReader::readRow() {
+  std::optional<std::string_view> row = readRowOrEnd();
+  if (!row) failRun(kEndOfFile, unit_.number, unit_.path);
+  return *row;
+}
+
+void RecordReader::failConversion() const {
+  failRun(kConversionError, unit_.number, unit_.path);
+}
+
+}  // namespace railconv

@@ -1,0 +1,46 @@
+// Reads a text unit row by row. A row ends at a line feed; a carriage return right before
+// the line feed is not part of it; a last row without a line feed is still a row.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "textio/byte_stream.h"
+
+namespace railconv {
+
+class RecordReader {
+ public:
+  RecordReader(std::unique_ptr<ByteSource> source, UnitId unit);
+  RecordReader(RecordReader&&) noexcept = default;
+  RecordReader& operator=(RecordReader&&) noexcept = default;
+
+  // The next row; no row left stops the run with end-of-file (failure 24).
+  // The view stays valid until the next read.
+  std::string_view readRow();
+  // The next row, or nothing at the end of the unit (the read's end branch).
+  std::optional<std::string_view> readRowOrEnd();
+
+  const UnitId& unit() const { return unit_; }
+  // Stops the run with an input conversion error (failure 64) on this unit.
+  [[noreturn]] void failConversion() const;
+
+ private:
+  bool fillBuffer();
+
+  std::unique_ptr<ByteSource> source_;
+  UnitId unit_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // first byte not yet handed out
+  size_t end_ = 0;    // one past the last byte read from the source
+  bool atEnd_ = false;
+};
+
+// Releases the unit.
+inline void closeText(RecordReader& reader) {
+  reader = RecordReader(nullptr, {});
+}
+
+}  // namespace railconv

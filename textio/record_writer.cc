@@ -1,0 +1,112 @@
+#include "textio/record_writer.h"
+
+#include <utility>
+
+#include "textio/number_format.h"
+#include "textio/run_failure.h"
+
+namespace railconv {
+namespace {
+constexpr size_t kFlushThreshold = 1 << 18;
+}
+
+RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink, UnitId unit, FlushPolicy policy)
+    : sink_(std::move(sink)), unit_(std::move(unit)), policy_(policy) {
+  buffer_.reserve(policy == FlushPolicy::buffered ? kFlushThreshold + 4096 : 256);
+}
+
+RecordWriter::~RecordWriter() {
+  if (!sink_) return;
+  if (!buffer_.empty()) sink_->write(buffer_);
+  sink_->close();
+}
+
+void RecordWriter::beginField() {
+  if (pendingSkip_ > 0) {
+    buffer_.append(static_cast<size_t>(pendingSkip_), ' ');
+    pendingSkip_ = 0;
+  }
+}
+
+RecordWriter& RecordWriter::writeLiteral(std::string_view bytes) {
+  beginField();
+  buffer_.append(bytes);
+  return *this;
+}
+
+RecordWriter& RecordWriter::writeZeroPaddedInt(int64_t value, int width, int minDigits) {
+  beginField();
+  appendZeroPaddedInt(buffer_, value, width, minDigits);
+  return *this;
+}
+
+RecordWriter& RecordWriter::writeCharField(std::string_view value, int width) {
+  beginField();
+  size_t w = static_cast<size_t>(width);
+  if (w > value.size()) {
+    buffer_.append(w - value.size(), ' ');
+    buffer_.append(value);
+  } else {
+    buffer_.append(value.substr(0, w));
+  }
+  return *this;
+}
+
+RecordWriter& RecordWriter::writeFixed(double value, int width, int decimals) {
+  beginField();
+  appendFixed(buffer_, value, width, decimals);
+  return *this;
+}
+
+RecordWriter& RecordWriter::skipColumns(int count) {
+  pendingSkip_ += count;
+  return *this;
+}
+
+void RecordWriter::endPendingRow() {
+  if (!noAdvance_) buffer_.append("\r\n");
+  noAdvance_ = false;
+  pendingSkip_ = 0;
+}
+
+RecordWriter& RecordWriter::endRecord() {
+  endPendingRow();
+  return *this;
+}
+
+RecordWriter& RecordWriter::noAdvance() {
+  noAdvance_ = true;
+  return *this;
+}
+
+void RecordWriter::finish() {
+  endPendingRow();
+  // The first row goes out at once, so a destination that refuses every write (a full
+  // device) stops the run at its first row rather than at the end.
+  if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold || !anyRowFlushed_) {
+    flush();
+  }
+}
+
+void RecordWriter::flush() {
+  if (!sink_ || buffer_.empty()) return;
+  anyRowFlushed_ = true;
+  if (!sink_->write(buffer_)) {
+    buffer_.clear();
+    failRun(kWriteError, unit_.number, unit_.path);
+  }
+  buffer_.clear();
+}
+
+void RecordWriter::close() {
+  if (!sink_) return;
+  flush();
+  std::unique_ptr<ByteSink> sink = std::move(sink_);
+  if (!sink->close()) failRun(kWriteError, unit_.number, unit_.path);
+}
+
+void writeListRow(RecordWriter& writer, std::string_view text, int64_t value) {
+  writer.writeLiteral(" ").writeLiteral(text).writeIntField(value, 12).finish();
+}
+
+}  // namespace railconv

@@ -1,0 +1,41 @@
+// Opening text units by name. The file system stands behind a small interface so that the
+// passes run the same over real files and over files held in memory.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "textio/byte_stream.h"
+#include "textio/record_reader.h"
+#include "textio/record_writer.h"
+
+namespace railconv {
+
+enum class OpenMode {
+  defaultMode,  // open or create; for writing, emptied at once so it holds only this run's rows
+  appendMode,   // an existing file, written after its content
+  newMode,      // a file that must not exist yet (failure 10 when it does)
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Both return an open unit or stop the run with the failure for that refusal.
+  // `name` has no trailing blanks; `unit` is only for failure lines.
+  virtual std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) = 0;
+  virtual std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
+                                                   OpenMode mode) = 0;
+};
+
+// The name as opened: the typed or built bytes without trailing blanks.
+std::string_view trimTrailingBlanks(std::string_view name);
+
+// The full path that failure lines show: absolute and lexically normalised; the current
+// directory for an empty name.
+std::string fullPathForMessages(std::string_view name);
+
+RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name);
+RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode);
+
+}  // namespace railconv
