@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Differential test: railconv against the independent Python model of the same rules.
+
+Generates railway data files (railgen), mutates them in ways that hit the edges of the
+field rules (blanks, commas, signs, cut rows, odd counts, hostile names), runs both
+programs on each file in the same folder path, and compares the console bytes, the failure
+line, the exit status and every file left in the folder.
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+MODEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "oracle", "railconv_model.py")
+
+
+def mutate(data: bytes, rng: random.Random) -> bytes:
+    rows = data.split(b"\n")
+    for _ in range(rng.randint(1, 4)):
+        if not rows:
+            break
+        i = rng.randrange(len(rows))
+        row = bytearray(rows[i])
+        kind = rng.randrange(12)
+        if kind == 0 and row:  # a byte becomes a blank
+            row[rng.randrange(len(row))] = 0x20
+        elif kind == 1 and row:  # a comma inside a field
+            row[rng.randrange(len(row))] = 0x2C
+        elif kind == 2 and row:  # a sign somewhere
+            row[rng.randrange(len(row))] = rng.choice(b"+-")
+        elif kind == 3:  # the file is cut here
+            rows = rows[: i + 1]
+            rows[-1] = bytes(row[: rng.randrange(len(row) + 1)])
+            continue
+        elif kind == 4 and row:  # the row is cut short
+            row = row[: rng.randrange(len(row))]
+        elif kind == 5:  # a row goes missing
+            del rows[i]
+            continue
+        elif kind == 6:  # a row is doubled
+            rows.insert(i, bytes(row))
+        elif kind == 7 and row:  # a hostile byte
+            row[rng.randrange(len(row))] = rng.choice(b"/.\x00\t\x81\x40'\"*")
+        elif kind == 8 and len(rows) > 1:  # the header changes
+            fields = rows[1].split()
+            if fields:
+                j = rng.randrange(len(fields))
+                fields[j] = str(rng.choice([0, -1, 1, 2, 5, 7, int(fields[j]) + rng.randint(-3, 3)
+                                            if fields[j].lstrip(b"-").isdigit() else 0])).encode()
+                rows[1] = b" ".join(fields) + (b"\r" if rows[1].endswith(b"\r") else b"")
+            continue
+        elif kind == 9 and row:  # a digit changes
+            digits = [k for k, c in enumerate(row) if 0x30 <= c <= 0x39]
+            if digits:
+                row[rng.choice(digits)] = rng.choice(b"0123456789")
+        elif kind == 10:  # a long run of one byte
+            row = row + bytes([rng.choice(b" 9/")]) * rng.randint(1, 90)
+        elif kind == 11 and row:  # the CR goes or doubles
+            row = row.rstrip(b"\r") + rng.choice([b"", b"\r\r"])
+        rows[i] = bytes(row)
+    return b"\n".join(rows)
+
+
+def run(command, folder, typed):
+    result = subprocess.run(command, cwd=folder, input=typed, capture_output=True, timeout=120)
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        with open(path, "rb") as f:
+            files[name] = f.read()
+    return result.stdout, result.stderr, result.returncode, files
+
+
+def first_difference(a, b):
+    labels = ["console", "stderr", "exit status", "files"]
+    for label, x, y in zip(labels, a, b):
+        if x != y:
+            if label == "files":
+                for name in sorted(set(x) | set(y)):
+                    if x.get(name) != y.get(name):
+                        return f"file {name!r}: railconv {x.get(name, b'<none>')[:400]!r} model {y.get(name, b'<none>')[:400]!r}"
+            return f"{label}: railconv {x[:600]!r} model {y[:600]!r}"
+    return None
+
+
+def compare(railconv, data, typed_name, workdir):
+    folder = os.path.join(workdir, "run")
+    outcomes = []
+    for command in ([os.path.abspath(railconv)], [sys.executable, MODEL]):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.mkdir(folder)
+        with open(os.path.join(folder, typed_name), "wb") as f:
+            f.write(data)
+        outcomes.append(run(command, folder, typed_name.encode() + b"\n"))
+    return first_difference(*outcomes), outcomes[0][2]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--railconv", required=True)
+    parser.add_argument("--railgen", required=True)
+    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--mutations", type=int, default=5)
+    parser.add_argument("--scale", type=float, default=0.0005)
+    parser.add_argument("--keep", help="folder to keep the failing inputs in")
+    args = parser.parse_args()
+    failures = 0
+    statuses = {}
+    with tempfile.TemporaryDirectory() as workdir:
+        for seed in range(1, args.seeds + 1):
+            base = subprocess.run([args.railgen, "--seed", str(seed), "--scale", str(args.scale)],
+                                  capture_output=True, check=True).stdout
+            rng = random.Random(seed)
+            for m in range(args.mutations + 1):
+                data = base if m == 0 else mutate(base, rng)
+                typed = "rail2K.txt" if (seed + m) % 3 == 0 else "rail.txt"
+                difference, status = compare(args.railconv, data, typed, workdir)
+                statuses[status] = statuses.get(status, 0) + 1
+                if difference:
+                    failures += 1
+                    print(f"seed {seed} mutation {m} ({typed}): {difference}")
+                    if args.keep:
+                        os.makedirs(args.keep, exist_ok=True)
+                        with open(os.path.join(args.keep, f"seed{seed}-m{m}-{typed}"), "wb") as f:
+                            f.write(data)
+    total = sum(statuses.values())
+    print(f"exit statuses seen: {dict(sorted(statuses.items()))}")
+    print(f"{total - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
