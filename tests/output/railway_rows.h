@@ -62,6 +62,16 @@ class RailwayData {
     return nodeWithFlagField(lon, lat, intColumns(0, 2), 0);
   }
 
+  // A row of the node or line section exactly as given (a bad field, for example).
+  RailwayData& rawNodeRow(std::string row) {
+    nodes_.push_back(std::move(row));
+    return *this;
+  }
+  RailwayData& rawLineRow(std::string row) {
+    lines_.push_back(std::move(row));
+    return *this;
+  }
+
   RailwayData& link(int32_t keyA, int32_t keyB, const std::vector<Point>& points) {
     links_.push_back("LK " + intColumns(keyA, 6) + intColumns(0, 6) + intColumns(0, 6) +
                      intColumns(0, 6) + intColumns(keyB, 6) + intColumns(0, 2) + intColumns(0, 10) +

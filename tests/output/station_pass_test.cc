@@ -95,6 +95,9 @@ TEST(StationPassTest, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
       {"half-width kana are one-byte characters",
        std::string(55, '\xB1') + repeated(kSen, 2),  // ｱ x 55, 線線
        std::string(55, '\xB1')},
+      {"a lead byte just before the first blank is left out",
+       "\x93\x8C\x82 AB",  // 東, a lone lead byte, a blank
+       "\x93\x8C"},
       {"a slash and an equals sign stand as they are", "a/b=c d", "a/b=c"},
       {"a leading blank gives an empty label", " \x93\x8C\x8B\x9E", ""},
   };
@@ -270,6 +273,21 @@ TEST(StationPassTest, UnnamedStationsFillTheLedgerUpToItsCapacity) {
       EXPECT_EQ(console.size(), 2u);  // LINK DATA:, then the capacity row
     }
   }
+}
+
+TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
+  RailwayData data = workedExample();
+  data.rawNodeRow("ND      1     0 5031616 12845x4 1      1001");
+  MemoryRun run;
+  runOn(run, data);
+  EXPECT_EQ(run.exitStatus, 64);
+  EXPECT_EQ(run.failureLine, "railconv: severe (64): input conversion error, unit 10, file " +
+                                 fullPathForMessages("rail.txt"));
+  EXPECT_EQ(run.files.files["station.pot"],
+            std::string(kTokyoDatum) + "\r\n" +
+                stationLine(kAozoraEki, "035'40'52'4", "139'46'01'6") + "\r\n" +
+                stationLine("0000001002" + kUnnamed, "035'41'05'0", "139'46'22'0") + "\r\n");
+  EXPECT_EQ(consoleRows(run).size(), 1u);  // no station count rows
 }
 
 TEST(StationPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {

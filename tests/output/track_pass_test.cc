@@ -528,6 +528,32 @@ TEST(TrackPassTest, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
   }
 }
 
+TEST(TrackPassTest, ABadLineRecordStopsTheRunAndTheSegmentsBeforeItStay) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> badRows;  // the rows of the third line record
+  };
+  const Case cases[] = {
+      {"bad line header", {"LN      1     0     0     0       0 1  210003x0     1", ""}},
+      {"bad reference row",
+       {"LN      1     0     0     0       0 1  21000300     1", "  1001  2x01  "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RailwayData data = baseAndBranch(21000300, 21000301);
+    for (const std::string& row : c.badRows) data.rawLineRow(row);
+    MemoryRun run;
+    runOn(run, data);
+    EXPECT_EQ(run.exitStatus, 64);
+    EXPECT_EQ(run.failureLine, "railconv: severe (64): input conversion error, unit 10, file " +
+                                   fullPathForMessages("rail.txt"));
+    EXPECT_EQ(run.files.files[kAozoraFile],
+              joined(kTokyoHeader + segmentHead(kAozora, "0001") + kFirstLinkPoints +
+                     segmentHead(kAozoraBranch, "0002") + kSecondLinkPoints));
+    EXPECT_EQ(consoleRows(run).size(), 4u);  // no LINE DATA row
+  }
+}
+
 TEST(TrackPassTest, ASecondRunStopsWithFailure10AtItsFirstTrackFile) {
   MemoryRun first;
   runOn(first, baseAndBranch(21000300, 21000301));
