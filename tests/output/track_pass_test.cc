@@ -77,12 +77,12 @@ std::vector<std::string> trackFiles(const MemoryRun& run) {
   return names;
 }
 
-// The "H  " name rows of a track file, in order.
+// The "H  " name rows of a track file, in order: the rows with an empty row on either side.
 std::vector<std::string> segmentNameRows(const MemoryRun& run, const std::string& file) {
   std::vector<std::string> rows = fileRows(run, file);
   std::vector<std::string> names;
-  for (size_t i = 8; i < rows.size(); ++i) {
-    if (rows[i].starts_with("H  ") && rows[i] != "H  LATITUDE    LONGITUDE") {
+  for (size_t i = 1; i + 1 < rows.size(); ++i) {
+    if (rows[i - 1].empty() && rows[i + 1].empty() && rows[i].starts_with("H  ")) {
       names.push_back(rows[i]);
     }
   }
