@@ -1,0 +1,182 @@
+#include "textio/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/textio/run_failure_capture.h"
+
+namespace railconv {
+namespace {
+
+// Hands its bytes out at most `piece` at a time, so row ends fall across reads.
+class PieceSource : public ByteSource {
+ public:
+  PieceSource(std::string bytes, size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+  bool read(char* buffer, size_t capacity, size_t& got) override {
+    got = std::min({capacity, piece_, bytes_.size() - position_});
+    std::memcpy(buffer, bytes_.data() + position_, got);
+    position_ += got;
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  size_t piece_;
+  size_t position_ = 0;
+};
+
+// Gives its bytes, then refuses the next read.
+class BrokenSource : public ByteSource {
+ public:
+  explicit BrokenSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  bool read(char* buffer, size_t capacity, size_t& got) override {
+    if (done_) return false;
+    done_ = true;
+    got = std::min(capacity, bytes_.size());
+    std::memcpy(buffer, bytes_.data(), got);
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  bool done_ = false;
+};
+
+const UnitId kRailUnit{10, "/data/rail.txt"};
+
+std::vector<std::string> allRows(RecordReader& reader) {
+  std::vector<std::string> rows;
+  while (std::optional<std::string_view> row = reader.readRowOrEnd()) rows.emplace_back(*row);
+  return rows;
+}
+
+struct RowCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> rows;
+};
+
+const std::vector<RowCase>& rowCases() {
+  static const std::vector<RowCase> cases = {
+      {"LF rows", "ab\ncd\n", {"ab", "cd"}},
+      {"CR LF rows", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"mixed row ends", "ab\r\ncd\nef\r\n", {"ab", "cd", "ef"}},
+      {"only the CR right before LF is dropped", "x\r\r\n", {"x\r"}},
+      {"CR inside a row", "a\rb\r\n", {"a\rb"}},
+      {"last row without LF", "ab\ncd", {"ab", "cd"}},
+      {"last row CR without LF keeps it", "ab\nx\r", {"ab", "x\r"}},
+      {"lone CR", "\r", {"\r"}},
+      {"empty rows", "\n\r\n\n", {"", "", ""}},
+      {"blank row kept", "   \n", {"   "}},
+      {"empty file", "", {}},
+      {"NUL bytes pass", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+      // 東京 in Shift-JIS; the second byte of a double-byte character is never a row end.
+      {"Shift-JIS bytes pass", "\x93\x8C\x8B\x9E\r\n", {"\x93\x8C\x8B\x9E"}},
+  };
+  return cases;
+}
+
+TEST(RecordReader, SplitsRows) {
+  for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{1} << 22}) {
+    for (const RowCase& c : rowCases()) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      RecordReader reader(std::make_unique<PieceSource>(c.bytes, piece), kRailUnit);
+      EXPECT_EQ(allRows(reader), c.rows);
+      EXPECT_FALSE(reader.readRowOrEnd().has_value());  // the end stays the end
+    }
+  }
+}
+
+TEST(RecordReader, RowsLongerThanTheReadChunk) {
+  const size_t chunk = size_t{1} << 20;
+  const std::string longRow(chunk + 10, 'a');
+  const std::string longerRow(3 * chunk + 7, 'b');
+  // A row whose CR is the last byte of the first chunk and whose LF starts the next one.
+  const std::string crAtEdge(chunk - 1, 'c');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"long row then short rows", longRow + "\nx\r\ny", {longRow, "x", "y"}},
+      {"short row then a long last row without LF", "x\n" + longerRow, {"x", longerRow}},
+      {"CR at the chunk edge", crAtEdge + "\r\nz\n", {crAtEdge, "z"}},
+      {"LF at the chunk edge", crAtEdge + "\nz\n", {crAtEdge, "z"}},
+      {"two long rows with CR LF", longRow + "\r\n" + longerRow + "\r\n", {longRow, longerRow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordReader reader(std::make_unique<StringSource>(c.bytes), kRailUnit);
+    std::vector<std::string> rows = allRows(reader);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(rows[i] == c.rows[i]) << "row length " << rows[i].size();
+    }
+  }
+}
+
+TEST(RecordReader, ManyRowsOverSeveralChunks) {
+  // About 3 MiB of numbered rows, so that rows straddle every chunk boundary.
+  std::string bytes;
+  const int count = 300000;
+  for (int i = 0; i < count; ++i) bytes += "row " + std::to_string(i) + "\r\n";
+  RecordReader reader(std::make_unique<StringSource>(bytes), kRailUnit);
+  for (int i = 0; i < count; ++i) {
+    std::string_view row = reader.readRow();
+    if (row != "row " + std::to_string(i)) {
+      FAIL() << "row " << i << " read as \"" << row << "\"";
+    }
+  }
+  EXPECT_FALSE(reader.readRowOrEnd().has_value());
+}
+
+TEST(RecordReader, NoRowLeftIsEndOfFile) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int rowsBefore;
+  };
+  const Case cases[] = {
+      {"empty file", "", 0},
+      {"after the last row", "a\nb\n", 2},
+      {"after a last row without LF", "a\nb", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordReader reader(std::make_unique<StringSource>(c.bytes), kRailUnit);
+    for (int i = 0; i < c.rowsBefore; ++i) reader.readRow();
+    // With an end branch the read reports the end; without one the run stops.
+    EXPECT_FALSE(reader.readRowOrEnd().has_value());
+    std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), kEndOfFile);
+    EXPECT_EQ(failure->unit(), 10);
+    EXPECT_EQ(failure->path(), "/data/rail.txt");
+  }
+}
+
+TEST(RecordReader, ReadErrorIsOpenFailure) {
+  RecordReader reader(std::make_unique<BrokenSource>("a\nb"), kRailUnit);
+  EXPECT_EQ(reader.readRow(), "a");
+  std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), kOpenFailure);
+  EXPECT_EQ(failure->unit(), 10);
+  EXPECT_EQ(failure->path(), "/data/rail.txt");
+}
+
+TEST(RecordReader, ClosedUnitHasNoRows) {
+  RecordReader reader(std::make_unique<StringSource>("a\n"), kRailUnit);
+  closeText(reader);
+  EXPECT_FALSE(reader.readRowOrEnd().has_value());
+}
+
+}  // namespace
+}  // namespace railconv

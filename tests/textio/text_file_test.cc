@@ -1,0 +1,350 @@
+#include "textio/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/textio/run_failure_capture.h"
+#include "textio/posix_file_system.h"
+
+namespace railconv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh temporary folder as its current directory, so that relative
+// names resolve there.
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "railconv-textio-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = fs::canonical(pattern);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string full(const std::string& name) const { return (folder_ / name).string(); }
+
+  static void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::optional<std::string> readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static void expectFailure(const std::optional<RunFailure>& failure, int number, int unit,
+                            const std::string& path) {
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), number) << failure->line();
+    EXPECT_EQ(failure->unit(), unit);
+    EXPECT_EQ(failure->path(), path);
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+  PosixFileSystem files_;
+};
+
+TEST_F(TextFileTest, DefaultModeEmptiesAnExistingFileAtOpen) {
+  writeFile("ledger.txt", "old row one\r\nold row two\r\nold row three, the longest\r\n");
+  RecordWriter writer = openText(files_, 10, "ledger.txt", OpenMode::defaultMode);
+  EXPECT_EQ(readFile("ledger.txt"), "");  // emptied before any row is written
+  writer.writeLiteral("new 1").finish();
+  writer.writeLiteral("new 2").finish();
+  closeText(writer);
+  EXPECT_EQ(readFile("ledger.txt"), "new 1\r\nnew 2\r\n");
+}
+
+TEST_F(TextFileTest, DefaultModeWithoutRowsLeavesAnEmptyFile) {
+  writeFile("station.pot", "stale content\r\n");
+  RecordWriter writer = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  closeText(writer);
+  EXPECT_EQ(readFile("station.pot"), "");
+}
+
+TEST_F(TextFileTest, DefaultModeCreatesAMissingFile) {
+  RecordWriter writer = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  writer.writeLiteral("Datum,Tokyo").finish();
+  closeText(writer);
+  EXPECT_EQ(readFile("station.pot"), "Datum,Tokyo\r\n");
+}
+
+TEST_F(TextFileTest, TrailingBlanksAreNotPartOfTheName) {
+  RecordWriter writer = openText(files_, 20, "a.trk     ", OpenMode::newMode);
+  writer.writeLiteral("x").finish();
+  closeText(writer);
+  EXPECT_EQ(readFile("a.trk"), "x\r\n");
+  EXPECT_FALSE(fs::exists("a.trk     "));
+}
+
+TEST_F(TextFileTest, ShiftJisNameBytesPassUnchanged) {
+  // 路線台帳（改）.txt in Shift-JIS.
+  const std::string name = "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
+  RecordWriter writer = openText(files_, 10, name, OpenMode::defaultMode);
+  writer.writeLiteral("1").finish();
+  closeText(writer);
+  EXPECT_EQ(readFile(name), "1\r\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{name});
+}
+
+TEST_F(TextFileTest, AppendModeAddsAtTheEnd) {
+  writeFile("21Line.trk", "H  header\r\n");
+  RecordWriter writer = openText(files_, 20, "21Line.trk", OpenMode::appendMode);
+  writer.writeLiteral("T  point").finish();
+  closeText(writer);
+  RecordWriter again = openText(files_, 20, "21Line.trk", OpenMode::appendMode);
+  again.writeLiteral("W  ").noAdvance().finish();
+  again.writeLiteral("name").finish();
+  closeText(again);
+  EXPECT_EQ(readFile("21Line.trk"), "H  header\r\nT  point\r\nW  name\r\n");
+}
+
+TEST_F(TextFileTest, AppendModeDoesNotCreateAMissingFile) {
+  std::optional<RunFailure> failure =
+      runFailureOf([&] { openText(files_, 20, "21Line.trk", OpenMode::appendMode); });
+  expectFailure(failure, kFileNotFound, 20, full("21Line.trk"));
+  EXPECT_FALSE(fs::exists("21Line.trk"));
+}
+
+TEST_F(TextFileTest, NewModeCreatesAndRefusesAnExistingFile) {
+  RecordWriter writer = openText(files_, 20, "21Line.trk", OpenMode::newMode);
+  writer.writeLiteral("first run").finish();
+  closeText(writer);
+  EXPECT_EQ(readFile("21Line.trk"), "first run\r\n");
+
+  std::optional<RunFailure> failure =
+      runFailureOf([&] { openText(files_, 20, "21Line.trk", OpenMode::newMode); });
+  expectFailure(failure, kCannotOverwrite, 20, full("21Line.trk"));
+  EXPECT_EQ(
+      failure->line(),
+      "railconv: severe (10): cannot overwrite existing file, unit 20, file " + full("21Line.trk"));
+  EXPECT_EQ(readFile("21Line.trk"), "first run\r\n");
+}
+
+TEST_F(TextFileTest, ReadingLeavesTheFileUnchanged) {
+  const std::string bytes = "Title\r\n 1 2 3\r\nlast";
+  writeFile("rail.txt", bytes);
+  RecordReader reader = openTextForReading(files_, 10, "rail.txt  ");
+  EXPECT_EQ(reader.unit().number, 10);
+  EXPECT_EQ(reader.unit().path, full("rail.txt"));
+  EXPECT_EQ(reader.readRow(), "Title");
+  EXPECT_EQ(reader.readRow(), " 1 2 3");
+  EXPECT_EQ(reader.readRow(), "last");
+  std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+  expectFailure(failure, kEndOfFile, 10, full("rail.txt"));
+  EXPECT_EQ(failure->line(),
+            "railconv: severe (24): end-of-file during read, unit 10, file " + full("rail.txt"));
+  closeText(reader);
+  EXPECT_EQ(readFile("rail.txt"), bytes);
+}
+
+TEST_F(TextFileTest, OpenRefusals) {
+  writeFile("plain.txt", "x\n");
+  fs::create_directory("folder");
+  const std::string longName(300, 'n');
+  const std::string current = folder_.string();
+  struct Case {
+    const char* name;
+    std::string fileName;
+    std::optional<OpenMode> mode;  // empty: opened for reading
+    int number;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"missing file for reading", "missing.txt", std::nullopt, kFileNotFound, full("missing.txt")},
+      {"missing directory for reading", "nowhere/rail.txt", std::nullopt, kFileNotFound,
+       full("nowhere/rail.txt")},
+      {"missing directory, default mode", "nowhere/a.txt", OpenMode::defaultMode, kFileNotFound,
+       full("nowhere/a.txt")},
+      {"missing directory, append mode", "nowhere/a.trk", OpenMode::appendMode, kFileNotFound,
+       full("nowhere/a.trk")},
+      {"missing directory, new mode", "nowhere/a.trk", OpenMode::newMode, kFileNotFound,
+       full("nowhere/a.trk")},
+      {"a file as a directory", "plain.txt/a.txt", std::nullopt, kFileNotFound,
+       full("plain.txt/a.txt")},
+      {"a file as a directory for writing", "plain.txt/a.txt", OpenMode::defaultMode, kFileNotFound,
+       full("plain.txt/a.txt")},
+      {"a directory as input", "folder", std::nullopt, kOpenFailure, full("folder")},
+      {"a directory as input with a trailing slash", "folder/", std::nullopt, kOpenFailure,
+       full("folder/")},
+      {"a directory as output", "folder", OpenMode::defaultMode, kOpenFailure, full("folder")},
+      {"a directory to append to", "folder", OpenMode::appendMode, kOpenFailure, full("folder")},
+      {"empty name for reading", "", std::nullopt, kBadFileName, current},
+      {"blank name for reading", "      ", std::nullopt, kBadFileName, current},
+      {"empty name for writing", "", OpenMode::defaultMode, kBadFileName, current},
+      {"blank name, new mode", "   ", OpenMode::newMode, kBadFileName, current},
+      {"NUL byte for reading", std::string("rail\0.txt", 9), std::nullopt, kBadFileName,
+       full(std::string("rail\0.txt", 9))},
+      {"NUL byte for writing", std::string("a\0b", 3), OpenMode::newMode, kBadFileName,
+       full(std::string("a\0b", 3))},
+      {"name too long for reading", longName, std::nullopt, kBadFileName, full(longName)},
+      {"name too long for writing", longName, OpenMode::defaultMode, kBadFileName, full(longName)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<RunFailure> failure = runFailureOf([&] {
+      if (c.mode) {
+        openText(files_, 20, c.fileName, *c.mode);
+      } else {
+        openTextForReading(files_, 10, c.fileName);
+      }
+    });
+    expectFailure(failure, c.number, c.mode ? 20 : 10, c.path);
+  }
+  // Nothing was created by the refused opens.
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "plain.txt"}));
+}
+
+TEST_F(TextFileTest, AccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "access checks do not apply to root";
+  writeFile("locked.txt", "x\n");
+  fs::permissions("locked.txt", fs::perms::none);
+  std::optional<RunFailure> reading =
+      runFailureOf([&] { openTextForReading(files_, 10, "locked.txt"); });
+  expectFailure(reading, kAccessDenied, 10, full("locked.txt"));
+  std::optional<RunFailure> writing =
+      runFailureOf([&] { openText(files_, 20, "locked.txt", OpenMode::defaultMode); });
+  expectFailure(writing, kAccessDenied, 20, full("locked.txt"));
+}
+
+TEST(OpenFailureNumber, ErrnoValues) {
+  struct Case {
+    int error;
+    OpenMode mode;
+    int number;
+  };
+  const Case cases[] = {
+      {EACCES, OpenMode::defaultMode, kAccessDenied},
+      {EPERM, OpenMode::appendMode, kAccessDenied},
+      {ENOENT, OpenMode::defaultMode, kFileNotFound},
+      {ENOTDIR, OpenMode::newMode, kFileNotFound},
+      {ENAMETOOLONG, OpenMode::defaultMode, kBadFileName},
+      {EINVAL, OpenMode::defaultMode, kBadFileName},
+      {EILSEQ, OpenMode::defaultMode, kBadFileName},
+      {EEXIST, OpenMode::newMode, kCannotOverwrite},
+      {EEXIST, OpenMode::defaultMode, kOpenFailure},
+      {EISDIR, OpenMode::defaultMode, kOpenFailure},
+      {ELOOP, OpenMode::defaultMode, kOpenFailure},
+      {EMFILE, OpenMode::newMode, kOpenFailure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(openFailureNumber(c.error, c.mode), c.number);
+  }
+}
+
+TEST_F(TextFileTest, SymlinkLoopIsOpenFailure) {
+  fs::create_symlink("loop", "loop");
+  std::optional<RunFailure> failure = runFailureOf([&] { openTextForReading(files_, 10, "loop"); });
+  expectFailure(failure, kOpenFailure, 10, full("loop"));
+}
+
+TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
+  const std::string bytes = "Title\r\n 1 2 3 4 5 6 7\r\n";
+  writeFile("rail.txt", bytes);
+  fs::create_directory("sub");
+  fs::create_symlink(folder_ / "rail.txt", "sub/link.txt");
+  fs::create_hard_link("rail.txt", "hard.txt");
+  RecordReader reader = openTextForReading(files_, 10, "rail.txt");
+  EXPECT_EQ(reader.readRow(), "Title");
+  struct Case {
+    const char* name;
+    std::string fileName;
+    OpenMode mode;
+  };
+  const Case cases[] = {
+      {"same name, default mode", "rail.txt", OpenMode::defaultMode},
+      {"same name, append mode", "rail.txt", OpenMode::appendMode},
+      {"same name, new mode", "rail.txt", OpenMode::newMode},
+      {"other spelling", "sub/../././rail.txt", OpenMode::defaultMode},
+      {"full path", full("rail.txt"), OpenMode::defaultMode},
+      {"symlink", "sub/link.txt", OpenMode::defaultMode},
+      {"symlink, append mode", "sub/link.txt", OpenMode::appendMode},
+      {"hard link", "hard.txt", OpenMode::defaultMode},
+      {"hard link, append mode", "hard.txt", OpenMode::appendMode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<RunFailure> failure =
+        runFailureOf([&] { openText(files_, 20, c.fileName, c.mode); });
+    expectFailure(failure, kCannotOverwrite, 20, fullPathForMessages(c.fileName));
+    EXPECT_EQ(readFile("rail.txt"), bytes);
+  }
+  // The input reads on undisturbed, and other files are written as usual.
+  EXPECT_EQ(reader.readRow(), " 1 2 3 4 5 6 7");
+  RecordWriter other = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  other.writeLiteral("ok").finish();
+  closeText(other);
+  EXPECT_EQ(readFile("station.pot"), "ok\r\n");
+}
+
+TEST_F(TextFileTest, FullDeviceIsWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  RecordWriter writer = openText(files_, 20, "/dev/full", OpenMode::defaultMode);
+  std::optional<RunFailure> failure = runFailureOf([&] { writer.writeLiteral("T").finish(); });
+  expectFailure(failure, kWriteError, 20, "/dev/full");
+}
+
+TEST_F(TextFileTest, FullPathForMessages) {
+  const fs::path parent = folder_.parent_path();
+  struct Case {
+    std::string name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"rail.txt", full("rail.txt")},
+      {"./rail.txt", full("rail.txt")},
+      {"sub/../rail.txt", full("rail.txt")},
+      {"a//b/./c.txt", full("a/b/c.txt")},
+      {"../rail.txt", (parent / "rail.txt").string()},
+      {"../../x/../rail.txt", (parent.parent_path() / "rail.txt").string()},
+      {"/data/./set/../rail.txt", "/data/rail.txt"},
+      {"/data/rail.txt", "/data/rail.txt"},
+      {"", folder_.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fullPathForMessages(c.name), c.path);
+    if (!c.name.empty()) {
+      EXPECT_EQ(fullPathForMessages(c.name), fs::absolute(c.name).lexically_normal().string());
+    }
+  }
+}
+
+TEST(TrimTrailingBlanks, OnlyTrailingBlanksGo) {
+  EXPECT_EQ(trimTrailingBlanks("rail.txt   "), "rail.txt");
+  EXPECT_EQ(trimTrailingBlanks("  my rail.txt "), "  my rail.txt");
+  EXPECT_EQ(trimTrailingBlanks("rail.txt\t"), "rail.txt\t");
+  EXPECT_EQ(trimTrailingBlanks("    "), "");
+  EXPECT_EQ(trimTrailingBlanks(""), "");
+}
+
+}  // namespace
+}  // namespace railconv
