@@ -18,6 +18,8 @@ struct ProgramResult {
 class TempFolder {
  public:
   TempFolder();
+  // A folder made inside `parent` (to watch that nothing appears beside it).
+  explicit TempFolder(const std::filesystem::path& parent);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

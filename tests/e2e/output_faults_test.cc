@@ -1,0 +1,381 @@
+// Faults of the output files, the input file standing in for an output, capacity stops, and
+// route names that try to leave the run folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/folder_checks.h"
+#include "e2e/program_run.h"
+#include "e2e/railway_file_builder.h"
+#include "e2e/small_network.h"
+
+namespace railconv::e2e {
+namespace {
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;
+
+ProgramResult runOn(const TempFolder& run, const std::string& typedName) {
+  return runProgram(run.path(), typedName + "\n");
+}
+
+TEST(OutputFaults, FolderWithoutWriteAccessStopsAtTheLedger) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root: every folder is writable";
+  TempFolder run;
+  const std::string input = smallNetwork().bytes();
+  run.writeFile("input.txt", input);
+  fs::permissions(run.path(), fs::perms::owner_write, fs::perm_options::remove);
+  ProgramResult result = runOn(run, "input.txt");
+  fs::permissions(run.path(), fs::perms::owner_write, fs::perm_options::add);
+  expectFailure(result, 9, 10, fullPath(run.path(), kLedgerName));
+  expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
+}
+
+TEST(OutputFaults, RefusedWriteIsWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  struct Case {
+    std::string output;
+    int unit;
+    Files filesBesideIt;
+  };
+  for (const Case& c :
+       {Case{kLedgerName, 10, {}}, Case{"station.pot", 20, {{kLedgerName, out.ledger}}}}) {
+    SCOPED_TRACE(printable(c.output));
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    fs::create_symlink("/dev/full", run.path() / c.output);
+    ProgramResult result = runOn(run, "input.txt");
+    expectFailure(result, 38, c.unit, fullPath(run.path(), c.output));
+    Files expected = c.filesBesideIt;
+    expected["input.txt"] = input;
+    expected[c.output] = "\x01<symlink to /dev/full>";
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
+TEST(OutputFaults, ExistingTrackFileIsNeverOverwritten) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string old = "rows of an earlier run\r\n";
+  struct Case {
+    const char* name;
+    std::string existing;
+    std::string consoleRows;  // after the station rows
+    Files writtenBefore;
+  };
+  const std::vector<Case> cases = {
+      {"first track file", kAozoraTrack, "", {}},
+      {"second track file",
+       kAkasakaTrack,
+       newTrackFileRow(1, 1, kAozoraLine, kAozoraLine),
+       {{kAozoraTrack, out.aozoraTrack}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    run.writeFile(c.existing, old);
+    ProgramResult result = runOn(run, "input.txt");
+    expectFailure(result, 10, 20, fullPath(run.path(), c.existing));
+    EXPECT_EQ(printable(result.stdoutBytes, 1000),
+              printable(out.consoleBeforeTracks + c.consoleRows, 1000));
+    Files expected = c.writtenBefore;
+    expected["input.txt"] = input;
+    expected[kLedgerName] = out.ledger;
+    expected["station.pot"] = out.stationPot;
+    expected[c.existing] = old;
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
+// An output name that leads to the railway data file itself, by its own name, a hard link or
+// a symbolic link, is refused before anything is written to it.
+TEST(OutputFaults, InputIsNeverWrittenAsAnOutput) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string symlinkToData = "\x01<symlink to data.txt>";
+  auto hardLink = [](const std::string& name) {
+    return [name](const TempFolder& f) {
+      fs::create_hard_link(f.path() / "data.txt", f.path() / name);
+    };
+  };
+  auto symLink = [](const std::string& name) {
+    return [name](const TempFolder& f) { fs::create_symlink("data.txt", f.path() / name); };
+  };
+  struct Case {
+    const char* name;
+    std::string inputName;                         // where the input is written
+    std::function<void(const TempFolder&)> setUp;  // the links made beside it
+    std::string typed;
+    int unit;
+    std::string refused;
+    Files expected;  // without the input file itself
+  };
+  const std::vector<Case> cases = {
+      {"typed as the ledger name",
+       kLedgerName,
+       [](const TempFolder&) {},
+       kLedgerName,
+       10,
+       kLedgerName,
+       {}},
+      {"typed as station.pot",
+       "station.pot",
+       [](const TempFolder&) {},
+       "station.pot",
+       20,
+       "station.pot",
+       {{kLedgerName, out.ledger}}},
+      {"typed as a track file name",
+       kAozoraTrack,
+       [](const TempFolder&) {},
+       kAozoraTrack,
+       20,
+       kAozoraTrack,
+       {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}},
+      {"hard link as the ledger",
+       "data.txt",
+       hardLink(kLedgerName),
+       "data.txt",
+       10,
+       kLedgerName,
+       {{kLedgerName, input}}},
+      {"symbolic link as the ledger",
+       "data.txt",
+       symLink(kLedgerName),
+       "data.txt",
+       10,
+       kLedgerName,
+       {{kLedgerName, symlinkToData}}},
+      {"hard link as station.pot",
+       "data.txt",
+       hardLink("station.pot"),
+       "data.txt",
+       20,
+       "station.pot",
+       {{kLedgerName, out.ledger}, {"station.pot", input}}},
+      {"symbolic link as station.pot",
+       "data.txt",
+       symLink("station.pot"),
+       "data.txt",
+       20,
+       "station.pot",
+       {{kLedgerName, out.ledger}, {"station.pot", symlinkToData}}},
+      {"hard link as a track file",
+       "data.txt",
+       hardLink(kAozoraTrack),
+       "data.txt",
+       20,
+       kAozoraTrack,
+       {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}, {kAozoraTrack, input}}},
+      {"symbolic link as a track file",
+       "data.txt",
+       symLink(kAozoraTrack),
+       "data.txt",
+       20,
+       kAozoraTrack,
+       {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}, {kAozoraTrack, symlinkToData}}},
+      {"read-only input, hard link as the ledger",
+       "data.txt",
+       [&](const TempFolder& f) {
+         hardLink(kLedgerName)(f);
+         fs::permissions(f.path() / "data.txt",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "data.txt",
+       10,
+       kLedgerName,
+       {{kLedgerName, input}}},
+      {"typed through a link, hard link as the ledger",
+       "data.txt",
+       [&](const TempFolder& f) {
+         symLink("typed.txt")(f);
+         hardLink(kLedgerName)(f);
+       },
+       "typed.txt",
+       10,
+       kLedgerName,
+       {{"typed.txt", symlinkToData}, {kLedgerName, input}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile(c.inputName, input);
+    c.setUp(run);
+    ProgramResult result = runOn(run, c.typed);
+    expectFailure(result, 10, c.unit, fullPath(run.path(), c.refused));
+    Files expected = c.expected;
+    if (expected.count(c.inputName) == 0) expected[c.inputName] = input;
+    expectSameEntries(folderEntries(run.path()), expected);
+    EXPECT_EQ(readBytes(run.path() / c.inputName), input) << "the input is untouched";
+  }
+}
+
+struct CapacityCase {
+  const char* name;
+  std::function<void(RailwayFile&)> grow;
+  std::string consoleRows;  // after the prompt
+  Files written;            // besides the input
+};
+
+TEST(CapacityStops, OnePastALimitStopsWithItsRowAndStatusOne) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string beforeTracks = out.consoleBeforeTracks.substr(kPrompt.size());
+  const std::vector<CapacityCase> cases = {
+      {"points of a link",
+       [](RailwayFile& f) { f.links[0].points = wholeDegreePoints(501, 35); },
+       capacityRow("npk over NNPK", 501),
+       {}},
+      {"references of the first line",
+       [](RailwayFile& f) {
+         f.lines[0].references.assign(1501, {1001, 2001});
+       },
+       beforeTracks + capacityRow("npe over NNPE", 1501),
+       {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}},
+      {"references of the second line",
+       [](RailwayFile& f) {
+         f.lines[1].references.assign(1501, {1002, 2002});
+       },
+       beforeTracks + newTrackFileRow(1, 1, kAozoraLine, kAozoraLine) +
+           capacityRow("npe over NNPE", 1501),
+       {{kLedgerName, out.ledger},
+        {"station.pot", out.stationPot},
+        {kAozoraTrack, out.aozoraTrack}}},
+      {"links",
+       [](RailwayFile& f) {
+         f.links.resize(73810, {1, 1, wholeDegreePoints(1, 35)});
+       },
+       capacityRow("nlk over NNLK", 73810),
+       {}},
+      {"ledger stations",
+       [](RailwayFile& f) {
+         f.stations.resize(35746, {9, "X"});
+       },
+       linkCountRow(2) + capacityRow("nst over NNST", 35746),
+       {}},
+      {"ledger routes",
+       [](RailwayFile& f) {
+         f.routes.resize(7721, {99000000, 3, "X"});
+       },
+       linkCountRow(2) + capacityRow("nrt over NNRT", 7721),
+       {}},
+  };
+  for (const CapacityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RailwayFile file = smallNetwork();
+    c.grow(file);
+    const std::string input = file.bytes();
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    ProgramResult result = runOn(run, "input.txt");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.stderrBytes, "");
+    EXPECT_EQ(printable(result.stdoutBytes, 1000), printable(kPrompt + c.consoleRows, 1000));
+    Files expected = c.written;
+    expected["input.txt"] = input;
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
+TEST(CapacityStops, AtTheLimitTheRunIsWhole) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  struct Case {
+    const char* name;
+    std::function<void(RailwayFile&)> grow;
+  };
+  const std::vector<Case> cases = {
+      {"500 points", [](RailwayFile& f) { f.links[0].points = wholeDegreePoints(500, 35); }},
+      {"1500 references",
+       [](RailwayFile& f) {
+         f.lines[0].references.assign(1500, {1001, 2001});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RailwayFile file = smallNetwork();
+    c.grow(file);
+    const std::string input = file.bytes();
+    std::string aozora = trackHeader(false);
+    int segment = 0;
+    for (const Reference& reference : file.lines[0].references) {
+      const Link& link = reference.keyA == 1001 ? file.links[0] : file.links[1];
+      aozora += trackSegment(kAozoraLine, ++segment, link.points);
+    }
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    ProgramResult result = runOn(run, "input.txt");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.stderrBytes, "");
+    EXPECT_EQ(printable(result.stdoutBytes, 1000), printable(out.console, 1000));
+    expectSameEntries(folderEntries(run.path()), {{"input.txt", input},
+                                                  {kLedgerName, out.ledger},
+                                                  {"station.pot", out.stationPot},
+                                                  {kAozoraTrack, aozora},
+                                                  {kAkasakaTrack, out.akasakaTrack}});
+  }
+}
+
+// 無名路線: a name holding it has no code prefix in its file name.
+const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
+
+struct HostileName {
+  const char* name;
+  std::string routeName;  // the route record's name field
+  std::string fileName;   // the track file it must give, in the run folder
+};
+
+TEST(HostileRouteNames, TrackFilesStayInTheRunFolder) {
+  const std::vector<HostileName> cases = {
+      {"slash", "/", "21_.trk"},
+      {"dot dot", "..", "21...trk"},
+      {"parent path", "../x", "21.._x.trk"},
+      {"deep parent path", "../../../../tmp/evil", "21.._.._.._.._tmp_evil.trk"},
+      {"absolute path", "/etc/passwd", "21_etc_passwd.trk"},
+      {"NUL byte", std::string("a\0b", 3), "21a_b.trk"},
+      {"NUL bytes only", std::string("\0\0\0", 3), "21___.trk"},
+      {"leading dot", ".hidden", "21.hidden.trk"},
+      {"control bytes", "\x01\x1b[31m\x7f", "21\x01\x1b[31m\x7f.trk"},
+      {"tab", "a\tb", "21a\tb.trk"},
+      {"carriage return", "x\ry", "21x\ry.trk"},
+      {"no name at all", "", "21.trk"},
+      {"slash after a lead byte", "\x90/x", "21\x90_x.trk"},
+      {"unnamed marker before a parent path", kUnnamedMarker + "/..", kUnnamedMarker + "_...trk"},
+  };
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  for (const HostileName& c : cases) {
+    SCOPED_TRACE(c.name);
+    RailwayFile file = smallNetwork();
+    file.routes[0].name = c.routeName;
+    const std::string input = file.bytes();
+    TempFolder outer;
+    TempFolder run(outer.path());
+    run.writeFile("input.txt", input);
+    ProgramResult result = runOn(run, "input.txt");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(printable(result.stderrBytes), "");
+    EXPECT_EQ(printable(result.stdoutBytes, 1000),
+              printable(out.consoleBeforeTracks + newTrackFileRow(1, 1, c.routeName, c.routeName) +
+                            newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine) + lineRows(2, 0),
+                        1000));
+    expectSameEntries(
+        folderEntries(run.path()),
+        {{"input.txt", input},
+         {kLedgerName, ledgerRow(21000300, 3, c.routeName) + ledgerRow(22000100, 3, kAkasakaLine)},
+         {"station.pot", out.stationPot},
+         {c.fileName, trackHeader(false) + trackSegment(c.routeName, 1, file.links[0].points) +
+                          trackSegment(c.routeName, 2, file.links[1].points)},
+         {kAkasakaTrack, out.akasakaTrack}});
+    expectSameEntries(folderEntries(outer.path()),
+                      {{run.path().filename().string(), "\x01<folder>"}});
+  }
+}
+
+}  // namespace
+}  // namespace railconv::e2e

@@ -1,0 +1,282 @@
+// Builds small railway data files row by row in their fixed-column layout, and the bytes that
+// a run is expected to write for them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace railconv::e2e {
+
+// 路線台帳（改）.txt
+inline const std::string kLedgerName =
+    "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
+// 鉄道データファイル名 >>  (no row end: the name is typed on the same line)
+inline const std::string kPrompt =
+    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
+inline const std::string kTokyoDatumLine =
+    "DAT=Tokyo mean/Bessel 1841/739.845/0.10037485/-146/507/681\r\n";
+// 青空線
+inline const std::string kAozoraLine = "\x90\xC2\x8B\xF3\x90\xFC";
+// 赤坂線
+inline const std::string kAkasakaLine = "\x90\xD4\x8D\xE2\x90\xFC";
+// 青空駅
+inline const std::string kAozoraStation = "\x90\xC2\x8B\xF3\x89\x77";
+
+// Right-aligned integer in `width` columns (the value must fit; the builder writes valid rows).
+inline std::string intField(int64_t value, size_t width) {
+  std::string digits = std::to_string(value);
+  return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+// Left-aligned bytes in `width` columns, blank-padded or cut.
+inline std::string charField(std::string_view bytes, size_t width) {
+  std::string field(bytes.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+struct Point {
+  int32_t lon = 0;
+  int32_t lat = 0;
+};
+
+struct Node {
+  int32_t lon = 0;
+  int32_t lat = 0;
+  int32_t isStation = 0;
+  int64_t stationCode = 0;
+};
+
+struct Link {
+  int32_t keyA = 0;
+  int32_t keyB = 0;
+  std::vector<Point> points;
+};
+
+struct Reference {
+  int64_t keyA = 0;
+  int64_t keyB = 0;
+};
+
+struct Line {
+  int32_t flag = 1;
+  int64_t routeCode = 0;
+  std::vector<Reference> references;
+};
+
+struct Station {
+  int64_t code = 0;
+  std::string name;
+};
+
+struct Route {
+  int64_t code = 0;
+  int32_t kind = 3;
+  std::string name;  // up to 58 bytes
+};
+
+// Rows of the record kinds, each without its row end.
+inline std::string nodeRow(const Node& node) {
+  return "ND " + intField(1, 6) + intField(0, 6) + intField(node.lon, 8) + intField(node.lat, 8) +
+         intField(node.isStation, 2) + intField(node.stationCode, 10) + intField(0, 3) +
+         intField(0, 2) + intField(0, 6) + intField(0, 6);
+}
+
+inline std::string linkHeaderRow(int32_t keyA, int32_t keyB, int32_t pointCount) {
+  return "LK " + intField(keyA, 6) + intField(0, 6) + intField(0, 6) + intField(0, 6) +
+         intField(keyB, 6) + intField(0, 2) + intField(0, 10) + intField(pointCount, 6);
+}
+
+// Five pairs to a row; no point still has one (blank) row.
+inline std::vector<std::string> pointRows(const std::vector<Point>& points) {
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i % 5 == 0) rows.emplace_back();
+    rows.back() += intField(points[i].lon, 8) + intField(points[i].lat, 8);
+  }
+  if (rows.empty()) rows.emplace_back();
+  return rows;
+}
+
+inline std::string lineHeaderRow(int32_t flag, int64_t routeCode, int32_t refCount) {
+  return "LN " + intField(1, 6) + intField(0, 6) + intField(0, 6) + intField(0, 6) +
+         intField(0, 8) + intField(flag, 2) + intField(routeCode, 10) + intField(refCount, 6);
+}
+
+// Five references to a row, each followed by its 2-column extra field; none still has one row.
+inline std::vector<std::string> referenceRows(const std::vector<Reference>& references) {
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < references.size(); ++i) {
+    if (i % 5 == 0) rows.emplace_back();
+    rows.back() += intField(references[i].keyA, 6) + intField(references[i].keyB, 6) + "  ";
+  }
+  if (rows.empty()) rows.emplace_back();
+  return rows;
+}
+
+inline std::string stationRow(const Station& station) {
+  return "ST " + intField(station.code, 10) + intField(0, 3) + charField(station.name, 60);
+}
+
+inline std::string routeRow(const Route& route) {
+  return "RT " + intField(route.code, 10) + intField(0, 3) + intField(route.kind, 2) +
+         charField(route.name, 58);
+}
+
+enum class Section {
+  title,
+  header,
+  node,
+  linkHeader,
+  pointRow,
+  lineHeader,
+  referenceRow,
+  station,
+  route
+};
+
+struct Row {
+  Section section;
+  std::string text;
+};
+
+// A whole railway data file. The header counts follow from the records unless `headerRow`
+// replaces the header.
+struct RailwayFile {
+  std::string title = "TESTDATA";
+  std::optional<std::string> headerRow;
+  std::vector<Node> nodes;
+  std::vector<Link> links;
+  std::vector<Line> lines;
+  std::vector<Station> stations;
+  std::vector<Route> routes;
+
+  size_t linkRows() const {
+    size_t rows = 0;
+    for (const Link& link : links) rows += 1 + pointRows(link.points).size();
+    return rows;
+  }
+  size_t lineRows() const {
+    size_t rows = 0;
+    for (const Line& line : lines) rows += 1 + referenceRows(line.references).size();
+    return rows;
+  }
+  std::string countsRow() const {
+    return "0 " + std::to_string(nodes.size()) + " " + std::to_string(linkRows()) + " " +
+           std::to_string(lineRows()) + " " + std::to_string(stations.size()) + " 0 " +
+           std::to_string(routes.size());
+  }
+
+  std::vector<Row> rows() const {
+    std::vector<Row> rows{{Section::title, title},
+                          {Section::header, headerRow.value_or(countsRow())}};
+    for (const Node& node : nodes) rows.push_back({Section::node, nodeRow(node)});
+    for (const Link& link : links) {
+      rows.push_back(
+          {Section::linkHeader,
+           linkHeaderRow(link.keyA, link.keyB, static_cast<int32_t>(link.points.size()))});
+      for (std::string& row : pointRows(link.points)) rows.push_back({Section::pointRow, row});
+    }
+    for (const Line& line : lines) {
+      rows.push_back(
+          {Section::lineHeader,
+           lineHeaderRow(line.flag, line.routeCode, static_cast<int32_t>(line.references.size()))});
+      for (std::string& row : referenceRows(line.references)) {
+        rows.push_back({Section::referenceRow, row});
+      }
+    }
+    for (const Station& station : stations) rows.push_back({Section::station, stationRow(station)});
+    for (const Route& route : routes) rows.push_back({Section::route, routeRow(route)});
+    return rows;
+  }
+
+  std::string bytes() const { return joinRows(rows()); }
+
+  static std::string joinRows(const std::vector<Row>& rows) {
+    std::string bytes;
+    for (const Row& row : rows) bytes += row.text + "\r\n";
+    return bytes;
+  }
+};
+
+// What a run writes, row by row (every row ends with CR LF).
+
+// One row of the route ledger file for an already cleaned name.
+inline std::string ledgerRow(int64_t code, int32_t kind, std::string_view cleanedName) {
+  return intField(code, 10) + intField(kind, 3) + " " + charField(cleanedName, 60) + "\r\n";
+}
+
+inline std::string trackHeader(bool wgs84) {
+  std::string header =
+      "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\nH  COORDINATE SYSTEM\r\n"
+      "U  LAT LON DEG\r\n\r\n";
+  if (!wgs84) {
+    header +=
+        "H  R DATUM                IDX DA            DF            DX            DY            "
+        "DZ\r\n"
+        "M  G Tokyo                116 +7.398450e+02 +1.003748e-05 -1.464140e+02 +5.073370e+02 "
+        "+6.805070e+02\r\n";
+  }
+  return header;
+}
+
+// A segment whose points are whole degrees (multiples of 36000 tenths of a second), so that
+// their decimal text is exact.
+inline std::string trackSegment(std::string_view name, int number,
+                                const std::vector<Point>& wholeDegreePoints) {
+  std::string number4 = std::to_string(number);
+  number4.insert(0, 4 - number4.size(), '0');
+  std::string segment =
+      "\r\nH  " + std::string(name) + "(" + number4 + ")\r\n\r\n" + "H  LATITUDE    LONGITUDE\r\n";
+  for (const Point& point : wholeDegreePoints) {
+    segment += "T  N" + intField(point.lat / 36000, 2) + ".0000000 E" +
+               intField(point.lon / 36000, 3) + ".0000000\r\n";
+  }
+  return segment;
+}
+
+// A coordinate of 0 or more as degrees, minutes, seconds and tenths, apostrophes between.
+inline std::string coordinateText(int32_t tenths) {
+  auto padded = [](int32_t value, size_t digits) {
+    std::string text = std::to_string(value);
+    return std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
+  };
+  return padded(tenths / 36000, 3) + "'" + padded(tenths % 36000 / 600, 2) + "'" +
+         padded(tenths % 600 / 10, 2) + "'" + padded(tenths % 10, 1);
+}
+
+inline std::string stationLine(std::string_view label, const Node& node) {
+  return "ORD=POI/tex=" + std::string(label) + "/ido=" + coordinateText(node.lat) +
+         "/kei=" + coordinateText(node.lon) + "/alt=-1/col=12/pda=01-JAN-95/pti=00:00:00\r\n";
+}
+
+// The console rows that follow the prompt in a run that ends normally.
+inline std::string linkCountRow(int count) {
+  return "LINK DATA:" + intField(count, 5) + "\r\n";
+}
+inline std::string stationRows(int stationCount, int unnamedCount) {
+  // 駅データ出力, then five blanks and 台帳に無記載のノードデータ
+  return intField(stationCount, 5) + "\x89\x77\x83\x66\x81\x5B\x83\x5E\x8F\x6F\x97\xCD\r\n" +
+         "     \x91\xE4\x92\xA0\x82\xC9\x96\xB3\x8B\x4C\x8D\xDA\x82\xCC\x83\x6D\x81\x5B\x83\x68"
+         "\x83\x66\x81\x5B\x83\x5E" +
+         intField(unnamedCount, 5) + "\r\n";
+}
+inline std::string newTrackFileRow(int fileRoute, int lineRoute, std::string_view fileName,
+                                   std::string_view lineName) {
+  return intField(fileRoute, 5) + " " + intField(lineRoute, 5) + " " + charField(fileName, 30) +
+         charField(lineName, 30) + "\r\n";
+}
+inline std::string lineRows(int lineCount, int unnamedRoutes) {
+  // 無名路線:
+  return "LINE DATA:" + intField(lineCount, 5) +
+         "\r\n\x96\xB3\x96\xBC\x98\x48\x90\xFC:" + intField(unnamedRoutes, 5) + "\r\n";
+}
+inline std::string capacityRow(std::string_view text, int64_t count) {
+  return " " + std::string(text) + intField(count, 12) + "\r\n";
+}
+
+}  // namespace railconv::e2e
