@@ -95,8 +95,16 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }
   uint64_t unit = kPowersOfTen[decimals];
-  uint64_t integerPart = static_cast<uint64_t>(rounded / unit);
-  uint64_t fraction = static_cast<uint64_t>(rounded % unit);
+  uint64_t integerPart;
+  uint64_t fraction;
+  if ((rounded >> 64) == 0) {  // the usual case, without 128-bit division
+    uint64_t narrow = static_cast<uint64_t>(rounded);
+    integerPart = narrow / unit;
+    fraction = narrow % unit;
+  } else {
+    integerPart = static_cast<uint64_t>(rounded / unit);
+    fraction = static_cast<uint64_t>(rounded % unit);
+  }
   char integerDigits[20];
   int integerCount = writeDigits(integerPart, integerDigits + sizeof integerDigits);
   char decimalDigits[10];

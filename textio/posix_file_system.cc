@@ -64,6 +64,11 @@ bool FdSource::read(char* buffer, size_t capacity, size_t& got) {
       got = static_cast<size_t>(n);
       return true;
     }
+    // A console input that was never open has nothing to read: its end comes at once.
+    if (errno == EBADF && !ownsFd_) {
+      got = 0;
+      return true;
+    }
     if (errno != EINTR) return false;
   }
 }
@@ -106,18 +111,30 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   return source;
 }
 
+bool PosixFileSystem::isInput(const struct stat& info) const {
+  return inputs_.count({info.st_dev, info.st_ino}) != 0;
+}
+
+void PosixFileSystem::refuseInput(const UnitId& unit, const std::string& path) const {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && isInput(info)) {
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  }
+}
+
 std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, std::string_view name,
                                                           OpenMode mode) {
   checkNameIsAcceptable(unit, name);
   std::string path(name);
+  // Looked at before opening too, so an input that cannot be opened for writing still reads
+  // as the input rather than as an access refusal.
+  refuseInput(unit, path);
   int fd = ::open(path.c_str(), openFlags(mode), 0666);
   if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
   auto sink = std::make_unique<FdSink>(fd, true);
   struct stat info {};
   if (::fstat(fd, &info) != 0) failRun(kOpenFailure, unit.number, unit.path);
-  if (inputs_.count({info.st_dev, info.st_ino}) != 0) {
-    failRun(kCannotOverwrite, unit.number, unit.path);
-  }
+  if (isInput(info)) failRun(kCannotOverwrite, unit.number, unit.path);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.
   if (mode == OpenMode::defaultMode && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {

@@ -3,6 +3,7 @@
 // named like the input never overwrites it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <set>
@@ -19,6 +20,10 @@ class PosixFileSystem : public FileSystem {
                                            OpenMode mode) override;
 
  private:
+  bool isInput(const struct stat& info) const;
+  // Failure 10 when `path` names a file opened for reading in this run.
+  void refuseInput(const UnitId& unit, const std::string& path) const;
+
   std::set<std::pair<dev_t, ino_t>> inputs_;
 };
 

@@ -12,7 +12,8 @@ constexpr size_t kFlushThreshold = 1 << 18;
 
 RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink, UnitId unit, FlushPolicy policy)
     : sink_(std::move(sink)), unit_(std::move(unit)), policy_(policy) {
-  buffer_.reserve(policy == FlushPolicy::buffered ? kFlushThreshold + 4096 : 256);
+  // Most files of a run are small track files; the buffer grows for the large ones.
+  buffer_.reserve(policy == FlushPolicy::buffered ? 8192 : 256);
 }
 
 RecordWriter::~RecordWriter() {
