@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 using Files = std::map<std::string, std::string>;
 
+// 無名路線: the names of unnamed routes end in it, and a name holding it has no code prefix in
+// its track file's name.
+const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
+
 ProgramResult runOn(const TempFolder& run, const std::string& typedName) {
   return runProgram(run.path(), typedName + "\n");
 }
@@ -56,6 +60,34 @@ TEST(OutputFaults, RefusedWriteIsWriteError) {
     Files expected = c.filesBesideIt;
     expected["input.txt"] = input;
     expected[c.output] = "\x01<symlink to /dev/full>";
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
+TEST(OutputFaults, OutputNameTakenByAFolder) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  struct Case {
+    std::string output;
+    int number;
+    int unit;
+    Files writtenBefore;
+  };
+  const std::vector<Case> cases = {
+      {kLedgerName, 30, 10, {}},
+      {"station.pot", 30, 20, {{kLedgerName, out.ledger}}},
+      {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.output));
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    fs::create_directory(run.path() / c.output);
+    ProgramResult result = runOn(run, "input.txt");
+    expectFailure(result, c.number, c.unit, fullPath(run.path(), c.output));
+    Files expected = c.writtenBefore;
+    expected["input.txt"] = input;
+    expected[c.output] = "\x01<folder>";
     expectSameEntries(folderEntries(run.path()), expected);
   }
 }
@@ -284,6 +316,86 @@ TEST(CapacityStops, OnePastALimitStopsWithItsRowAndStatusOne) {
   }
 }
 
+std::string ledgerOf(const RailwayFile& file) {
+  std::string ledger;
+  for (const Route& route : file.routes) ledger += ledgerRow(route.code, route.kind, route.name);
+  return ledger;
+}
+
+// Unnamed stations and routes added during the run count against the ledgers' capacities.
+TEST(CapacityStops, UnnamedEntriesStopOnePastTheLedgerCapacity) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string unnamedRoute = "23000100" + kUnnamedMarker;  // 23000100無名路線
+  for (int past : {0, 1}) {
+    SCOPED_TRACE(past == 1 ? "one past" : "at the limit");
+    const int exitStatus = past == 1 ? 1 : 0;
+    {
+      SCOPED_TRACE("unnamed station");
+      RailwayFile file = smallNetwork();
+      file.stations.resize(35744 + past, {9, "X"});
+      file.nodes.push_back({139 * kDegree, 35 * kDegree, 1, 5555});
+      const std::string input = file.bytes();
+      TempFolder run;
+      run.writeFile("input.txt", input);
+      ProgramResult result = runOn(run, "input.txt");
+      EXPECT_EQ(result.exitStatus, exitStatus);
+      EXPECT_EQ(result.stderrBytes, "");
+      if (past == 1) {
+        EXPECT_EQ(printable(result.stdoutBytes, 1000),
+                  printable(kPrompt + linkCountRow(2) + capacityRow("nst over NNST", 35746)));
+        expectSameEntries(
+            folderEntries(run.path()),
+            {{"input.txt", input}, {kLedgerName, out.ledger}, {"station.pot", out.stationPot}});
+      } else {
+        // 無名駅
+        const std::string label = "0000005555\x96\xB3\x96\xBC\x89\x77";
+        EXPECT_EQ(printable(result.stdoutBytes, 1000),
+                  printable(kPrompt + linkCountRow(2) + stationRows(35745, 1) +
+                                out.console.substr(out.consoleBeforeTracks.size()),
+                            1000));
+        expectSameEntries(folderEntries(run.path()),
+                          {{"input.txt", input},
+                           {kLedgerName, out.ledger},
+                           {"station.pot", out.stationPot + stationLine(label, file.nodes[2])},
+                           {kAozoraTrack, out.aozoraTrack},
+                           {kAkasakaTrack, out.akasakaTrack}});
+      }
+    }
+    {
+      SCOPED_TRACE("unnamed route");
+      RailwayFile file = smallNetwork();
+      file.routes.resize(7719 + past, {99000000, 3, "X"});
+      file.lines.push_back({1, 23000100, {{1001, 2001}}});
+      const std::string input = file.bytes();
+      TempFolder run;
+      run.writeFile("input.txt", input);
+      ProgramResult result = runOn(run, "input.txt");
+      EXPECT_EQ(result.exitStatus, exitStatus);
+      EXPECT_EQ(result.stderrBytes, "");
+      const std::string tracks = out.consoleBeforeTracks +
+                                 newTrackFileRow(1, 1, kAozoraLine, kAozoraLine) +
+                                 newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine);
+      Files expected{{"input.txt", input},
+                     {kLedgerName, ledgerOf(file)},
+                     {"station.pot", out.stationPot},
+                     {kAozoraTrack, out.aozoraTrack},
+                     {kAkasakaTrack, out.akasakaTrack}};
+      if (past == 1) {
+        EXPECT_EQ(printable(result.stdoutBytes, 1000),
+                  printable(tracks + capacityRow("nrt over NNRT", 7721), 1000));
+      } else {
+        EXPECT_EQ(printable(result.stdoutBytes, 1000),
+                  printable(tracks + newTrackFileRow(7720, 7720, unnamedRoute, unnamedRoute) +
+                                lineRows(3, 1),
+                            1000));
+        expected[unnamedRoute + ".trk"] =
+            trackHeader(false) + trackSegment(unnamedRoute, 1, file.links[0].points);
+      }
+      expectSameEntries(folderEntries(run.path()), expected);
+    }
+  }
+}
+
 TEST(CapacityStops, AtTheLimitTheRunIsWhole) {
   const SmallNetworkOutputs out = smallNetworkOutputs();
   struct Case {
@@ -321,9 +433,6 @@ TEST(CapacityStops, AtTheLimitTheRunIsWhole) {
                                                   {kAkasakaTrack, out.akasakaTrack}});
   }
 }
-
-// 無名路線: a name holding it has no code prefix in its file name.
-const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
 
 struct HostileName {
   const char* name;
@@ -375,6 +484,27 @@ TEST(HostileRouteNames, TrackFilesStayInTheRunFolder) {
     expectSameEntries(folderEntries(outer.path()),
                       {{run.path().filename().string(), "\x01<folder>"}});
   }
+}
+
+// Two names that differ only where "/" became "_" give one file name: the second route to use
+// it stops the run instead of writing into the first one's file.
+TEST(HostileRouteNames, NamesMadeEqualByTheSlashRuleDoNotShareAFile) {
+  RailwayFile file = smallNetwork();
+  file.routes = {{21000300, 3, "a/b"}, {21000500, 3, "a_b"}};
+  file.lines[1].routeCode = 21000500;
+  const std::string input = file.bytes();
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  ProgramResult result = runOn(run, "input.txt");
+  expectFailure(result, 10, 20, fullPath(run.path(), "21a_b.trk"));
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  expectSameEntries(
+      folderEntries(run.path()),
+      {{"input.txt", input},
+       {kLedgerName, ledgerOf(file)},
+       {"station.pot", out.stationPot},
+       {"21a_b.trk", trackHeader(false) + trackSegment("a/b", 1, file.links[0].points) +
+                         trackSegment("a/b", 2, file.links[1].points)}});
 }
 
 }  // namespace
