@@ -89,7 +89,7 @@ TEST(ConsoleInputFaults, EmptyStandardInputEndsBeforeTheName) {
 
 // Standard input closed before the run starts is the end of the console input, like an empty
 // one; it is not an open failure.
-TEST(ConsoleInputFaults, DISABLED_ClosedStandardInputEndsBeforeTheName) {
+TEST(ConsoleInputFaults, ClosedStandardInputEndsBeforeTheName) {
   TempFolder run;
   const std::string input = smallNetwork().bytes();
   run.writeFile("input.txt", input);
