@@ -1,0 +1,94 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace railconv {
+namespace {
+
+CommandLineReply interpret(std::vector<std::string_view> arguments) {
+  return interpretCommandLine(arguments);
+}
+
+TEST(CommandLine, NoArgumentRunsTheDialogAndPrintsNothing) {
+  CommandLineReply reply = interpret({});
+  EXPECT_EQ(reply.action, CommandAction::convert);
+  EXPECT_EQ(reply.exitStatus, 0);
+  EXPECT_EQ(reply.standardOutput, "");
+  EXPECT_EQ(reply.standardError, "");
+}
+
+TEST(CommandLine, HelpGoesToStandardOutputWithStatusZero) {
+  CommandLineReply reply = interpret({"--help"});
+  EXPECT_EQ(reply.action, CommandAction::showText);
+  EXPECT_EQ(reply.exitStatus, 0);
+  EXPECT_EQ(reply.standardError, "");
+  EXPECT_EQ(reply.standardOutput, helpText());
+  EXPECT_EQ(reply.standardOutput.rfind("Usage: railconv\n", 0), 0u) << reply.standardOutput;
+  // Every exit status that a run can end with is named, and the manual page is pointed to.
+  for (const char* word : {" 0 ", " 1 ", "2 for a usage error", "(9, 10, 24, 29,\n30, 38, 43, 64)",
+                           "--version", "railconv(1)"}) {
+    EXPECT_NE(reply.standardOutput.find(word), std::string::npos) << word;
+  }
+  // Plain ASCII lines of at most 80 columns ending in LF, readable in any locale.
+  size_t lineStart = 0;
+  for (size_t i = 0; i < reply.standardOutput.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(reply.standardOutput[i]);
+    ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << i;
+    if (byte == '\n') {
+      EXPECT_LE(i - lineStart, 80u) << reply.standardOutput.substr(lineStart, i - lineStart);
+      lineStart = i + 1;
+    }
+  }
+  EXPECT_EQ(reply.standardOutput.back(), '\n');
+}
+
+TEST(CommandLine, VersionIsTheProjectVersionOnOneLine) {
+  CommandLineReply reply = interpret({"--version"});
+  EXPECT_EQ(reply.action, CommandAction::showText);
+  EXPECT_EQ(reply.exitStatus, 0);
+  EXPECT_EQ(reply.standardError, "");
+  EXPECT_EQ(reply.standardOutput, versionText());
+  EXPECT_TRUE(
+      std::regex_match(reply.standardOutput, std::regex("railconv [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << reply.standardOutput;
+}
+
+TEST(CommandLine, AnyOtherArgumentIsAUsageErrorOnStandardError) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    const char* firstLine;
+  };
+  const std::vector<Case> cases = {
+      {"a file name", {"rail2K.txt"}, "railconv: unrecognized argument 'rail2K.txt'"},
+      {"short help", {"-h"}, "railconv: unrecognized argument '-h'"},
+      {"short version", {"-V"}, "railconv: unrecognized argument '-V'"},
+      {"help with a value", {"--help=all"}, "railconv: unrecognized argument '--help=all'"},
+      {"upper case", {"--HELP"}, "railconv: unrecognized argument '--HELP'"},
+      {"end of options", {"--"}, "railconv: unrecognized argument '--'"},
+      {"empty", {""}, "railconv: unrecognized argument ''"},
+      {"help then a name", {"--help", "x"}, "railconv: unrecognized argument 'x'"},
+      {"a name then help", {"x", "--help"}, "railconv: unrecognized argument 'x'"},
+      {"help and version", {"--help", "--version"}, "railconv: --help and --version stand alone"},
+      {"help twice", {"--help", "--help"}, "railconv: --help and --version stand alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandLineReply reply = interpret(c.arguments);
+    EXPECT_EQ(reply.action, CommandAction::usageError);
+    EXPECT_EQ(reply.exitStatus, 2);
+    EXPECT_EQ(reply.standardOutput, "");
+    EXPECT_EQ(reply.standardError, std::string(c.firstLine) +
+                                       "\n"
+                                       "Usage: railconv\n"
+                                       "       railconv --help | --version\n"
+                                       "Try 'railconv --help' for more information.\n");
+  }
+}
+
+}  // namespace
+}  // namespace railconv

@@ -1,0 +1,386 @@
+#include "app/readable_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/run_sequence.h"
+#include "support/memory_file_system.h"
+#include "textio/record_reader.h"
+#include "textio/record_writer.h"
+#include "textio/run_failure.h"
+
+namespace railconv {
+namespace {
+
+// 鉄道データファイル名 >> (the prompt, Shift-JIS)
+const std::string kPrompt =
+    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
+// 鉄道データファイル名 >> (the prompt, UTF-8)
+const std::string kPromptUtf8 =
+    "\xE9\x89\x84\xE9\x81\x93\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\x95\xE3\x82\xA1"
+    "\xE3\x82\xA4\xE3\x83\xAB\xE5\x90\x8D >> ";
+// ＪＲ東北本線（仙台〜盛岡）: a kind-1 route name with its prefix, a wave dash and parentheses
+const std::string kRouteName =
+    "\x82\x69\x82\x71\x93\x8C\x96\x6B\x96\x7B\x90\xFC\x81\x69\x90\xE5\x91\xE4\x81\x60\x90\xB7"
+    "\x89\xAA\x81\x6A";
+const std::string kRouteNameUtf8 =
+    "\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC\xE7\xB7\x9A\xEF\xBC\x88\xE4"
+    "\xBB\x99\xE5\x8F\xB0\xE3\x80\x9C\xE7\x9B\x9B\xE5\xB2\xA1\xEF\xBC\x89";
+
+std::string converted(const std::vector<std::string>& pieces, bool finish = true) {
+  ShiftJisToUtf8 converter;
+  EXPECT_TRUE(converter.usable());
+  std::string out;
+  for (const std::string& piece : pieces) converter.convert(piece, out);
+  if (finish) converter.finish(out);
+  return out;
+}
+
+TEST(ShiftJisToUtf8, ConvertsCharactersAndShowsWhatDoesNotConvertAsQuestionMarks) {
+  struct Case {
+    const char* name;
+    std::string shiftJis;
+    std::string utf8;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII row with its row end", "LINK DATA:   14\r\n", "LINK DATA:   14\r\n"},
+      {"backslash and tilde stay ASCII", "a\\b~c", "a\\b~c"},
+      {"control bytes stay", std::string("\t\x00\x1B\x7F", 4), std::string("\t\x00\x1B\x7F", 4)},
+      {"the prompt", kPrompt, kPromptUtf8},
+      {"route name with JR prefix", kRouteName, kRouteNameUtf8},
+      // （改）
+      {"full-width parentheses", "\x81\x69\x89\xFC\x81\x6A",
+       "\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89"},
+      // 〜 is the wave dash U+301C, not the full-width tilde U+FF5E
+      {"wave dash", "\x81\x60", "\xE3\x80\x9C"},
+      // ‖ − ¢ £ ¬ keep their JIS meaning too
+      {"other JIS symbols", "\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA",
+       "\xE2\x80\x96\xE2\x88\x92\xC2\xA2\xC2\xA3\xC2\xAC"},
+      // 　 (full-width space)
+      {"full-width space", "\x81\x40", "\xE3\x80\x80"},
+      // ｱ (half-width katakana, one byte)
+      {"half-width katakana", "\xB1", "\xEF\xBD\xB1"},
+      // ① (NEC row 13) and 髙 (IBM extension, both of its codes)
+      {"Windows extension characters", "\x87\x40\xFB\xFC\xEE\xE0",
+       "\xE2\x91\xA0\xE9\xAB\x99\xE9\xAB\x99"},
+      {"bytes that stand for no character",
+       "a\x80"
+       "b\xA0"
+       "c\xFD\xFE\xFF",
+       "a?b?c???"},
+      {"lead byte before a blank keeps the blank", "\x82 x", "? x"},
+      {"lead byte before the row end", "\x82\r\n", "?\r\n"},
+      // an unassigned pair is one character: its trail byte 0x40 is not shown as "@"
+      {"unassigned pair",
+       "\x85\x40"
+       "A",
+       "?A"},
+      {"lead byte at the very end", "ab\x82", "ab?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(converted({c.shiftJis}), c.utf8);
+  }
+}
+
+TEST(ShiftJisToUtf8, ACharacterSplitAcrossWritesConvertsAsIfWrittenWhole) {
+  // A new-track-file row: two names with two-byte characters, lead and trail bytes alike.
+  const std::string row = "    1     1 " + kRouteName + "    " + kRouteName + "    \r\n";
+  const std::string whole = converted({row});
+  ASSERT_EQ(whole, "    1     1 " + kRouteNameUtf8 + "    " + kRouteNameUtf8 + "    \r\n");
+  for (size_t split = 0; split <= row.size(); ++split) {
+    SCOPED_TRACE("split at byte " + std::to_string(split));
+    EXPECT_EQ(converted({row.substr(0, split), row.substr(split)}), whole);
+  }
+  std::vector<std::string> bytes;
+  for (char byte : row) bytes.emplace_back(1, byte);
+  EXPECT_EQ(converted(bytes), whole);
+}
+
+TEST(ShiftJisToUtf8, ALeadByteWaitsForTheNextWriteAndNothingIsLost) {
+  ShiftJisToUtf8 converter;
+  std::string out;
+  converter.convert("ab\x82", out);
+  EXPECT_EQ(out, "ab");
+  converter.convert("\x69", out);  // Ｊ
+  EXPECT_EQ(out, "ab\xEF\xBC\xAA");
+  converter.convert("\x81", out);
+  converter.convert("\x60", out);  // 〜, whose table entry is not iconv's
+  EXPECT_EQ(out, "ab\xEF\xBC\xAA\xE3\x80\x9C");
+}
+
+// Records what reaches the terminal side, and can refuse writes like a vanished console.
+class RecordingSink : public ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    return !refuse;
+  }
+  bool close() override {
+    closed = true;
+    return true;
+  }
+  std::vector<std::string> writes;
+  bool refuse = false;
+  bool closed = false;
+};
+
+TEST(Utf8ConsoleSink, WritesEachPieceConvertedAndEndsAWaitingLeadByteAtClose) {
+  auto target = std::make_unique<RecordingSink>();
+  RecordingSink& seen = *target;
+  Utf8ConsoleSink sink(std::move(target));
+  ASSERT_TRUE(sink.usable());
+  EXPECT_TRUE(sink.write(kPrompt));
+  EXPECT_TRUE(sink.write("x\x82"));
+  EXPECT_TRUE(sink.write("\x82"));  // completes 0x82 0x82, ｂ
+  EXPECT_TRUE(sink.write("\x83"));  // a lead byte alone: nothing to show yet
+  EXPECT_EQ(seen.writes, (std::vector<std::string>{kPromptUtf8, "x", "\xEF\xBD\x82"}));
+  EXPECT_FALSE(seen.closed);
+  EXPECT_TRUE(sink.close());
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(seen.writes, (std::vector<std::string>{kPromptUtf8, "x", "\xEF\xBD\x82", "?"}));
+}
+
+TEST(Utf8ConsoleSink, PassesOnARefusedWrite) {
+  auto target = std::make_unique<RecordingSink>();
+  target->refuse = true;
+  Utf8ConsoleSink sink(std::move(target));
+  EXPECT_FALSE(sink.write("LINE DATA:    1\r\n"));
+}
+
+TEST(ConsoleShowsUtf8, OnlyATerminalInAUtf8Locale) {
+  struct Case {
+    bool isTerminal;
+    const char* codeset;
+    bool utf8;
+  };
+  const std::vector<Case> cases = {
+      {true, "UTF-8", true},   {true, "utf-8", true},
+      {true, "UTF8", true},    {true, "ANSI_X3.4-1968", false},
+      {true, "EUC-JP", false}, {true, "SHIFT_JIS", false},
+      {true, "UTF-16", false}, {true, "", false},
+      {false, "UTF-8", false}, {false, "ANSI_X3.4-1968", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.isTerminal ? "terminal, " : "no terminal, ") + c.codeset);
+    EXPECT_EQ(consoleShowsUtf8(c.isTerminal, c.codeset), c.utf8);
+  }
+}
+
+// Sets the locale variables for one test and puts them back afterwards.
+class LocaleEnvironment {
+ public:
+  LocaleEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~LocaleEnvironment() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) {
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      } else {
+        unsetenv(kNames[i]);
+      }
+    }
+  }
+  void set(const char* lcAll, const char* lang) {
+    for (const char* name : kNames) unsetenv(name);
+    if (lcAll) setenv("LC_ALL", lcAll, 1);
+    if (lang) setenv("LANG", lang, 1);
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(EnvironmentCodeset, ReadsTheEnvironmentAndLeavesTheProgramLocaleAlone) {
+  LocaleEnvironment environment;
+  environment.set("C", nullptr);
+  EXPECT_FALSE(consoleShowsUtf8(true, environmentCodeset()));
+  environment.set(nullptr, nullptr);
+  EXPECT_FALSE(consoleShowsUtf8(true, environmentCodeset()));
+  environment.set("no_SUCH.locale", nullptr);
+  EXPECT_EQ(environmentCodeset(), "");
+
+  environment.set(nullptr, "C.UTF-8");
+  const std::string codeset = environmentCodeset();
+  if (codeset.empty()) GTEST_SKIP() << "the C.UTF-8 locale is not installed here";
+  EXPECT_TRUE(consoleShowsUtf8(true, codeset)) << codeset;
+  environment.set("C.UTF-8", "C");  // LC_ALL wins over LANG
+  EXPECT_TRUE(consoleShowsUtf8(true, environmentCodeset()));
+
+  // Numbers are still read with a point, whatever the environment says.
+  environment.set("C.UTF-8", nullptr);
+  environmentCodeset();
+  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
+}
+
+// Reads what arrived at `fd` until `size` bytes are there or nothing more comes.
+std::string readBytes(int fd, size_t size) {
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < size) {
+    pollfd ready{fd, POLLIN, 0};
+    // The wait only guards against a test that would hang; the bytes are there already.
+    if (poll(&ready, 1, 10000) <= 0) break;
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  return bytes;
+}
+
+// A pseudo-terminal in raw mode: what is written to `terminal` is read unchanged from
+// `master`, as a terminal emulator receives it.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0) return;
+    termios mode;
+    tcgetattr(terminal, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(terminal, TCSANOW, &mode);
+  }
+  ~PseudoTerminal() {
+    if (terminal >= 0) close(terminal);
+    if (master >= 0) close(master);
+  }
+  int master = -1;
+  int terminal = -1;
+};
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe(fds) == 0) {
+      readEnd = fds[0];
+      writeEnd = fds[1];
+    }
+  }
+  ~Pipe() {
+    close(readEnd);
+    close(writeEnd);
+  }
+  int readEnd = -1;
+  int writeEnd = -1;
+};
+
+// A railway data file with one station, one link, one line and one kind-1 route.
+std::string tinyNetwork() {
+  return "TINY NETWORK\n"
+         "0 1 2 2 1 0 1\n"
+         "ND              5031616 1284524 1      1001\n"
+         "LK   1001                    2001                 2\n"
+         " 5031616 1284524 5031700 1284600\n"
+         "LN                                  1  21000300     1\n"
+         "  1001  2001\n"
+         // 青空駅
+         "ST       1001   \x90\xC2\x8B\xF3\x89\x77\n"
+         // 東北本線（仙台〜盛岡）, kind 1
+         "RT   21000300    1\x93\x8C\x96\x6B\x96\x7B\x90\xFC\x81\x69\x90\xE5\x91\xE4\x81\x60"
+         "\x90\xB7\x89\xAA\x81\x6A\n";
+}
+
+// The console transcript of a run over tinyNetwork(), Shift-JIS or UTF-8.
+std::string tinyNetworkConsole(bool utf8) {
+  const std::string& name = utf8 ? kRouteNameUtf8 : kRouteName;
+  const std::string namePad(30 - kRouteName.size(), ' ');
+  return (utf8 ? kPromptUtf8 : kPrompt) + "LINK DATA:    1\r\n" + "    1" +
+         // 駅データ出力
+         (utf8 ? "\xE9\xA7\x85\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE5\x87\xBA\xE5\x8A\x9B"
+               : "\x89\x77\x83\x66\x81\x5B\x83\x5E\x8F\x6F\x97\xCD") +
+         "\r\n     " +
+         // 台帳に無記載のノードデータ
+         (utf8 ? "\xE5\x8F\xB0\xE5\xB8\xB3\xE3\x81\xAB\xE7\x84\xA1\xE8\xA8\x98\xE8\xBC\x89\xE3\x81"
+                 "\xAE\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\x89\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"
+               : "\x91\xE4\x92\xA0\x82\xC9\x96\xB3\x8B\x4C\x8D\xDA\x82\xCC\x83\x6D\x81\x5B\x83\x68"
+                 "\x83\x66\x81\x5B\x83\x5E") +
+         "    0\r\n" + "    1     1 " + name + namePad + name + namePad + "\r\n" +
+         "LINE DATA:    1\r\n" +
+         // 無名路線:
+         (utf8 ? "\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A:"
+               : "\x96\xB3\x96\xBC\x98\x48\x90\xFC:") +
+         "    0\r\n";
+}
+
+struct ConsoleRun {
+  int exitStatus = -1;
+  MemoryFileSystem files;
+};
+
+// A whole run over tinyNetwork() whose console goes through makeConsoleSink(fd, codeset).
+void runWithConsole(ConsoleRun& run, int fd, std::string_view codeset) {
+  run.files.files["tiny.txt"] = tinyNetwork();
+  RecordWriter console(makeConsoleSink(fd, codeset), UnitId{kConsoleOutputUnit, "stdout"},
+                       FlushPolicy::eachRow);
+  RecordReader input(std::make_unique<StringSource>("tiny.txt\n"),
+                     UnitId{kConsoleInputUnit, "stdin"});
+  try {
+    RunContext context(run.files, console);
+    runConversion(context, input);
+    run.exitStatus = 0;
+  } catch (const RunFailure& failure) {
+    run.exitStatus = failure.number();
+  } catch (const CapacityStop&) {
+    run.exitStatus = kCapacityStopStatus;
+  }
+  console.close();
+}
+
+TEST(ConsoleSink, NoTerminalGetsTheShiftJisTranscriptEvenInAUtf8Locale) {
+  Pipe pipe;
+  ASSERT_GE(pipe.writeEnd, 0);
+  ConsoleRun run;
+  runWithConsole(run, pipe.writeEnd, "UTF-8");
+  ASSERT_EQ(run.exitStatus, 0);
+  const std::string expected = tinyNetworkConsole(false);
+  EXPECT_EQ(readBytes(pipe.readEnd, expected.size()), expected);
+}
+
+TEST(ConsoleSink, ATerminalInAUtf8LocaleGetsTheTranscriptInUtf8) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.terminal, 0) << "no pseudo-terminal";
+  ConsoleRun run;
+  runWithConsole(run, pty.terminal, "UTF-8");
+  ASSERT_EQ(run.exitStatus, 0);
+  const std::string expected = tinyNetworkConsole(true);
+  EXPECT_EQ(readBytes(pty.master, expected.size()), expected);
+
+  // The files and their names are the same as in a run without a terminal.
+  Pipe pipe;
+  ConsoleRun plain;
+  runWithConsole(plain, pipe.writeEnd, "UTF-8");
+  EXPECT_EQ(run.files.files, plain.files.files);
+  // 21ＪＲ東北本線（仙台〜盛岡）.trk, in Shift-JIS
+  EXPECT_EQ(run.files.files.count("21" + kRouteName + ".trk"), 1u);
+}
+
+TEST(ConsoleSink, ATerminalInAnotherLocaleGetsTheShiftJisTranscript) {
+  PseudoTerminal pty;
+  ASSERT_GE(pty.terminal, 0) << "no pseudo-terminal";
+  ConsoleRun run;
+  runWithConsole(run, pty.terminal, "ANSI_X3.4-1968");
+  ASSERT_EQ(run.exitStatus, 0);
+  const std::string expected = tinyNetworkConsole(false);
+  EXPECT_EQ(readBytes(pty.master, expected.size()), expected);
+}
+
+}  // namespace
+}  // namespace railconv
