@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into fuzz/corpus/<target>/.
+
+Seeds come from the end-to-end fixtures (tests/e2e/fixtures/*/input*.txt), the bundled
+sample (examples/sample.txt, when present), files made by railgen (--railgen PATH: its small
+sample and a tiny seeded network), and a few hand-made rows of every record kind. The corpus
+is kept small: a few dozen files, well under 1 MB in all.
+
+    python3 fuzz/make_corpus.py [--railgen build/tools/railgen/railgen]
+"""
+
+import argparse
+import pathlib
+import shutil
+import subprocess
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORPUS = ROOT / "fuzz" / "corpus"
+
+
+def sjis(text):
+    return text.encode("shift_jis")
+
+
+def field(value, width):
+    text = str(value).rjust(width).encode()
+    assert len(text) == width, (value, width)
+    return text
+
+
+def node(number, lon, lat, is_station, code):
+    return (b"ND " + field(number, 6) + field(5740, 6) + field(lon, 8) + field(lat, 8)
+            + field(is_station, 2) + field(code if code else "", 10) + field(4, 3)
+            + field(2, 2) + field(10, 6) + field(1, 6))
+
+
+def link_header(key_a, key_b, points):
+    return (b"LK " + field(key_a, 6) + field(0, 6) + field(0, 6) + field(0, 6)
+            + field(key_b, 6) + field(0, 2) + field(0, 10) + field(points, 6))
+
+
+def point_rows(points):
+    rows = []
+    for start in range(0, max(len(points), 1), 5):
+        rows.append(b"".join(field(lon, 8) + field(lat, 8) for lon, lat in points[start:start + 5]))
+    return rows
+
+
+def line_header(flag, route_code, refs):
+    return (b"LN " + field(1, 6) + field(0, 6) + field(0, 6) + field(0, 6) + field(0, 8)
+            + field(flag, 2) + field(route_code, 10) + field(refs, 6))
+
+
+def reference_rows(refs):
+    rows = []
+    for start in range(0, max(len(refs), 1), 5):
+        rows.append(b"".join(field(a, 6) + field(b, 6) + field(0, 2) for a, b in refs[start:start + 5]))
+    return rows
+
+
+def station(code, name):
+    return b"ST " + field(code, 10) + field(0, 3) + sjis(name).ljust(60)
+
+
+def route(code, kind, name):
+    return b"RT " + field(code, 10) + field(0, 3) + field(kind, 2) + sjis(name).ljust(58)
+
+
+def railway_file(title, nodes, links, lines, stations, routes, eol=b"\r\n"):
+    """A whole railway data file; links and lines are (header args, items) pairs."""
+    link_rows = []
+    for (key_a, key_b), points in links:
+        link_rows.append(link_header(key_a, key_b, len(points)))
+        link_rows.extend(point_rows(points))
+    line_rows = []
+    for (flag, code), refs in lines:
+        line_rows.append(line_header(flag, code, len(refs)))
+        line_rows.extend(reference_rows(refs))
+    header = " ".join(str(v) for v in (0, len(nodes), len(link_rows), len(line_rows),
+                                        len(stations), 0, len(routes))).encode()
+    rows = [sjis(title), header] + nodes + link_rows + line_rows + stations + routes
+    return eol.join(rows) + eol
+
+
+def hand_made_files():
+    """Small whole files: each shows one feature of a run."""
+    nodes = [node(1, 5031616, 1284524, 0, 0), node(2, 5031700, 1284600, 1, 1001),
+             node(3, 5031820, 1284650, 1, 1002)]
+    links = [((1001, 2001), [(5031616, 1284524), (5031700, 1284600), (5031820, 1284650)]),
+             ((1002, 2002), [(5032000 + 10 * i, 1284800 + 5 * i) for i in range(7)])]
+    lines = [((1, 21000300), [(1001, 2001)]), ((1, 21000301), [(1002, 2002), (9, 9)]),
+             ((0, 21000300), [(1001, 2001)]), ((1, 55500000), [(1002, 2002)])]
+    stations = [station(1001, "仙台 駅")]
+    routes = [route(21000300, 1, "東北 本線"), route(21000301, 3, "仙山線"),
+              route(11000100, 2, "山手　線")]
+    files = {
+        "small_network.txt": railway_file("小さな路線網", nodes, links, lines, stations, routes),
+        "lf_rows.txt": railway_file("LF", nodes, links, lines, stations, routes, eol=b"\n"),
+        "hostile_names.txt": railway_file(
+            "names", [], [((1, 2), [(1, 2)])], [((1, 100), [(1, 2)]), ((1, 200), [(1, 2)]),
+                                               ((1, 300), [(1, 2)]), ((1, 400), [(1, 2)])],
+            [], [route(100, 3, "../up"), route(200, 3, "a/b"), route(300, 3, ".hidden"),
+                 route(400, 3, "\x01\x1f")]),
+        "duplicate_route_file.txt": railway_file(
+            "dup", [], [((1, 2), [(1, 2)])], [((1, 100), [(1, 2)]), ((1, 200), [(1, 2)])],
+            [], [route(100, 3, "same"), route(200, 3, "same")]),
+        "npk_at_limit.txt": railway_file("npk", [], [((1, 2), [(i, i) for i in range(500)])],
+                                         [], [], []),
+        "npe_over_limit.txt": railway_file("npe", [], [((1, 2), [(1, 2)])],
+                                           [((1, 100), [(1, 2)] * 1501)], [], []),
+        "title_header_only.txt": b"'a quoted '' title'\r\n0,0,0,0,0,0,0\r\n",
+        "header_forms.txt": b"T\r\n0 2*0 0, ,0 1.5E0 /\r\n",
+        "cut_in_links.txt": railway_file("cut", [], links, [], [], [])[:-40],
+    }
+    return files
+
+
+def grouped_record_seeds():
+    """fuzz_records: byte 0 chooses the reader, byte 1 is the item count + 8."""
+    def seed(mode, count, rows):
+        return bytes([mode, count + 8]) + b"\r\n".join(rows) + b"\r\n"
+
+    points = [(5031616 + i, 1284524 - i) for i in range(12)]
+    refs = [(1000 + i, 2000 + i) for i in range(7)]
+    return {
+        "title.bin": seed(0, 0, [sjis("鉄道 データ"), b"", b"'two'' rows"]),
+        "header.bin": seed(1, 0, [b"0 1 2 3 4 5 6", b"1,2,,4", b"5 6 7"]),
+        "skip.bin": seed(2, 3, [b"a", b"b", b"c", b"d"]),
+        "node.bin": seed(3, 0, [node(1, 5031616, 1284524, 1, 1001), node(2, -1, 0, 0, 0)]),
+        "link_header.bin": seed(4, 0, [link_header(1001, 2001, 3), link_header(1, 2, 0)]),
+        "link_points.bin": seed(5, 12, point_rows(points) + point_rows(points)),
+        "line_header.bin": seed(6, 0, [line_header(1, 21000300, 2), line_header(0, 1, 0)]),
+        "line_references.bin": seed(7, 7, reference_rows(refs) + reference_rows(refs)),
+        "station.bin": seed(8, 0, [station(1001, "仙台"), station(-5, "")]),
+        "route.bin": seed(9, 0, [route(21000300, 1, "東北本線"), route(5, 5, "x")]),
+    }
+
+
+def field_seeds():
+    def int_seed(width, wide, column, row):
+        return bytes([width, 1 if wide else 0, column]) + row
+
+    def char_seed(width, length, column, row):
+        return bytes([width, length, column]) + row
+
+    ints = {
+        "blanks_and_digits.bin": int_seed(6, False, 0, b"    12"),
+        "blank_inside.bin": int_seed(6, False, 0, b"  1 2 "),
+        "sign_blanks.bin": int_seed(6, False, 0, b"  -  5"),
+        "comma.bin": int_seed(6, False, 0, b"12,34567890"),
+        "over_32_bits.bin": int_seed(10, False, 0, b"2147483648"),
+        "int64_min.bin": int_seed(20, True, 0, b"-9223372036854775808"),
+        "beyond_row.bin": int_seed(8, False, 20, b"short row"),
+        "bad_bytes.bin": int_seed(6, True, 3, b"ND  1.5\t-"),
+    }
+    chars = {
+        "narrow.bin": char_seed(58, 60, 16, b"RT   21000300  0 1" + sjis("東北本線").ljust(58)),
+        "wide.bin": char_seed(80, 60, 0, b"x" * 60),
+        "short_row.bin": char_seed(60, 60, 3, b"ST 1001"),
+        "split_character.bin": char_seed(3, 2, 1, sjis("線路")),
+    }
+    return ints, chars
+
+
+def list_seeds(fixture_inputs):
+    seeds = {
+        "plain.bin": b"TITLE\r\n0 3 4 4 1 0 41\r\n",
+        "quoted.bin": b"'quoted title'\r\n\"x\"\r\n",
+        "quoted_rows.bin": b"'over\r\nrows'' here'\r\n1 2 3\r\n",
+        "nulls.bin": b",,3,,5\r\n6 7\r\n",
+        "repeat.bin": b"3*1 2* 9\r\n",
+        "slash.bin": b"1 2 /\r\n",
+        "reals.bin": b"1.9 -2.5 1e3 4D1 .5 5. +7\r\n",
+        "blank_rows.bin": b"\r\n   \r\n\tT\r\n1\r\n2 3 4 5 6 7\r\n",
+        "too_big.bin": b"T\r\n2147483648\r\n",
+    }
+    for name, data in fixture_inputs.items():
+        rows = data.split(b"\n")
+        seeds["fixture_" + name] = b"\n".join(rows[:2]) + b"\n"
+    return seeds
+
+
+def write(target, files):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in files.items():
+        (folder / name).write_bytes(data)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--railgen", help="railgen binary for generated seeds")
+    options = parser.parse_args()
+
+    fixture_inputs = {}
+    for path in sorted((ROOT / "tests" / "e2e" / "fixtures").glob("*/input*.txt")):
+        fixture_inputs[path.parent.name + ".txt"] = path.read_bytes()
+    sample = ROOT / "examples" / "sample.txt"
+    if sample.exists():
+        fixture_inputs["sample.txt"] = sample.read_bytes()
+    if options.railgen:
+        with tempfile.TemporaryDirectory() as work:
+            for name, arguments in (("railgen_sample.txt", ["--sample"]),
+                                    ("railgen_tiny.txt", ["--seed", "7", "--scale", "0.0005"])):
+                out = pathlib.Path(work) / name
+                subprocess.run([options.railgen, *arguments, "--out", str(out)], check=True)
+                fixture_inputs[name] = out.read_bytes()
+
+    # The same bytes under two names add nothing to a corpus.
+    unique = {}
+    for name, data in fixture_inputs.items():
+        if data not in unique.values():
+            unique[name] = data
+    fixture_inputs = unique
+
+    if CORPUS.exists():
+        shutil.rmtree(CORPUS)
+    whole = dict(fixture_inputs)
+    whole.update(hand_made_files())
+    write("fuzz_whole_run", whole)
+    records = grouped_record_seeds()
+    for name, data in fixture_inputs.items():
+        records["file_order_" + name] = bytes([10, 8]) + data
+    write("fuzz_records", records)
+    ints, chars = field_seeds()
+    write("fuzz_int_field", ints)
+    write("fuzz_char_field", chars)
+    write("fuzz_list_values", list_seeds(fixture_inputs))
+
+    total = sum(p.stat().st_size for p in CORPUS.rglob("*") if p.is_file())
+    count = sum(1 for p in CORPUS.rglob("*") if p.is_file())
+    print(f"{count} seed files, {total} bytes in {CORPUS.relative_to(ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
