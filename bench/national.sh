@@ -8,7 +8,7 @@
 # usage: bench/national.sh [build-dir] ; env RUNS (default 5), SCALES (default "0.25 0.5 1.0")
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build-release}
+build=$(realpath -m "${1:-$top/build-release}")
 runs=${RUNS:-5}
 scales=${SCALES:-0.25 0.5 1.0}
 

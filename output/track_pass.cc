@@ -1,5 +1,6 @@
 #include "output/track_pass.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -68,11 +69,14 @@ void writeSegment(RecordWriter& file, const Name60& lineRouteName, int32_t segme
     double latitude = point.lat / 36000.0;
     // The longitude carries single-precision rounding, as the track format has always had it.
     double longitude = static_cast<float>(point.lon / 36000.0);
-    file.writeLiteral("T  N")
-        .writeFixed(latitude, 10, 7)
-        .writeLiteral(" E")
-        .writeFixed(longitude, 11, 7)
-        .finish();
+    // "T  N", F10.7, " E", F11.7, put together in place: this is the bulk of every track file.
+    char row[27];
+    std::copy_n("T  N", 4, row);
+    char* p = formatFixed(row + 4, latitude, 10, 7);
+    *p++ = ' ';
+    *p++ = 'E';
+    formatFixed(p, longitude, 11, 7);
+    file.writeLiteral(std::string_view(row, sizeof row)).finish();
   }
 }
 

@@ -30,6 +30,9 @@ class ByteSink {
   virtual bool write(std::string_view bytes) = 0;
   // Releases the destination; returns false when that fails (a delayed write error).
   virtual bool close() = 0;
+  // True for a device or a pipe: rows then go to it one at a time, so that a refusal shows
+  // at the row that met it.
+  virtual bool isDevice() const { return false; }
 };
 
 // A source over bytes held in memory.

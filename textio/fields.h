@@ -2,8 +2,10 @@
 // 0-based offsets into the row. Bytes beyond the row's end read as blanks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,18 +40,67 @@ class FieldCursor {
  public:
   FieldCursor(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
 
-  int32_t readInt32(size_t width);
-  int64_t readInt64(size_t width);
+  int32_t readInt32(size_t width) { return static_cast<int32_t>(readInt(width, IntTarget::int32)); }
+  int64_t readInt64(size_t width) { return readInt(width, IntTarget::int64); }
   void readChars(size_t width, std::span<char> target);
   // A character field whose value is not used.
   void skipChars(size_t width) { column_ += width; }
 
  private:
-  int64_t readInt(size_t width, IntTarget target);
+  int64_t readInt(size_t width, IntTarget target) {
+    IntFieldRead read = readIntField(row_, column_, width, target);
+    if (!read.value) unit_.failConversion();
+    column_ = read.nextColumn;
+    return *read.value;
+  }
 
   std::string_view row_;
   const RecordReader& unit_;
   size_t column_ = 0;
 };
+
+// Inline because every field of the railway data file comes through here.
+namespace field_detail {
+
+inline std::optional<int64_t> fitTarget(uint64_t magnitude, bool negative, IntTarget target) {
+  const uint64_t positiveLimit = target == IntTarget::int32
+                                     ? static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                                     : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  if (magnitude > positiveLimit + (negative ? 1 : 0)) return std::nullopt;
+  if (!negative) return static_cast<int64_t>(magnitude);
+  // Negate in unsigned arithmetic so the most negative value does not overflow.
+  return static_cast<int64_t>(0 - magnitude);
+}
+
+}  // namespace field_detail
+
+// One pass over the field: the comma that ends it is found while the digits are read.
+inline IntFieldRead readIntField(std::string_view row, size_t column, size_t width,
+                                 IntTarget target) {
+  const char* p = row.data() + std::min(column, row.size());
+  const char* end = row.data() + std::min(column + width, row.size());
+  const char* const fieldStart = p;
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  uint64_t magnitude = 0;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c == ' ') continue;
+    if (c == ',') {
+      return {field_detail::fitTarget(magnitude, negative, target),
+              column + static_cast<size_t>(p - fieldStart) + 1};
+    }
+    if (c < '0' || c > '9') return {std::nullopt, column + width};
+    if (__builtin_mul_overflow(magnitude, 10, &magnitude) ||
+        __builtin_add_overflow(magnitude, static_cast<uint64_t>(c - '0'), &magnitude)) {
+      return {std::nullopt, column + width};
+    }
+  }
+  return {field_detail::fitTarget(magnitude, negative, target), column + width};
+}
 
 }  // namespace railconv

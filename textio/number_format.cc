@@ -1,5 +1,6 @@
 #include "textio/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -17,19 +18,49 @@ void appendAsterisks(std::string& out, int width) {
   out.append(static_cast<size_t>(width), '*');
 }
 
-// Digits of `value`, most significant first, into the end of `buffer`; returns the count.
-int writeDigits(uint64_t value, char* bufferEnd) {
-  int count = 0;
-  do {
-    *--bufferEnd = static_cast<char>('0' + value % 10);
-    value /= 10;
-    ++count;
-  } while (value != 0);
-  return count;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly four digits of `value` (below 10000) ending at `end`.
+void writeFourDigits(uint32_t value, char* end) {
+  const char* high = kDigitPairs + 2 * (value / 100);
+  const char* low = kDigitPairs + 2 * (value % 100);
+  end[-4] = high[0];
+  end[-3] = high[1];
+  end[-2] = low[0];
+  end[-1] = low[1];
 }
 
-// Lays out sign, integer digits, point and decimals right-aligned in the field.
-void appendFixedText(std::string& out, bool negative, std::string_view integerDigits,
+// Digits of `value`, most significant first, into the end of `buffer`; returns the count.
+// The low eight digits are made in two independent halves: this runs for every point.
+int writeDigits(uint64_t value, char* bufferEnd) {
+  char* p = bufferEnd;
+  if (value >= 100000000) {
+    uint32_t low = static_cast<uint32_t>(value % 100000000);
+    value /= 100000000;
+    writeFourDigits(low / 10000, p - 4);
+    writeFourDigits(low % 10000, p);
+    p -= 8;
+  }
+  while (value >= 100) {
+    const char* pair = kDigitPairs + 2 * (value % 100);
+    value /= 100;
+    *--p = pair[1];
+    *--p = pair[0];
+  }
+  if (value >= 10) {
+    *--p = kDigitPairs[2 * value + 1];
+    *--p = kDigitPairs[2 * value];
+  } else {
+    *--p = static_cast<char>('0' + value);
+  }
+  return static_cast<int>(bufferEnd - p);
+}
+
+// Lays out sign, integer digits, point and decimals right-aligned in `width` bytes at `dest`.
+void formatFixedText(char* dest, bool negative, std::string_view integerDigits,
                      std::string_view decimalDigits, int width) {
   bool integerIsZero = integerDigits.find_first_not_of('0') == std::string_view::npos;
   if (integerIsZero) integerDigits = {};
@@ -37,15 +68,15 @@ void appendFixedText(std::string& out, bool negative, std::string_view integerDi
   bool leadingZero = integerIsZero && length + 1 <= static_cast<size_t>(width);
   if (leadingZero) ++length;
   if (length > static_cast<size_t>(width)) {
-    appendAsterisks(out, width);
+    std::fill(dest, dest + width, '*');
     return;
   }
-  out.append(static_cast<size_t>(width) - length, ' ');
-  if (negative) out += '-';
-  if (leadingZero) out += '0';
-  out.append(integerDigits);
-  out += '.';
-  out.append(decimalDigits);
+  char* p = std::fill_n(dest, static_cast<size_t>(width) - length, ' ');
+  if (negative) *p++ = '-';
+  if (leadingZero) *p++ = '0';
+  p = std::copy(integerDigits.begin(), integerDigits.end(), p);
+  *p++ = '.';
+  std::copy(decimalDigits.begin(), decimalDigits.end(), p);
 }
 
 }  // namespace
@@ -68,12 +99,19 @@ void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigi
 }
 
 void appendFixed(std::string& out, double value, int width, int decimals) {
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(width));
+  formatFixed(out.data() + at, value, width, decimals);
+}
+
+char* formatFixed(char* dest, double value, int width, int decimals) {
   double magnitude = std::fabs(value);
   // The exact path covers values below 2^53 with up to 10 decimals: mantissa times 10^d
   // then stays below 2^87 and fits 128 bits. Anything else goes the slow exact way.
   if (!(magnitude < 9007199254740992.0) || decimals < 0 || decimals > 10) {
-    appendFixedByPrintf(out, value, width, decimals);
-    return;
+    std::string text;
+    appendFixedByPrintf(text, value, width, decimals);
+    return std::copy(text.begin(), text.end(), dest);
   }
   bool negative = value < 0;
   uint64_t bits = std::bit_cast<uint64_t>(magnitude);
@@ -94,28 +132,24 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
     uint128 half = uint128{1} << (shift - 1);
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }
-  uint64_t unit = kPowersOfTen[decimals];
-  uint64_t integerPart;
-  uint64_t fraction;
+  // The digits of the rounded value, at least one before the point.
+  char digits[48];
+  char* digitsEnd = digits + sizeof digits;
+  int count;
   if ((rounded >> 64) == 0) {  // the usual case, without 128-bit division
-    uint64_t narrow = static_cast<uint64_t>(rounded);
-    integerPart = narrow / unit;
-    fraction = narrow % unit;
+    count = writeDigits(static_cast<uint64_t>(rounded), digitsEnd);
   } else {
-    integerPart = static_cast<uint64_t>(rounded / unit);
-    fraction = static_cast<uint64_t>(rounded % unit);
+    uint64_t unit = kPowersOfTen[decimals];
+    count = writeDigits(static_cast<uint64_t>(rounded % unit), digitsEnd);
+    while (count < decimals) digitsEnd[-++count] = '0';
+    count += writeDigits(static_cast<uint64_t>(rounded / unit), digitsEnd - count);
   }
-  char integerDigits[20];
-  int integerCount = writeDigits(integerPart, integerDigits + sizeof integerDigits);
-  char decimalDigits[10];
-  for (int i = decimals - 1; i >= 0; --i) {
-    decimalDigits[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  appendFixedText(out, negative,
-                  std::string_view(integerDigits + sizeof integerDigits - integerCount,
-                                   static_cast<size_t>(integerCount)),
-                  std::string_view(decimalDigits, static_cast<size_t>(decimals)), width);
+  while (count < decimals + 1) digitsEnd[-++count] = '0';
+  const char* first = digitsEnd - count;
+  size_t integerCount = static_cast<size_t>(count - decimals);
+  formatFixedText(dest, negative, std::string_view(first, integerCount),
+                  std::string_view(first + integerCount, static_cast<size_t>(decimals)), width);
+  return dest + width;
 }
 
 void appendFixedByPrintf(std::string& out, double value, int width, int decimals) {
@@ -136,7 +170,9 @@ void appendFixedByPrintf(std::string& out, double value, int width, int decimals
   std::string_view integerDigits = printed.substr(0, point);
   std::string_view decimalDigits =
       point == std::string_view::npos ? std::string_view{} : printed.substr(point + 1);
-  appendFixedText(out, negative, integerDigits, decimalDigits, width);
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(width));
+  formatFixedText(out.data() + at, negative, integerDigits, decimalDigits, width);
 }
 
 }  // namespace railconv

@@ -16,6 +16,8 @@ void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigi
 // on a tie to the even digit. "-" marks a negative value; the "0" before the point of a
 // value below 1 is left out only when the field would otherwise overflow.
 void appendFixed(std::string& out, double value, int width, int decimals);
+// The same into `width` bytes at `dest`; returns the end of the field.
+char* formatFixed(char* dest, double value, int width, int decimals);
 
 // The same by way of the C library's exact conversion; the reference for appendFixed.
 void appendFixedByPrintf(std::string& out, double value, int width, int decimals);

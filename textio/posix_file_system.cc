@@ -127,13 +127,16 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   checkNameIsAcceptable(unit, name);
   std::string path(name);
   // Looked at before opening too, so an input that cannot be opened for writing still reads
-  // as the input rather than as an access refusal.
-  refuseInput(unit, path);
+  // as the input rather than as an access refusal. A new file cannot be the input.
+  if (mode != OpenMode::newMode) refuseInput(unit, path);
   int fd = ::open(path.c_str(), openFlags(mode), 0666);
   if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
-  auto sink = std::make_unique<FdSink>(fd, true);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) failRun(kOpenFailure, unit.number, unit.path);
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  auto sink = std::make_unique<FdSink>(fd, true, !S_ISREG(info.st_mode));
   if (isInput(info)) failRun(kCannotOverwrite, unit.number, unit.path);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.

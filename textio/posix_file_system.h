@@ -43,14 +43,17 @@ class FdSource : public ByteSource {
 class FdSink : public ByteSink {
  public:
   // `ownsFd` false for the console, whose descriptor outlives the sink.
-  FdSink(int fd, bool ownsFd) : fd_(fd), ownsFd_(ownsFd) {}
+  FdSink(int fd, bool ownsFd, bool isDevice = false)
+      : fd_(fd), ownsFd_(ownsFd), isDevice_(isDevice) {}
   ~FdSink() override;
   bool write(std::string_view bytes) override;
   bool close() override;
+  bool isDevice() const override { return isDevice_; }
 
  private:
   int fd_;
   bool ownsFd_;
+  bool isDevice_;
 };
 
 // The console's output: a console that refuses bytes (a closed pipe) does not stop the run.

@@ -11,7 +11,9 @@ constexpr size_t kFlushThreshold = 1 << 18;
 }
 
 RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink, UnitId unit, FlushPolicy policy)
-    : sink_(std::move(sink)), unit_(std::move(unit)), policy_(policy) {
+    : sink_(std::move(sink)),
+      unit_(std::move(unit)),
+      policy_(sink_ && sink_->isDevice() ? FlushPolicy::eachRow : policy) {
   // Most files of a run are small track files; the buffer grows for the large ones.
   buffer_.reserve(policy == FlushPolicy::buffered ? 8192 : 256);
 }
@@ -82,16 +84,11 @@ RecordWriter& RecordWriter::noAdvance() {
 
 void RecordWriter::finish() {
   endPendingRow();
-  // The first row goes out at once, so a destination that refuses every write (a full
-  // device) stops the run at its first row rather than at the end.
-  if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold || !anyRowFlushed_) {
-    flush();
-  }
+  if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold) flush();
 }
 
 void RecordWriter::flush() {
   if (!sink_ || buffer_.empty()) return;
-  anyRowFlushed_ = true;
   if (!sink_->write(buffer_)) {
     buffer_.clear();
     failRun(kWriteError, unit_.number, unit_.path);

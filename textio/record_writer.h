@@ -14,7 +14,7 @@
 namespace railconv {
 
 enum class FlushPolicy {
-  buffered,  // hand bytes on in large blocks (files); the first row goes at once
+  buffered,  // hand bytes on in large blocks (files; a device still gets each row at once)
   eachRow,   // hand every finished row on at once (the console)
 };
 
@@ -64,7 +64,6 @@ class RecordWriter {
   std::string buffer_;  // finished rows not yet handed on, then the pending row
   int pendingSkip_ = 0;
   bool noAdvance_ = false;
-  bool anyRowFlushed_ = false;
 };
 
 // A blank, the text as it stands, the value right-aligned in 12 columns, and the row end.

@@ -21,11 +21,16 @@ enum class OpenMode {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // The folder that relative names start from; a run never changes it.
+  const std::string& currentDirectory();
   // Both return an open unit or stop the run with the failure for that refusal.
   // `name` has no trailing blanks; `unit` is only for failure lines.
   virtual std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) = 0;
   virtual std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
                                                    OpenMode mode) = 0;
+
+ private:
+  std::string currentDirectory_;
 };
 
 // The name as opened: the typed or built bytes without trailing blanks.
@@ -34,6 +39,7 @@ std::string_view trimTrailingBlanks(std::string_view name);
 // The full path that failure lines show: absolute and lexically normalised; the current
 // directory for an empty name.
 std::string fullPathForMessages(std::string_view name);
+std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory);
 
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name);
 RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode);

@@ -25,8 +25,9 @@ class RecordingSink : public ByteSink {
     std::vector<std::string> blocks;
     bool closed = false;
   };
-  RecordingSink(Log& log, int refuseFrom, bool refuseClose)
-      : log_(log), refuseFrom_(refuseFrom), refuseClose_(refuseClose) {}
+  RecordingSink(Log& log, int refuseFrom, bool refuseClose, bool isDevice = false)
+      : log_(log), refuseFrom_(refuseFrom), refuseClose_(refuseClose), isDevice_(isDevice) {}
+  bool isDevice() const override { return isDevice_; }
   bool write(std::string_view bytes) override {
     if (refuseFrom_ > 0 && static_cast<int>(log_.blocks.size()) + 1 >= refuseFrom_) return false;
     log_.blocks.emplace_back(bytes);
@@ -41,6 +42,7 @@ class RecordingSink : public ByteSink {
   Log& log_;
   int refuseFrom_;
   bool refuseClose_;
+  bool isDevice_;
 };
 
 struct StatementCase {
@@ -178,12 +180,17 @@ TEST(RecordWriter, ListRowIsTwentySixBytes) {
   EXPECT_EQ(out.substr(26), "\r\n");
 }
 
-TEST(RecordWriter, FirstRowGoesAtOnceAndTheRestByClose) {
+TEST(RecordWriter, FileRowsGoByCloseWhileADeviceGetsEachRowAtOnce) {
+  RecordingSink::Log deviceLog;
+  RecordWriter device(std::make_unique<RecordingSink>(deviceLog, 0, false, true), kTrackUnit);
+  device.writeLiteral("first").finish();
+  device.writeLiteral("second").finish();
+  EXPECT_EQ(deviceLog.blocks, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+
   RecordingSink::Log log;
   RecordWriter writer(std::make_unique<RecordingSink>(log, 0, false), kTrackUnit);
   writer.writeLiteral("first").finish();
-  ASSERT_EQ(log.blocks.size(), 1u);
-  EXPECT_EQ(log.blocks[0], "first\r\n");
+  EXPECT_TRUE(log.blocks.empty());
   writer.writeLiteral("second").finish();
   writer.writeLiteral("third").noAdvance().finish();
   closeText(writer);
@@ -212,18 +219,20 @@ TEST(RecordWriter, RefusedWriteIsWriteError) {
     bool refuseClose;
     int rowsBeforeClose;
     bool failsAtFirstRow;
+    bool isDevice;
   };
   const Case cases[] = {
-      {"destination refuses the first row", 1, false, 3, true},
-      {"destination refuses the buffered rows at close", 2, false, 3, false},
-      {"destination refuses the close", 0, true, 3, false},
-      {"destination refuses the close of a unit with one row", 0, true, 1, false},
+      {"device refuses the first row", 1, false, 3, true, true},
+      {"file refuses the buffered rows at close", 1, false, 3, false, false},
+      {"destination refuses the close", 0, true, 3, false, false},
+      {"destination refuses the close of a unit with one row", 0, true, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingSink::Log log;
-    RecordWriter writer(std::make_unique<RecordingSink>(log, c.refuseFrom, c.refuseClose),
-                        kTrackUnit);
+    RecordWriter writer(
+        std::make_unique<RecordingSink>(log, c.refuseFrom, c.refuseClose, c.isDevice),
+        kTrackUnit);
     std::optional<RunFailure> atRows = runFailureOf([&] {
       for (int i = 0; i < c.rowsBeforeClose; ++i) writer.writeIntField(i, 5).finish();
     });
