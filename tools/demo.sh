@@ -1,23 +1,64 @@
 #!/usr/bin/env bash
-# Converts the bundled sample in a fresh folder and shows what the run printed and wrote.
+# Converts the bundled sample in a fresh folder (demo-out/) and shows what the run printed and
+# wrote. The console and the files are Shift-JIS; what is shown here is converted to UTF-8 for
+# reading, while the files themselves stay as railconv wrote them.
 set -euo pipefail
 program=$(realpath "${1:-build/app/railconv}")
 top=$(cd "$(dirname "$0")/.." && pwd)
 sample="$top/examples/sample.txt"
 out="$top/demo-out"
+
+# Shift-JIS to UTF-8 for the screen (CP932 keeps ASCII as it is); without iconv, the bytes.
+readable() {
+  if command -v iconv > /dev/null; then iconv -f CP932 -t UTF-8 -c; else cat; fi
+}
+# The first $1 rows of file $2, without their CR, readable.
+first_rows() {
+  head -n "$1" "$2" | tr -d '\r' | readable
+}
+
+if [ ! -x "$program" ]; then
+  echo "demo: no program at $program (build it first: make build)" >&2
+  exit 1
+fi
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
 if [ ! -f "$sample" ]; then
-  echo "no bundled sample yet; starting railconv at its prompt"
+  echo "demo: no bundled sample at $sample; starting railconv at its prompt instead"
   exec "$program"
 fi
 cp "$sample" .
-echo "== railconv in $out, typing: sample.txt"
+
+echo "== railconv in demo-out/, typing: sample.txt"
 set +e
-echo sample.txt | "$program" | iconv -f SHIFT_JIS -t UTF-8
+echo sample.txt | "$program" | readable
 status=${PIPESTATUS[1]}
 set -e
 echo
-echo "== exit status $status; files written:"
-ls -l --time-style=+ | tail -n +2 | grep -v ' sample.txt$' | iconv -f SHIFT_JIS -t UTF-8 -c
+echo "== exit status $status"
+
+shopt -s nullglob
+written=()
+for f in *; do
+  [ "$f" = sample.txt ] || written+=("$f")
+done
+echo
+echo "== ${#written[@]} files written in demo-out/ (bytes, name):"
+for f in "${written[@]}"; do
+  printf '%8d  %s\n' "$(stat -c %s -- "$f")" "$f"
+done | readable
+
+if [ -f station.pot ]; then
+  echo
+  echo "== station.pot, first rows:"
+  first_rows 6 station.pot
+fi
+tracks=(*.trk)
+if [ ${#tracks[@]} -gt 0 ]; then
+  track=${tracks[0]}
+  echo
+  echo "== $(printf '%s' "$track" | readable), first rows:"
+  first_rows 16 "$track"
+fi
+exit "$status"
