@@ -11,8 +11,26 @@ namespace {
 
 __extension__ typedef unsigned __int128 uint128;
 
-constexpr uint64_t kPowersOfTen[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000ULL};
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
 
 void appendAsterisks(std::string& out, int width) {
   out.append(static_cast<size_t>(width), '*');
@@ -79,6 +97,46 @@ void formatFixedText(char* dest, bool negative, std::string_view integerDigits,
   std::copy(decimalDigits.begin(), decimalDigits.end(), p);
 }
 
+int digitCount(uint64_t value) {
+  int count = 1;
+  while (count < 20 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
+// Sign, integer digits (a lone "0" only where the field has room), point and `Decimals`
+// digits of `fraction`, right-aligned in `width` bytes at `dest`, written in place from the
+// right: this runs for every point of every track file. The decimals are a constant so that
+// their digits come without division instructions.
+template <int Decimals>
+void layoutFixed(char* dest, bool negative, uint64_t integerPart, uint64_t fraction, int width) {
+  int integerCount = integerPart == 0 ? 0 : digitCount(integerPart);
+  int length = (negative ? 1 : 0) + integerCount + 1 + Decimals;
+  bool leadingZero = integerCount == 0 && length + 1 <= width;
+  if (leadingZero) ++length;
+  if (length > width) {
+    std::fill(dest, dest + width, '*');
+    return;
+  }
+  char* p = dest + width;
+  int i = 0;
+  for (; i + 2 <= Decimals; i += 2) {
+    const char* pair = kDigitPairs + 2 * (fraction % 100);
+    fraction /= 100;
+    *--p = pair[1];
+    *--p = pair[0];
+  }
+  if (i < Decimals) *--p = static_cast<char>('0' + fraction % 10);
+  *--p = '.';
+  if (integerCount > 0) {
+    writeDigits(integerPart, p);
+    p -= integerCount;
+  } else if (leadingZero) {
+    *--p = '0';
+  }
+  if (negative) *--p = '-';
+  std::fill(dest, p, ' ');
+}
+
 }  // namespace
 
 void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigits) {
@@ -132,23 +190,51 @@ char* formatFixed(char* dest, double value, int width, int decimals) {
     uint128 half = uint128{1} << (shift - 1);
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }
-  // The digits of the rounded value, at least one before the point.
-  char digits[48];
-  char* digitsEnd = digits + sizeof digits;
-  int count;
+  uint64_t unit = kPowersOfTen[decimals];
+  uint64_t integerPart;
+  uint64_t fraction;
   if ((rounded >> 64) == 0) {  // the usual case, without 128-bit division
-    count = writeDigits(static_cast<uint64_t>(rounded), digitsEnd);
+    integerPart = static_cast<uint64_t>(rounded) / unit;
+    fraction = static_cast<uint64_t>(rounded) % unit;
   } else {
-    uint64_t unit = kPowersOfTen[decimals];
-    count = writeDigits(static_cast<uint64_t>(rounded % unit), digitsEnd);
-    while (count < decimals) digitsEnd[-++count] = '0';
-    count += writeDigits(static_cast<uint64_t>(rounded / unit), digitsEnd - count);
+    integerPart = static_cast<uint64_t>(rounded / unit);
+    fraction = static_cast<uint64_t>(rounded % unit);
   }
-  while (count < decimals + 1) digitsEnd[-++count] = '0';
-  const char* first = digitsEnd - count;
-  size_t integerCount = static_cast<size_t>(count - decimals);
-  formatFixedText(dest, negative, std::string_view(first, integerCount),
-                  std::string_view(first + integerCount, static_cast<size_t>(decimals)), width);
+  switch (decimals) {
+    case 0:
+      layoutFixed<0>(dest, negative, integerPart, fraction, width);
+      break;
+    case 1:
+      layoutFixed<1>(dest, negative, integerPart, fraction, width);
+      break;
+    case 2:
+      layoutFixed<2>(dest, negative, integerPart, fraction, width);
+      break;
+    case 3:
+      layoutFixed<3>(dest, negative, integerPart, fraction, width);
+      break;
+    case 4:
+      layoutFixed<4>(dest, negative, integerPart, fraction, width);
+      break;
+    case 5:
+      layoutFixed<5>(dest, negative, integerPart, fraction, width);
+      break;
+    case 6:
+      layoutFixed<6>(dest, negative, integerPart, fraction, width);
+      break;
+    case 7:
+      layoutFixed<7>(dest, negative, integerPart, fraction, width);
+      break;
+    case 8:
+      layoutFixed<8>(dest, negative, integerPart, fraction, width);
+      break;
+    case 9:
+      layoutFixed<9>(dest, negative, integerPart, fraction, width);
+      break;
+    default:
+      layoutFixed<10>(dest, negative, integerPart, fraction, width);
+      break;
+  }
   return dest + width;
 }
 
