@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,9 +52,16 @@ TEST(CommandLine, VersionIsTheProjectVersionOnOneLine) {
   EXPECT_EQ(reply.exitStatus, 0);
   EXPECT_EQ(reply.standardError, "");
   EXPECT_EQ(reply.standardOutput, versionText());
-  EXPECT_TRUE(
-      std::regex_match(reply.standardOutput, std::regex("railconv [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << reply.standardOutput;
+  // "railconv MAJOR.MINOR.PATCH" and the line end.
+  const std::string& text = reply.standardOutput;
+  ASSERT_EQ(text.rfind("railconv ", 0), 0u) << text;
+  ASSERT_EQ(text.back(), '\n') << text;
+  const std::string version = text.substr(9, text.size() - 10);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  EXPECT_TRUE(!version.empty() && version.front() != '.' && version.back() != '.' &&
+              version.find("..") == std::string::npos)
+      << version;
 }
 
 TEST(CommandLine, AnyOtherArgumentIsAUsageErrorOnStandardError) {
