@@ -47,6 +47,7 @@ class Utf8ConsoleSink : public ByteSink {
   bool usable() const { return converter_.usable(); }
   bool write(std::string_view bytes) override;
   bool close() override;
+  bool isDevice() const override { return target_->isDevice(); }
 
  private:
   std::unique_ptr<ByteSink> target_;
