@@ -11,8 +11,9 @@
 // failure number outside the table, a crash, a sanitizer report, a hang (libFuzzer -timeout).
 // The disk run must leave the input byte for byte as it was, create nothing outside its
 // folder, create only regular files directly in it with names of the run's outputs, and close
-// every descriptor it opened. Both runs must agree on the exit status, the console bytes, the
-// failure line and every output file.
+// every descriptor it opened. Every track file begins with its header; a run that ends with
+// exit status 0 has written the route ledger and "station.pot". Both runs must agree on the exit
+// status, the console bytes, the failure line and every output file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,7 @@ using railconv::fuzz::shown;
 // 無名路線: the console row that closes a complete run.
 constexpr std::string_view kLastRowText = "\x96\xB3\x96\xBC\x98\x48\x90\xFC:";
 constexpr std::string_view kStationFileName = "station.pot";
+constexpr std::string_view kTrackFileStart = "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n";
 
 struct Outcome {
   int exitStatus = 0;
@@ -117,14 +119,23 @@ bool isOutputName(std::string_view name) {
          endsWith(name, ".trk");
 }
 
-void checkFileNames(const std::map<std::string, std::string>& files, const std::string& inputName,
-                    const char* variant) {
-  for (const auto& [name, content] : files) {
+// The files a run left: only output names beside the input; every track file begins with its
+// header; a complete run has written the route ledger and "station.pot".
+void checkFiles(const Outcome& run, const std::string& inputName, const char* variant) {
+  for (const auto& [name, content] : run.files) {
     if (name == inputName) continue;
     if (!isOutputName(name) || name.find('/') != std::string::npos ||
         name.find('\0') != std::string::npos || name == "." || name == "..") {
       finding("%s run: wrote a file named '%s'", variant, shown(name).c_str());
     }
+    if (endsWith(name, ".trk") && content.rfind(kTrackFileStart, 0) != 0) {
+      finding("%s run: track file '%s' does not begin with the track header", variant,
+              shown(name).c_str());
+    }
+  }
+  if (run.exitStatus == 0 && (run.files.count(std::string(kStationFileName)) == 0 ||
+                              run.files.count(std::string(railconv::kRouteLedgerFileName)) == 0)) {
+    finding("%s run: exit status 0 without the route ledger and station.pot", variant);
   }
 }
 
@@ -353,7 +364,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // In memory first, from the run folder, so that both runs name the same full paths.
   Outcome memory = runInMemory(inputName, bytes);
   checkOutcome(memory, "memory", folder);
-  checkFileNames(memory.files, inputName, "memory");
+  checkFiles(memory, inputName, "memory");
 
   writeWholeFile(folder + "/" + inputName, bytes);
   size_t descriptorsBefore = openDescriptorCount();
@@ -366,7 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkOutcome(disk, "disk", folder);
   sandbox.checkNothingOutside();
   disk.files = sandbox.runFiles();
-  checkFileNames(disk.files, inputName, "disk");
+  checkFiles(disk, inputName, "disk");
   auto input = disk.files.find(inputName);
   if (input == disk.files.end() || input->second != bytes) {
     finding("disk run: the input file is gone or changed");

@@ -5,6 +5,7 @@
 #   FUZZ_SECONDS=600 fuzz/run.sh          (longer runs on demand; overrides the argument)
 #   FUZZ_TARGETS="fuzz_records" fuzz/run.sh   (a subset)
 #   FUZZ_FORK=4 fuzz/run.sh               (libFuzzer -fork=4: four worker processes per target)
+#   FUZZ_KEEP=1 fuzz/run.sh               (keep the temporary folder with the grown corpora)
 #
 # Every target starts from a copy of its seed corpus (fuzz/corpus/<target>/) in a temporary
 # folder; nothing is written into the repository outside build-fuzz/. A finding (a crash file,
@@ -97,5 +98,9 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "findings in: ${failed[*]}; reproducers and logs kept in $work" >&2
   exit 1
 fi
-rm -rf "$work"
+if [ "${FUZZ_KEEP:-0}" = 1 ]; then
+  echo "corpora kept in $work"
+else
+  rm -rf "$work"
+fi
 echo "no findings"
