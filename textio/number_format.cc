@@ -137,6 +137,20 @@ void layoutFixed(char* dest, bool negative, uint64_t integerPart, uint64_t fract
   std::fill(dest, p, ' ');
 }
 
+// `rounded` is the value in units of the last decimal; the split into integer part and
+// decimals divides by a constant.
+template <int Decimals>
+void splitAndLayoutFixed(char* dest, bool negative, uint128 rounded, int width) {
+  constexpr uint64_t unit = kPowersOfTen[Decimals];
+  if ((rounded >> 64) == 0) {  // the usual case, without 128-bit division
+    uint64_t narrow = static_cast<uint64_t>(rounded);
+    layoutFixed<Decimals>(dest, negative, narrow / unit, narrow % unit, width);
+  } else {
+    layoutFixed<Decimals>(dest, negative, static_cast<uint64_t>(rounded / unit),
+                          static_cast<uint64_t>(rounded % unit), width);
+  }
+}
+
 }  // namespace
 
 void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigits) {
@@ -190,49 +204,39 @@ char* formatFixed(char* dest, double value, int width, int decimals) {
     uint128 half = uint128{1} << (shift - 1);
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }
-  uint64_t unit = kPowersOfTen[decimals];
-  uint64_t integerPart;
-  uint64_t fraction;
-  if ((rounded >> 64) == 0) {  // the usual case, without 128-bit division
-    integerPart = static_cast<uint64_t>(rounded) / unit;
-    fraction = static_cast<uint64_t>(rounded) % unit;
-  } else {
-    integerPart = static_cast<uint64_t>(rounded / unit);
-    fraction = static_cast<uint64_t>(rounded % unit);
-  }
   switch (decimals) {
     case 0:
-      layoutFixed<0>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<0>(dest, negative, rounded, width);
       break;
     case 1:
-      layoutFixed<1>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<1>(dest, negative, rounded, width);
       break;
     case 2:
-      layoutFixed<2>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<2>(dest, negative, rounded, width);
       break;
     case 3:
-      layoutFixed<3>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<3>(dest, negative, rounded, width);
       break;
     case 4:
-      layoutFixed<4>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<4>(dest, negative, rounded, width);
       break;
     case 5:
-      layoutFixed<5>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<5>(dest, negative, rounded, width);
       break;
     case 6:
-      layoutFixed<6>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<6>(dest, negative, rounded, width);
       break;
     case 7:
-      layoutFixed<7>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<7>(dest, negative, rounded, width);
       break;
     case 8:
-      layoutFixed<8>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<8>(dest, negative, rounded, width);
       break;
     case 9:
-      layoutFixed<9>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<9>(dest, negative, rounded, width);
       break;
     default:
-      layoutFixed<10>(dest, negative, integerPart, fraction, width);
+      splitAndLayoutFixed<10>(dest, negative, rounded, width);
       break;
   }
   return dest + width;
