@@ -1,10 +1,12 @@
 #include "textio/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace railconv {
 namespace {
@@ -151,6 +153,14 @@ void splitAndLayoutFixed(char* dest, bool negative, uint128 rounded, int width) 
   }
 }
 
+template <size_t... Decimals>
+constexpr auto fixedLayoutsFor(std::index_sequence<Decimals...>) {
+  return std::array{&splitAndLayoutFixed<static_cast<int>(Decimals)>...};
+}
+
+// One layout per number of decimals from 0 to 10.
+constexpr auto kFixedLayouts = fixedLayoutsFor(std::make_index_sequence<11>{});
+
 }  // namespace
 
 void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigits) {
@@ -204,41 +214,7 @@ char* formatFixed(char* dest, double value, int width, int decimals) {
     uint128 half = uint128{1} << (shift - 1);
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }
-  switch (decimals) {
-    case 0:
-      splitAndLayoutFixed<0>(dest, negative, rounded, width);
-      break;
-    case 1:
-      splitAndLayoutFixed<1>(dest, negative, rounded, width);
-      break;
-    case 2:
-      splitAndLayoutFixed<2>(dest, negative, rounded, width);
-      break;
-    case 3:
-      splitAndLayoutFixed<3>(dest, negative, rounded, width);
-      break;
-    case 4:
-      splitAndLayoutFixed<4>(dest, negative, rounded, width);
-      break;
-    case 5:
-      splitAndLayoutFixed<5>(dest, negative, rounded, width);
-      break;
-    case 6:
-      splitAndLayoutFixed<6>(dest, negative, rounded, width);
-      break;
-    case 7:
-      splitAndLayoutFixed<7>(dest, negative, rounded, width);
-      break;
-    case 8:
-      splitAndLayoutFixed<8>(dest, negative, rounded, width);
-      break;
-    case 9:
-      splitAndLayoutFixed<9>(dest, negative, rounded, width);
-      break;
-    default:
-      splitAndLayoutFixed<10>(dest, negative, rounded, width);
-      break;
-  }
+  kFixedLayouts[static_cast<size_t>(decimals)](dest, negative, rounded, width);
   return dest + width;
 }
 
