@@ -24,7 +24,7 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
             break
         i = rng.randrange(len(rows))
         row = bytearray(rows[i])
-        kind = rng.randrange(12)
+        kind = rng.randrange(14)
         if kind == 0 and row:  # a byte becomes a blank
             row[rng.randrange(len(row))] = 0x20
         elif kind == 1 and row:  # a comma inside a field
@@ -60,6 +60,19 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
             row = row + bytes([rng.choice(b" 9/")]) * rng.randint(1, 90)
         elif kind == 11 and row:  # the CR goes or doubles
             row = row.rstrip(b"\r") + rng.choice([b"", b"\r\r"])
+        elif kind == 12 and len(rows) > 1:  # list-directed forms in the header
+            fields = rows[1].rstrip(b"\r").split()
+            if fields:
+                j = rng.randrange(len(fields))
+                fields[j] = rng.choice([b",", b",,", b"/", b"2*", b"1*" + fields[j], b"0*5",
+                                        fields[j] + b".9", fields[j] + b"e0", fields[j] + b"D0",
+                                        b"'" + fields[j] + b"'", b"\t" + fields[j], b"", b"\n"])
+                rows[1] = b" ".join(fields) + b"\r"
+            continue
+        elif kind == 13:  # the title opens a quoted value, or is blank
+            rows[0] = rng.choice([b"'title", b"'it''s' rest", b"\"a b\"", b"", b"   ", b",", b"/",
+                                  b"2*x"]) + b"\r"
+            continue
         rows[i] = bytes(row)
     return b"\n".join(rows)
 
