@@ -7,6 +7,7 @@
 
 namespace railconv {
 namespace {
+constexpr size_t kFirstReadChunk = 1 << 16;
 constexpr size_t kReadChunk = 1 << 20;
 }
 
@@ -20,7 +21,9 @@ bool RecordReader::fillBuffer() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < kReadChunk) buffer_.resize(end_ + kReadChunk);
+  // Small units (the console, short files) never need the large chunk that long files get.
+  size_t chunk = buffer_.empty() ? kFirstReadChunk : kReadChunk;
+  if (buffer_.size() - end_ < chunk) buffer_.resize(end_ + chunk);
   size_t got = 0;
   if (!source_->read(buffer_.data() + end_, buffer_.size() - end_, got)) {
     failRun(kOpenFailure, unit_.number, unit_.path);
