@@ -46,14 +46,8 @@ int main(int argc, char** argv) {
                        UnitId{kConsoleOutputUnit, "stdout"}, FlushPolicy::eachRow);
   RecordReader consoleInput(std::make_unique<FdSource>(STDIN_FILENO, false),
                             UnitId{kConsoleInputUnit, "stdin"});
-  try {
-    RunContext run(files, console);
-    runConversion(run, consoleInput);
-  } catch (const RunFailure& failure) {
-    writeFailureLine(failure);
-    return failure.number();
-  } catch (const CapacityStop&) {
-    return kCapacityStopStatus;
-  }
-  return 0;
+  RunContext run(files);
+  const RunOutcome outcome = runConversion(run, console, consoleInput);
+  if (outcome.failure) writeFailureLine(*outcome.failure);
+  return outcome.exitStatus;
 }

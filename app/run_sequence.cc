@@ -1,11 +1,12 @@
 #include "app/run_sequence.h"
 
 #include <array>
+#include <string>
 
+#include "app/console_report.h"
 #include "input/load_pass.h"
-#include "output/route_ledger_file.h"
-#include "output/station_pass.h"
-#include "output/track_pass.h"
+#include "network/network_walk.h"
+#include "output/output_files.h"
 #include "textio/fields.h"
 
 namespace railconv {
@@ -25,18 +26,18 @@ std::string readTypedName(RecordReader& consoleInput) {
 
 }  // namespace
 
-bool nameMarksWgs84(std::string_view typedName) {
-  return typedName.find("2K") != std::string_view::npos;
-}
-
-void runConversion(RunContext& run, RecordReader& consoleInput) {
-  run.console.writeLiteral(kPrompt).noAdvance().finish();
-  run.inputFileName = readTypedName(consoleInput);
-  run.datumIsWgs84 = nameMarksWgs84(run.inputFileName);
-  runLoadPass(run);
-  writeRouteLedgerFile(run);
-  runStationPass(run);
-  runTrackPass(run);
+RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput) {
+  ConsoleReport report(console);
+  RunOutcome outcome = runToOutcome([&] {
+    console.writeLiteral(kPrompt).noAdvance().finish();
+    run.inputFileName = readTypedName(consoleInput);
+    runLoadPass(run, report);
+    OutputFiles files;
+    WalkSink* sinks[] = {&files, &report};
+    walkNetwork(run, sinks);
+  });
+  if (outcome.capacityLimit) report.capacityStop(*outcome.capacityLimit);
+  return outcome;
 }
 
 }  // namespace railconv

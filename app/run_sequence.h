@@ -1,19 +1,17 @@
-// The run: the console dialog, then the passes in their fixed order over one railway data file.
+// The run: the console dialog, then the load pass and the network walk over one railway data
+// file, with the output files and the console report as the walk's sinks.
 #pragma once
-
-#include <string_view>
 
 #include "input/run_context.h"
 #include "textio/record_reader.h"
+#include "textio/record_writer.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 
-// True when "2K" (exact case) stands anywhere in the typed name, directory parts included.
-bool nameMarksWgs84(std::string_view typedName);
-
-// Writes the prompt, reads the file name from `consoleInput`, and runs the load pass, the
-// route ledger file, the station pass and the track pass. Failures and capacity stops leave
-// as RunFailure and CapacityStop.
-void runConversion(RunContext& run, RecordReader& consoleInput);
+// Writes the prompt on `console`, reads the file name from `consoleInput`, and runs the load
+// pass and the walk. A capacity stop's row ends the console; a failure comes back in the
+// outcome for its line.
+RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput);
 
 }  // namespace railconv

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -177,15 +178,14 @@ Outcome runOnDisk(const std::string& inputName) {
   railconv::RecordReader typed(std::make_unique<railconv::StringSource>(inputName + "\n"),
                                railconv::UnitId{railconv::kConsoleInputUnit, "stdin"});
   try {
-    railconv::RunContext context(files, console);
-    railconv::runConversion(context, typed);
-  } catch (const RunFailure& failure) {
-    outcome.exitStatus = failure.number();
-    outcome.failureUnit = failure.unit();
-    outcome.failurePath = failure.path();
-    outcome.failureLine = failure.line();
-  } catch (const railconv::CapacityStop&) {
-    outcome.exitStatus = railconv::kCapacityStopStatus;
+    railconv::RunContext context(files);
+    railconv::RunOutcome run = railconv::runConversion(context, console, typed);
+    outcome.exitStatus = run.exitStatus;
+    if (const std::optional<RunFailure>& failure = run.failure) {
+      outcome.failureUnit = failure->unit();
+      outcome.failurePath = failure->path();
+      outcome.failureLine = failure->line();
+    }
   } catch (const std::exception& error) {
     finding("disk run: exception '%s'", error.what());
   } catch (...) {

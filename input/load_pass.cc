@@ -14,8 +14,8 @@ void loadLinks(RecordReader& reader, RunContext& run) {
   SectionExtent section(run.header.linkRows);
   for (int32_t i = 1; i <= section.maxRecords(); ++i) {
     LinkHeader header = readLinkHeader(reader);
-    if (i > NNLK) stopAtCapacity(run, "nlk over NNLK", i);
-    if (header.pointCount > NNPK) stopAtCapacity(run, "npk over NNPK", header.pointCount);
+    if (i > NNLK) stopAtCapacity("nlk over NNLK", i);
+    if (header.pointCount > NNPK) stopAtCapacity("npk over NNPK", header.pointCount);
     readLinkPoints(reader, header.pointCount, run.links.pointStore());
     run.links.addLink(header);
     section.addRecord(header.pointCount);
@@ -26,7 +26,7 @@ void loadLinks(RecordReader& reader, RunContext& run) {
 void loadStations(RecordReader& reader, RunContext& run) {
   for (int32_t j = 1; j <= run.header.stationCount; ++j) {
     StationRecord record = readStationRecord(reader);
-    if (j > NNST) stopAtCapacity(run, "nst over NNST", j);
+    if (j > NNST) stopAtCapacity("nst over NNST", j);
     run.stations.add({record.code, record.name});
   }
 }
@@ -35,19 +35,15 @@ void loadRoutes(RecordReader& reader, RunContext& run) {
   for (int32_t k = 1; k <= run.header.routeCount; ++k) {
     std::optional<RouteRecord> record = readRouteRecord(reader);
     if (!record) break;  // the route section may end with the file
-    if (k > NNRT) stopAtCapacity(run, "nrt over NNRT", k);
+    if (k > NNRT) stopAtCapacity("nrt over NNRT", k);
     run.routes.add({record->code, record->kind, cleanRouteName(record->name, record->kind)});
   }
   run.header.routeCount = run.routes.count();
 }
 
-void writeLinkCountRow(RunContext& run) {
-  run.console.writeLiteral("LINK DATA:").writeIntField(run.links.linkCount(), 5).finish();
-}
-
 }  // namespace
 
-void runLoadPass(RunContext& run) {
+void runLoadPass(RunContext& run, LoadObserver& observer) {
   RecordReader reader = openTextForReading(run.files, kRailwayDataUnit, run.inputFileName);
   readTitle(reader);
   readHeader(reader, run.header);
@@ -55,7 +51,7 @@ void runLoadPass(RunContext& run) {
   run.header.routeCount = std::max(run.header.routeCount, 0);
   skipRows(reader, run.header.nodeRows);
   loadLinks(reader, run);
-  writeLinkCountRow(run);
+  observer.linksLoaded(run.links.linkCount());
   skipRows(reader, run.header.lineRows);
   loadStations(reader, run);
   loadRoutes(reader, run);

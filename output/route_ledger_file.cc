@@ -2,7 +2,7 @@
 
 namespace railconv {
 
-void writeRouteLedgerFile(RunContext& run) {
+void writeRouteLedgerFile(const RunContext& run) {
   RecordWriter file =
       openText(run.files, kRailwayDataUnit, kRouteLedgerFileName, OpenMode::defaultMode);
   for (int32_t k = 1; k <= run.header.routeCount; ++k) {

@@ -14,6 +14,6 @@ inline constexpr std::string_view kRouteLedgerFileName =
     ".txt";
 
 // Writes ledger entries 1 to routeCount, as the load pass left them, on unit 10.
-void writeRouteLedgerFile(RunContext& run);
+void writeRouteLedgerFile(const RunContext& run);
 
 }  // namespace railconv

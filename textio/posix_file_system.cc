@@ -11,7 +11,7 @@
 
 namespace railconv {
 
-int openFailureNumber(int error, OpenMode mode) {
+FailureNumber openFailureNumber(int error, OpenMode mode) {
   switch (error) {
     case EACCES:
     case EPERM:

@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "textio/run_failure.h"
 #include "textio/text_file.h"
 
 namespace railconv {
@@ -71,6 +72,6 @@ class ConsoleSink : public ByteSink {
 };
 
 // Failure number for an errno value from opening a file.
-int openFailureNumber(int error, OpenMode mode);
+FailureNumber openFailureNumber(int error, OpenMode mode);
 
 }  // namespace railconv

@@ -4,10 +4,10 @@
 
 namespace railconv {
 
-RunFailure::RunFailure(int number, int unit, std::string path)
+RunFailure::RunFailure(FailureNumber number, int unit, std::string path)
     : number_(number), unit_(unit), path_(std::move(path)) {}
 
-std::string_view failureText(int number) {
+std::string_view failureText(FailureNumber number) {
   switch (number) {
     case kAccessDenied:
       return "permission to access file denied, unit %d, file %s";
@@ -47,7 +47,7 @@ std::string RunFailure::line() const {
   return text;
 }
 
-void failRun(int number, int unit, std::string_view path) {
+void failRun(FailureNumber number, int unit, std::string_view path) {
   throw RunFailure(number, unit, std::string(path));
 }
 

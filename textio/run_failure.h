@@ -1,8 +1,10 @@
-// How a run stops early: a numbered failure (file or input error) or a capacity stop.
+// How a run stops early: a numbered failure (file or input error) or a capacity stop. Both are
+// a RunStop; runToOutcome turns either into the one outcome type that runners act on.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,35 +25,82 @@ enum FailureNumber : int {
 // Exit status of a run that stopped at a capacity limit: it did not finish, so it is not 0.
 inline constexpr int kCapacityStopStatus = 1;
 
-// A run-stopping failure: its number, the text unit it happened on and that unit's full path.
-class RunFailure : public std::exception {
+// Whatever ends a run before its last row.
+class RunStop : public std::exception {
  public:
-  RunFailure(int number, int unit, std::string path);
+  virtual int exitStatus() const = 0;
+};
 
-  int number() const { return number_; }
+// A run-stopping failure: its number, the text unit it happened on and that unit's full path.
+class RunFailure final : public RunStop {
+ public:
+  RunFailure(FailureNumber number, int unit, std::string path);
+
+  FailureNumber number() const { return number_; }
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
 
   // The failure line without its row end: "railconv: severe (24): end-of-file during read, ..."
   std::string line() const;
+  int exitStatus() const override { return number_; }
   const char* what() const noexcept override { return "railconv run failure"; }
 
  private:
-  int number_;
+  FailureNumber number_;
   int unit_;
   std::string path_;
 };
 
 // The fixed text of a failure number, with %d for the unit and %s for the path.
-std::string_view failureText(int number);
+std::string_view failureText(FailureNumber number);
 
 // Stops the run with failure `number` on `unit`; never returns.
-[[noreturn]] void failRun(int number, int unit, std::string_view path);
+[[noreturn]] void failRun(FailureNumber number, int unit, std::string_view path);
 
-// A capacity stop: the console row naming the limit has been written, and the run ends here.
-class CapacityStop : public std::exception {
- public:
-  const char* what() const noexcept override { return "railconv capacity stop"; }
+// The limit a capacity stop ran into: the text that names it ("nst over NNST") and the value
+// that went past it.
+struct CapacityLimit {
+  std::string_view text;  // a text with static storage
+  int64_t value = 0;
 };
+
+// A capacity stop: the run ends here, and its console shows the limit as its last row.
+class CapacityStop final : public RunStop {
+ public:
+  explicit CapacityStop(CapacityLimit limit) : limit_(limit) {}
+  const CapacityLimit& limit() const { return limit_; }
+  int exitStatus() const override { return kCapacityStopStatus; }
+  const char* what() const noexcept override { return "railconv capacity stop"; }
+
+ private:
+  CapacityLimit limit_;
+};
+
+// Stops the run at a capacity limit; never returns.
+[[noreturn]] inline void stopAtCapacity(std::string_view limitText, int64_t value) {
+  throw CapacityStop({limitText, value});
+}
+
+// How a run ended: exit status 0 with nothing else, a failure (for its line), or a capacity
+// stop (for the row that names its limit).
+struct RunOutcome {
+  int exitStatus = 0;
+  std::optional<RunFailure> failure;
+  std::optional<CapacityLimit> capacityLimit;
+};
+
+// Runs `body` and turns the stop it may end with into the outcome: the one place where a
+// runner catches a stop.
+template <class Body>
+RunOutcome runToOutcome(Body&& body) {
+  try {
+    body();
+    return {};
+  } catch (const RunFailure& failure) {
+    return {failure.exitStatus(), failure, std::nullopt};
+  } catch (const CapacityStop& stop) {
+    return {stop.exitStatus(), std::nullopt, stop.limit()};
+  }
+}
 
 }  // namespace railconv

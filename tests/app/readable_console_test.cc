@@ -332,15 +332,8 @@ void runWithConsole(ConsoleRun& run, int fd, std::string_view codeset) {
                        FlushPolicy::eachRow);
   RecordReader input(std::make_unique<StringSource>("tiny.txt\n"),
                      UnitId{kConsoleInputUnit, "stdin"});
-  try {
-    RunContext context(run.files, console);
-    runConversion(context, input);
-    run.exitStatus = 0;
-  } catch (const RunFailure& failure) {
-    run.exitStatus = failure.number();
-  } catch (const CapacityStop&) {
-    run.exitStatus = kCapacityStopStatus;
-  }
+  RunContext context(run.files);
+  run.exitStatus = runConversion(context, console, input).exitStatus;
   console.close();
 }
 

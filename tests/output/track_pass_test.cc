@@ -1,5 +1,3 @@
-#include "output/track_pass.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 
 #include "app/run_sequence.h"
 #include "input/capacities.h"
+#include "network/route_resolution.h"
+#include "network/track_file_name.h"
 #include "output/railway_rows.h"
 #include "output/route_ledger_file.h"
 #include "textio/run_failure.h"
@@ -179,21 +179,14 @@ struct KeptRun {
   std::string console;
   RecordWriter consoleWriter{std::make_unique<StringSink>(console),
                              UnitId{kConsoleOutputUnit, "stdout"}, FlushPolicy::eachRow};
-  RunContext context{files, consoleWriter};
+  RunContext context{files};
   int exitStatus = -1;
 
   void run(const RailwayData& data) {
     files.files["rail.txt"] = data.text();
     RecordReader input(std::make_unique<StringSource>("rail.txt\n"),
                        UnitId{kConsoleInputUnit, "stdin"});
-    try {
-      runConversion(context, input);
-      exitStatus = 0;
-    } catch (const RunFailure& failure) {
-      exitStatus = failure.number();
-    } catch (const CapacityStop&) {
-      exitStatus = kCapacityStopStatus;
-    }
+    exitStatus = runConversion(context, consoleWriter, input).exitStatus;
   }
 };
 

@@ -10,16 +10,10 @@ void runInMemory(MemoryRun& run, const std::string& typedName) {
                        UnitId{kConsoleOutputUnit, "stdout"}, FlushPolicy::eachRow);
   RecordReader input(std::make_unique<StringSource>(typedName + "\n"),
                      UnitId{kConsoleInputUnit, "stdin"});
-  try {
-    RunContext context(run.files, console);
-    runConversion(context, input);
-    run.exitStatus = 0;
-  } catch (const RunFailure& failure) {
-    run.exitStatus = failure.number();
-    run.failureLine = failure.line();
-  } catch (const CapacityStop&) {
-    run.exitStatus = kCapacityStopStatus;
-  }
+  RunContext context(run.files);
+  RunOutcome outcome = runConversion(context, console, input);
+  run.exitStatus = outcome.exitStatus;
+  if (outcome.failure) run.failureLine = outcome.failure->line();
 }
 
 }  // namespace railconv

@@ -43,7 +43,7 @@ TEST(RunFailure, LineTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RunFailure failure(c.number, c.unit, c.path);
+    RunFailure failure(static_cast<FailureNumber>(c.number), c.unit, c.path);
     EXPECT_EQ(failure.line(), c.line);
   }
 }

@@ -1,0 +1,119 @@
+#include "network/network_walk.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/capacities.h"
+#include "network/station_resolution.h"
+#include "network/track_file_name.h"
+#include "textio/run_failure.h"
+#include "textio/text_file.h"
+
+namespace railconv {
+namespace {
+
+class Walk {
+ public:
+  Walk(RunContext& run, std::span<WalkSink* const> sinks) : run_(run), sinks_(sinks) {}
+
+  void run() {
+    tell([&](WalkSink& sink) { sink.walkBegins(run_, datumOfTypedName(run_.inputFileName)); });
+    RecordReader reader = openTextForReading(run_.files, kRailwayDataUnit, run_.inputFileName);
+    tell([](WalkSink& sink) { sink.stationsBegin(); });
+    readTitle(reader);
+    // The ledger counts stay those of the load pass; the section extents are read afresh.
+    HeaderCounts header = run_.header;
+    readHeader(reader, header);
+    run_.header.nodeRows = header.nodeRows;
+    run_.header.linkRows = header.linkRows;
+    run_.header.lineRows = header.lineRows;
+    walkStations(reader);
+    tell([](WalkSink& sink) { sink.linesBegin(); });
+    skipRows(reader, run_.header.linkRows);
+    walkLines(reader);
+    closeText(reader);
+  }
+
+  void finishBeforeStop() {
+    tell([](WalkSink& sink) { sink.finishBeforeStop(); });
+  }
+
+ private:
+  template <class Event>
+  void tell(Event&& event) {
+    for (WalkSink* sink : sinks_) event(*sink);
+  }
+
+  void walkStations(RecordReader& reader) {
+    StationResolver stations(run_.stations);
+    for (int32_t i = 0; i < run_.header.nodeRows; ++i) {
+      NodeRecord node = readNodeRecord(reader);
+      if (node.isStation == 0) continue;
+      StationChoice choice = stations.resolve(node.stationCode);
+      StationNode event{node, choice.index, choice.inLedger,
+                        stationLabel(run_.stations.entry(choice.index).name)};
+      tell([&](WalkSink& sink) { sink.station(event); });
+    }
+    run_.header.stationCount = run_.stations.count();
+    StationCounts counts{run_.stations.count(), stations.unnamedCount()};
+    tell([&](WalkSink& sink) { sink.stationsEnd(counts); });
+  }
+
+  void walkLines(RecordReader& reader) {
+    RouteResolver routes(run_.routes);
+    TrackFileProgress progress;
+    SectionExtent section(run_.header.lineRows);
+    std::vector<LinkReference> refs;
+    refs.reserve(NNPE);
+    int32_t lineRecordCount = 0;
+    for (int32_t i = 1; i <= section.maxRecords(); ++i) {
+      LineHeader line = readLineHeader(reader);
+      ++lineRecordCount;
+      if (line.refCount > NNPE) stopAtCapacity("npe over NNPE", line.refCount);
+      readLineReferences(reader, line.refCount, refs);
+      if (line.lineFlag != 0) walkLine(line, refs, routes, progress);
+      section.addRecord(line.refCount);
+      if (section.isComplete()) break;
+    }
+    LineCounts counts{lineRecordCount, routes.unnamedCount()};
+    tell([&](WalkSink& sink) { sink.linesEnd(counts); });
+  }
+
+  void walkLine(const LineHeader& line, const std::vector<LinkReference>& refs,
+                RouteResolver& routes, TrackFileProgress& progress) {
+    RouteChoice choice = routes.resolve(line.routeCode);
+    run_.header.routeCount = run_.routes.count();
+    if (progress.claimTrackFile(choice.fileRoute)) {
+      std::string name = trackFileName(run_.routes.entry(choice.fileRoute));
+      tell([&](WalkSink& sink) { sink.trackFileCreated(choice, name); });
+    }
+    tell([&](WalkSink& sink) { sink.lineBegins(line, choice); });
+    for (const LinkReference& ref : refs) {
+      std::optional<int32_t> link = run_.links.findFirst(ref.refKeyA, ref.refKeyB);
+      int32_t number = progress.nextSegment(choice.fileRoute);
+      std::span<const Point> points = link ? run_.links.points(*link) : std::span<const Point>{};
+      bool matched = link.has_value();
+      tell([&](WalkSink& sink) { sink.segment(choice, number, points, matched); });
+    }
+  }
+
+  RunContext& run_;
+  std::span<WalkSink* const> sinks_;
+};
+
+}  // namespace
+
+void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks) {
+  Walk walk(run, sinks);
+  try {
+    walk.run();
+  } catch (const CapacityStop&) {
+    // The one place where a stop waits for the sinks: a refused write while they close
+    // leaves as its failure instead.
+    walk.finishBeforeStop();
+    throw;
+  }
+}
+
+}  // namespace railconv

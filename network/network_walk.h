@@ -1,0 +1,84 @@
+// The second reading of the railway data file, as a walk over the network: every station node
+// and every written line's segments go, in file order, to the sinks the caller gives. The walk
+// holds the rules (which station a node names, which track file a line goes to, the segment
+// numbers, the track file names, the datum) and no file format; the sinks hold the formats.
+//
+// Run it after runLoadPass over the same RunContext. It extends the ledgers with unnamed
+// stations and routes, opens the railway data file again (unit 10) and opens nothing else:
+// a sink that writes files opens them itself. Sinks are told of each event in the order they
+// were given, so a sink that writes files goes before one that reports on them.
+//
+// How a walk stops: input and file failures leave as RunFailure at the row that met them, so
+// that whatever the sinks wrote before it stays; a capacity limit ("nst over NNST", "nrt over
+// NNRT", "npe over NNPE") leaves as CapacityStop, after every sink has been told
+// finishBeforeStop() (a refused write there is a RunFailure and wins over the capacity stop).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "input/railway_records.h"
+#include "input/run_context.h"
+#include "network/datum.h"
+#include "network/route_resolution.h"
+
+namespace railconv {
+
+// One station node (isStation not 0) and the station it names.
+struct StationNode {
+  const NodeRecord& node;  // its code and coordinates (tenths of an arc-second)
+  int32_t stationIndex;    // of the entry in RunContext::stations
+  bool inLedger;           // false for an unnamed station appended by this walk
+  std::string_view label;  // the label the outputs show; valid during the call
+};
+
+struct StationCounts {
+  int32_t stationCount = 0;  // entries of the station ledger, unnamed ones included
+  int32_t unnamedCount = 0;  // unnamed stations appended by this walk
+};
+
+struct LineCounts {
+  int32_t lineRecordCount = 0;  // line records read, flag 0 included
+  int32_t unnamedCount = 0;     // unnamed routes appended by this walk
+};
+
+// The receiver of a walk. Every event has a default that ignores it, so a sink implements
+// only what it needs. Routes are ledger indexes into RunContext::routes; entries appended by
+// the walk are there by the time an event names them.
+class WalkSink {
+ public:
+  virtual ~WalkSink() = default;
+
+  // The load pass is done; nothing of the second reading has happened yet. `run` stays valid
+  // for the whole walk.
+  virtual void walkBegins(const RunContext& /*run*/, Datum /*datum*/) {}
+  // The railway data file is open again; its title row comes next.
+  virtual void stationsBegin() {}
+  // Each station node, in file order.
+  virtual void station(const StationNode& /*node*/) {}
+  // The node section has been read.
+  virtual void stationsEnd(const StationCounts& /*counts*/) {}
+  // Right after stationsEnd, before the link section is passed over.
+  virtual void linesBegin() {}
+  // The first line that goes to a file route: its track file `name` is created now, in this
+  // order among all track files. lineBegins follows for the same line.
+  virtual void trackFileCreated(const RouteChoice& /*routes*/, std::string_view /*name*/) {}
+  // A line record with a flag other than 0, before its segments.
+  virtual void lineBegins(const LineHeader& /*line*/, const RouteChoice& /*routes*/) {}
+  // One segment per link reference of the line, in order: its number in the file route's
+  // track file, and the points of the first link with the reference's keys (none, and
+  // `matched` false, when no link has them).
+  virtual void segment(const RouteChoice& /*routes*/, int32_t /*number*/,
+                       std::span<const Point> /*points*/, bool /*matched*/) {}
+  // The line section has been read; the walk is complete.
+  virtual void linesEnd(const LineCounts& /*counts*/) {}
+  // A capacity stop is about to leave the walk: close what is open, so that what was written
+  // stays and a refused write shows as its failure.
+  virtual void finishBeforeStop() {}
+};
+
+// Walks the railway data file named by run.inputFileName; see the top of this file.
+void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks);
+
+}  // namespace railconv

@@ -1,0 +1,27 @@
+#include "network/track_file_name.h"
+
+#include "network/route_resolution.h"
+#include "textio/number_format.h"
+
+namespace railconv {
+namespace {
+
+// The code's millions in I2.2 when they are 0 to 9, else in I2.
+std::string codePrefix(int64_t code) {
+  int64_t quotient = code / 1000000;
+  std::string prefix;
+  appendZeroPaddedInt(prefix, quotient, 2, quotient >= 0 && quotient <= 9 ? 2 : 1);
+  return prefix;
+}
+
+}  // namespace
+
+std::string trackFileName(const RouteEntry& route) {
+  std::string name;
+  if (!holdsUnnamedMarker(route.name)) name = codePrefix(route.code);
+  for (char c : textBeforeFirstBlank(route.name)) name += (c == '/' || c == '\0') ? '_' : c;
+  name += ".trk";
+  return name;
+}
+
+}  // namespace railconv

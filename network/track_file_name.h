@@ -1,0 +1,14 @@
+// The name of a route's track file.
+#pragma once
+
+#include <string>
+
+#include "input/ledgers.h"
+
+namespace railconv {
+
+// Two digits of the route's code (none for an unnamed route), the name before its first blank
+// with "/" and NUL made "_", then ".trk". The name never leaves the current folder.
+std::string trackFileName(const RouteEntry& route);
+
+}  // namespace railconv

@@ -1,0 +1,69 @@
+#include "output/output_files.h"
+
+#include "network/track_file_name.h"
+#include "output/route_ledger_file.h"
+#include "output/station_file.h"
+#include "output/track_file.h"
+#include "textio/text_file.h"
+
+namespace railconv {
+
+void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
+  run_ = &run;
+  datum_ = datum;
+  writeRouteLedgerFile(run);
+}
+
+void OutputFiles::stationsBegin() {
+  openFile_.emplace(openText(run_->files, kPointFileUnit, kStationFileName, OpenMode::defaultMode));
+  writeDatumLine(*openFile_, datum_);
+}
+
+void OutputFiles::station(const StationNode& node) {
+  writeStationLine(*openFile_, node.label, node.node);
+}
+
+void OutputFiles::stationsEnd(const StationCounts&) {
+  openFile_->flush();
+}
+
+void OutputFiles::linesBegin() {
+  closeOpenFile();
+}
+
+void OutputFiles::trackFileCreated(const RouteChoice& routes, std::string_view name) {
+  closeOpenFile();
+  openFile_.emplace(openText(run_->files, kPointFileUnit, name, OpenMode::newMode));
+  openFileRoute_ = routes.fileRoute;
+  writeTrackHeader(*openFile_, datum_);
+}
+
+void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
+  if (openFile_ && openFileRoute_ == routes.fileRoute) return;
+  closeOpenFile();
+  std::string name = trackFileName(run_->routes.entry(routes.fileRoute));
+  openFile_.emplace(openText(run_->files, kPointFileUnit, name, OpenMode::appendMode));
+  openFileRoute_ = routes.fileRoute;
+}
+
+void OutputFiles::segment(const RouteChoice& routes, int32_t number, std::span<const Point> points,
+                          bool) {
+  writeSegment(*openFile_, run_->routes.entry(routes.lineRoute).name, number, points);
+}
+
+void OutputFiles::linesEnd(const LineCounts&) {
+  closeOpenFile();
+}
+
+void OutputFiles::finishBeforeStop() {
+  closeOpenFile();
+}
+
+void OutputFiles::closeOpenFile() {
+  if (!openFile_) return;
+  closeText(*openFile_);
+  openFile_.reset();
+  openFileRoute_.reset();
+}
+
+}  // namespace railconv

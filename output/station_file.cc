@@ -1,0 +1,50 @@
+#include "output/station_file.h"
+
+#include "network/coordinates.h"
+
+namespace railconv {
+namespace {
+
+constexpr char kSeparator[] = "'";
+
+void writeCoordinate(RecordWriter& file, int32_t tenthsOfArcSecond) {
+  DegreesMinutesSeconds parts = degreesMinutesSecondsOf(tenthsOfArcSecond);
+  file.writeZeroPaddedInt(parts.degrees, 3, 3)
+      .writeLiteral(kSeparator)
+      .writeZeroPaddedInt(parts.minutes, 2, 2)
+      .writeLiteral(kSeparator)
+      .writeZeroPaddedInt(parts.seconds, 2, 2)
+      .writeLiteral(kSeparator)
+      .writeIntField(parts.tenths, 1);
+}
+
+}  // namespace
+
+void writeDatumLine(RecordWriter& file, Datum datum) {
+  if (datum == Datum::wgs84) {
+    file.writeLiteral("DAT=WGS84").finish();
+    return;
+  }
+  file.writeLiteral("DAT=Tokyo mean/Bessel ").noAdvance().finish();
+  file.writeLiteral(kPointFileTokyoDatum).finish();
+}
+
+void writeStationLine(RecordWriter& file, std::string_view label, const NodeRecord& node) {
+  file.writeLiteral("ORD=POI/tex=").writeLiteral(label).writeLiteral("/ido=");
+  writeCoordinate(file, node.nodeLat);
+  file.writeLiteral("/kei=");
+  writeCoordinate(file, node.nodeLon);
+  file.writeLiteral("/alt=-1/col=12/pda=01-JAN-95/pti=00:00:00").finish();
+}
+
+std::string coordinateText(int32_t tenthsOfArcSecond) {
+  std::string text;
+  {
+    RecordWriter writer(std::make_unique<StringSink>(text), UnitId{});
+    writeCoordinate(writer, tenthsOfArcSecond);
+    writer.noAdvance().finish();
+  }
+  return text;
+}
+
+}  // namespace railconv
