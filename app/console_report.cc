@@ -43,7 +43,8 @@ void ConsoleReport::stationsEnd(const StationCounts& counts) {
       .finish();
 }
 
-void ConsoleReport::trackFileCreated(const RouteChoice& routes, std::string_view) {
+void ConsoleReport::trackFileCreated(const TrackFile& file) {
+  const RouteChoice& routes = file.routes;
   console_.writeIntField(routes.fileRoute, 5)
       .skipColumns(1)
       .writeIntField(routes.lineRoute, 5)

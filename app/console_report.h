@@ -21,7 +21,7 @@ class ConsoleReport final : public LoadObserver, public WalkSink {
   // The station ledger's count and the unnamed stations appended.
   void stationsEnd(const StationCounts& counts) override;
   // The file route and the line route, by index, and the first 30 bytes of their names.
-  void trackFileCreated(const RouteChoice& routes, std::string_view name) override;
+  void trackFileCreated(const TrackFile& file) override;
   // "LINE DATA:" with the line records read, then "無名路線:" with the unnamed routes.
   void linesEnd(const LineCounts& counts) override;
 

@@ -86,7 +86,8 @@ class Walk {
     run_.header.routeCount = run_.routes.count();
     if (progress.claimTrackFile(choice.fileRoute)) {
       std::string name = trackFileName(run_.routes.entry(choice.fileRoute));
-      tell([&](WalkSink& sink) { sink.trackFileCreated(choice, name); });
+      TrackFile file{choice, name, !routes.isUnnamed(choice.fileRoute)};
+      tell([&](WalkSink& sink) { sink.trackFileCreated(file); });
     }
     tell([&](WalkSink& sink) { sink.lineBegins(line, choice); });
     for (const LinkReference& ref : refs) {

@@ -38,6 +38,13 @@ struct StationCounts {
   int32_t unnamedCount = 0;  // unnamed stations appended by this walk
 };
 
+// A track file that the walk creates: the first line that goes to its file route.
+struct TrackFile {
+  const RouteChoice& routes;  // of that first line
+  std::string_view name;      // the file's name; valid during the call
+  bool inLedger;              // false when the file route is an unnamed route of this walk
+};
+
 struct LineCounts {
   int32_t lineRecordCount = 0;  // line records read, flag 0 included
   int32_t unnamedCount = 0;     // unnamed routes appended by this walk
@@ -61,9 +68,9 @@ class WalkSink {
   virtual void stationsEnd(const StationCounts& /*counts*/) {}
   // Right after stationsEnd, before the link section is passed over.
   virtual void linesBegin() {}
-  // The first line that goes to a file route: its track file `name` is created now, in this
-  // order among all track files. lineBegins follows for the same line.
-  virtual void trackFileCreated(const RouteChoice& /*routes*/, std::string_view /*name*/) {}
+  // The first line that goes to a file route: its track file is created now, in this order
+  // among all track files. lineBegins follows for the same line.
+  virtual void trackFileCreated(const TrackFile& /*file*/) {}
   // A line record with a flag other than 0, before its segments.
   virtual void lineBegins(const LineHeader& /*line*/, const RouteChoice& /*routes*/) {}
   // One segment per link reference of the line, in order: its number in the file route's

@@ -31,10 +31,10 @@ void OutputFiles::linesBegin() {
   closeOpenFile();
 }
 
-void OutputFiles::trackFileCreated(const RouteChoice& routes, std::string_view name) {
+void OutputFiles::trackFileCreated(const TrackFile& file) {
   closeOpenFile();
-  openFile_.emplace(openText(run_->files, kPointFileUnit, name, OpenMode::newMode));
-  openFileRoute_ = routes.fileRoute;
+  openFile_.emplace(openText(run_->files, kPointFileUnit, file.name, OpenMode::newMode));
+  openFileRoute_ = file.routes.fileRoute;
   writeTrackHeader(*openFile_, datum_);
 }
 

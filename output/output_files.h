@@ -24,7 +24,7 @@ class OutputFiles final : public WalkSink {
   void stationsEnd(const StationCounts& counts) override;
   void linesBegin() override;
   // A new track file (unit 20) that must not exist yet, with its header.
-  void trackFileCreated(const RouteChoice& routes, std::string_view name) override;
+  void trackFileCreated(const TrackFile& file) override;
   // Reopens the file route's track file to append when another file was open in between.
   void lineBegins(const LineHeader& line, const RouteChoice& routes) override;
   void segment(const RouteChoice& routes, int32_t number, std::span<const Point> points,

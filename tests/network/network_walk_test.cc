@@ -36,8 +36,9 @@ class RecordingSink : public WalkSink {
                      std::to_string(counts.unnamedCount));
   }
   void linesBegin() override { events.push_back("lines"); }
-  void trackFileCreated(const RouteChoice& routes, std::string_view name) override {
-    events.push_back("file " + std::to_string(routes.fileRoute) + " " + std::string(name));
+  void trackFileCreated(const TrackFile& file) override {
+    events.push_back("file " + std::to_string(file.routes.fileRoute) + " " +
+                     std::string(file.name) + (file.inLedger ? "" : " new"));
   }
   void lineBegins(const LineHeader& line, const RouteChoice& routes) override {
     events.push_back("line " + std::to_string(line.routeCode) + " " +
@@ -111,7 +112,7 @@ TEST(NetworkWalk, HandsEveryStationAndSegmentToTheSinkInFileOrderAndWritesNoFile
       "segment 2 0 unmatched",
       "line 21000300 1->1",
       "segment 3 3",
-      "file 3 33000100\x96\xB3\x96\xBC\x98\x48\x90\xFC.trk",  // 無名路線
+      "file 3 33000100\x96\xB3\x96\xBC\x98\x48\x90\xFC.trk new",  // 無名路線
       "line 33000100 3->3",
       "segment 1 3",
       "lines end 4 1",
