@@ -24,6 +24,7 @@ gdal-bin
 proj-bin
 gpsbabel
 chromium
+fonts-vlgothic
 npm npm
 g++-mingw-w64-x86-64-posix
 wine64

@@ -1,0 +1,28 @@
+// What the caller chooses about a map: its pixel size and its title.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace railconv {
+
+struct MapSize {
+  int width = 1600;
+  int height = 1000;
+};
+
+struct MapOptions {
+  MapSize size;
+  std::string title;  // UTF-8; the caller's choice, usually the railway data file's name
+};
+
+// The smallest and largest side a map may have, in pixels.
+constexpr int kMinMapSide = 200;
+constexpr int kMaxMapSide = 16000;
+
+// Reads "WxH" (for example "1600x1000"); nothing when the text is not two whole numbers
+// between kMinMapSide and kMaxMapSide joined by "x".
+std::optional<MapSize> parseMapSize(std::string_view text);
+
+}  // namespace railconv

@@ -1,0 +1,339 @@
+'use strict';
+// Pan and zoom, search and the click card of the map page. The map itself is the inline SVG
+// that the converter wrote; this script only moves the view group and redraws what depends
+// on the view: the graticule with its labels, and the scale bar.
+(function () {
+  const svg = document.querySelector('#frame svg');
+  const view = document.getElementById('view');
+  const width = svg.viewBox.baseVal.width;
+  const height = svg.viewBox.baseVal.height;
+  const projection = {
+    originLon: Number(svg.dataset.originLon),
+    originLat: Number(svg.dataset.originLat),
+    pixelsPerDegree: Number(svg.dataset.ppd),
+    eastScale: Number(svg.dataset.east),
+  };
+  const kilometresPerDegree = (6371.0088 * Math.PI) / 180;
+  const minZoom = 0.5;
+  const maxZoom = 4000;
+  const state = { x: 0, y: 0, k: 1 };
+  let redrawPending = false;
+
+  // --- the view -------------------------------------------------------------------------
+
+  function svgPointOf(clientX, clientY) {
+    const matrix = svg.getScreenCTM();
+    if (!matrix) return { x: width / 2, y: height / 2 };
+    return new DOMPoint(clientX, clientY).matrixTransform(matrix.inverse());
+  }
+
+  function setView(x, y, k) {
+    state.x = x;
+    state.y = y;
+    state.k = k;
+    view.setAttribute('transform', 'translate(' + x + ' ' + y + ') scale(' + k + ')');
+    if (!redrawPending) {
+      redrawPending = true;
+      requestAnimationFrame(function () {
+        redrawPending = false;
+        drawGraticule();
+        drawScaleBar();
+      });
+    }
+  }
+
+  function zoomAround(point, factor) {
+    const k = Math.min(maxZoom, Math.max(minZoom, state.k * factor));
+    const f = k / state.k;
+    setView(point.x - (point.x - state.x) * f, point.y - (point.y - state.y) * f, k);
+  }
+
+  // Centres the map on a box of map coordinates, zoomed so that it fills most of the view.
+  function showBox(box, closest) {
+    const k = Math.min(
+      closest,
+      Math.max(1, Math.min((width * 0.7) / Math.max(box.width, 1e-6), (height * 0.7) / Math.max(box.height, 1e-6)))
+    );
+    const cx = box.x + box.width / 2;
+    const cy = box.y + box.height / 2;
+    setView(width / 2 - cx * k, height / 2 - cy * k, k);
+  }
+
+  // --- graticule and scale bar ----------------------------------------------------------
+
+  const svgNs = 'http://www.w3.org/2000/svg';
+
+  function roundUp125(value) {
+    const power = Math.pow(10, Math.floor(Math.log10(value)));
+    for (const factor of [1, 2, 5, 10]) if (factor * power >= value * (1 - 1e-9)) return factor * power;
+    return 10 * power;
+  }
+
+  function roundDown125(value) {
+    const power = Math.pow(10, Math.floor(Math.log10(value)));
+    for (const factor of [5, 2, 1]) if (factor * power <= value * (1 + 1e-9)) return factor * power;
+    return power;
+  }
+
+  function decimalsFor(step) {
+    let decimals = 0;
+    while (decimals < 6 && Math.abs(step * 10 ** decimals - Math.round(step * 10 ** decimals)) > 1e-6) decimals++;
+    return decimals;
+  }
+
+  function degreeLabel(degrees, step, isLatitude) {
+    const text = Math.abs(degrees).toFixed(decimalsFor(step));
+    if (Number(text) === 0) return text + '\u00B0';
+    const hemisphere = isLatitude ? (degrees < 0 ? 'S' : 'N') : degrees < 0 ? 'W' : 'E';
+    return text + '\u00B0' + hemisphere;
+  }
+
+  function lonAt(mapX) {
+    return projection.originLon + mapX / (projection.eastScale * projection.pixelsPerDegree);
+  }
+  function latAt(mapY) {
+    return projection.originLat - mapY / projection.pixelsPerDegree;
+  }
+  function mapXOf(lon) {
+    return (lon - projection.originLon) * projection.eastScale * projection.pixelsPerDegree;
+  }
+  function mapYOf(lat) {
+    return (projection.originLat - lat) * projection.pixelsPerDegree;
+  }
+
+  function addLabel(group, x, y, anchor, text) {
+    const label = document.createElementNS(svgNs, 'text');
+    label.setAttribute('x', x.toFixed(1));
+    label.setAttribute('y', y.toFixed(1));
+    if (anchor !== 'start') label.setAttribute('text-anchor', anchor);
+    label.textContent = text;
+    group.appendChild(label);
+  }
+
+  function drawGraticule() {
+    const left = -state.x / state.k;
+    const right = (width - state.x) / state.k;
+    const top = -state.y / state.k;
+    const bottom = (height - state.y) / state.k;
+    const west = lonAt(left);
+    const east = lonAt(right);
+    const north = latAt(top);
+    const south = latAt(bottom);
+    const step = roundUp125(Math.max(east - west, north - south) / 8);
+    const grid = document.getElementById('grid');
+    const labels = document.getElementById('gridLabels');
+    labels.replaceChildren();
+    let path = '';
+    for (let i = Math.ceil(west / step); i * step <= east; i++) {
+      const lon = i * step;
+      const x = mapXOf(lon);
+      path += 'M' + x.toFixed(3) + ' ' + top.toFixed(3) + 'V' + bottom.toFixed(3);
+      addLabel(labels, state.x + x * state.k, height - 8, 'middle', degreeLabel(lon, step, false));
+    }
+    for (let i = Math.ceil(south / step); i * step <= north; i++) {
+      const lat = i * step;
+      const y = mapYOf(lat);
+      path += 'M' + left.toFixed(3) + ' ' + y.toFixed(3) + 'H' + right.toFixed(3);
+      addLabel(labels, width - 6, state.y + y * state.k - 3, 'end', degreeLabel(lat, step, true));
+    }
+    grid.setAttribute('d', path);
+  }
+
+  function distanceLabel(kilometres) {
+    if (kilometres < 1) return (kilometres * 1000).toFixed(0) + ' m';
+    return kilometres.toFixed(decimalsFor(kilometres)) + ' km';
+  }
+
+  function drawScaleBar() {
+    const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
+    const kilometres = roundDown125(kilometresPerPixel * 160);
+    const length = kilometres / kilometresPerPixel;
+    const right = width - 16;
+    const y = height - 30;
+    document
+      .getElementById('scaleBar')
+      .setAttribute('d', 'M' + (right - length).toFixed(1) + ' ' + (y - 5) + 'v5H' + right + 'v-5');
+    const text = document.getElementById('scaleText');
+    text.setAttribute('x', (right - length / 2).toFixed(1));
+    text.textContent = distanceLabel(kilometres);
+  }
+
+  // --- wheel, drag and buttons ----------------------------------------------------------
+
+  svg.addEventListener(
+    'wheel',
+    function (event) {
+      event.preventDefault();
+      const unit = event.deltaMode === 1 ? 33 : event.deltaMode === 2 ? height : 1;
+      zoomAround(svgPointOf(event.clientX, event.clientY), Math.exp(-event.deltaY * unit * 0.002));
+    },
+    { passive: false }
+  );
+
+  let drag = null;
+  let dragged = false;
+  svg.addEventListener('pointerdown', function (event) {
+    if (event.button !== 0) return;
+    drag = { start: svgPointOf(event.clientX, event.clientY), x: state.x, y: state.y, clientX: event.clientX, clientY: event.clientY };
+    dragged = false;
+  });
+  window.addEventListener('pointermove', function (event) {
+    if (!drag) return;
+    if (!dragged && Math.hypot(event.clientX - drag.clientX, event.clientY - drag.clientY) < 4) return;
+    dragged = true;
+    svg.classList.add('dragging');
+    const point = svgPointOf(event.clientX, event.clientY);
+    setView(drag.x + point.x - drag.start.x, drag.y + point.y - drag.start.y, state.k);
+  });
+  window.addEventListener('pointerup', function () {
+    drag = null;
+    svg.classList.remove('dragging');
+  });
+
+  function viewCentre() {
+    return { x: width / 2, y: height / 2 };
+  }
+  document.getElementById('zoomIn').addEventListener('click', function () {
+    zoomAround(viewCentre(), 2);
+  });
+  document.getElementById('zoomOut').addEventListener('click', function () {
+    zoomAround(viewCentre(), 0.5);
+  });
+  document.getElementById('reset').addEventListener('click', function () {
+    setView(0, 0, 1);
+  });
+
+  // --- the card -------------------------------------------------------------------------
+
+  const card = document.getElementById('card');
+  const cardFields = document.getElementById('cardFields');
+  let selected = null;
+
+  function nameOf(element) {
+    const title = element.querySelector('title');
+    return title ? title.textContent : '';
+  }
+
+  function isStation(element) {
+    return element.classList.contains('s');
+  }
+
+  function kindText(kind) {
+    return kind === '1' || kind === '2' ? kind + ' (JR)' : kind;
+  }
+
+  // Built from text nodes only: names are data, never markup.
+  function showCard(element) {
+    const rows = isStation(element)
+      ? [
+          ['Station', nameOf(element)],
+          ['Code', element.dataset.code],
+          ['Ledger', element.classList.contains('u') ? 'unnamed station (not in the ledger)' : 'in the ledger'],
+        ]
+      : [
+          ['Route', nameOf(element)],
+          ['Code', element.dataset.code],
+          ['Kind', kindText(element.dataset.kind) + (element.classList.contains('un') ? ', unnamed route' : '')],
+          ['Track file', element.dataset.file],
+        ];
+    cardFields.replaceChildren();
+    for (const [term, value] of rows) {
+      const dt = document.createElement('dt');
+      dt.textContent = term;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      cardFields.append(dt, dd);
+    }
+    card.hidden = false;
+    if (selected) selected.classList.remove('sel');
+    selected = element;
+    element.classList.add('sel');
+  }
+
+  document.getElementById('cardClose').addEventListener('click', function () {
+    card.hidden = true;
+    if (selected) selected.classList.remove('sel');
+    selected = null;
+  });
+
+  svg.addEventListener('click', function (event) {
+    if (dragged) return;
+    const element = event.target.closest('#routes .r, #stations .s');
+    if (element) showCard(element);
+  });
+
+  // --- search ---------------------------------------------------------------------------
+
+  const search = document.getElementById('search');
+  const matchList = document.getElementById('matches');
+  const maxMatches = 30;
+  let index = null;
+  let matches = [];
+
+  // Full-width letters and digits fold to their plain forms, so "jr" finds "ＪＲ".
+  function folded(text) {
+    return text.normalize('NFKC').toLowerCase();
+  }
+
+  function searchIndex() {
+    if (!index) {
+      index = Array.from(document.querySelectorAll('#stations .s, #routes .r'), function (element) {
+        return { element: element, name: nameOf(element), key: folded(nameOf(element)) };
+      });
+    }
+    return index;
+  }
+
+  function findMatches(query) {
+    const key = folded(query.trim());
+    if (!key) return [];
+    const rank = function (entry) {
+      return entry.key === key ? 0 : entry.key.startsWith(key) ? 1 : 2;
+    };
+    const found = searchIndex().filter(function (entry) {
+      return entry.key.includes(key);
+    });
+    found.sort(function (a, b) {
+      return rank(a) - rank(b) || a.key.length - b.key.length;
+    });
+    return found.slice(0, maxMatches);
+  }
+
+  function showMatches() {
+    matches = findMatches(search.value);
+    matchList.replaceChildren();
+    for (const entry of matches) {
+      const item = document.createElement('li');
+      item.textContent = entry.name;
+      const detail = document.createElement('small');
+      detail.textContent = (isStation(entry.element) ? 'station ' : 'route ') + entry.element.dataset.code;
+      item.append(detail);
+      item.addEventListener('click', function () {
+        choose(entry);
+      });
+      matchList.append(item);
+    }
+    matchList.hidden = matches.length === 0;
+  }
+
+  function choose(entry) {
+    matchList.hidden = true;
+    search.value = entry.name;
+    const box = entry.element.getBBox();
+    showBox(box, isStation(entry.element) ? Math.max(state.k, 16) : 64);
+    showCard(entry.element);
+  }
+
+  search.addEventListener('input', showMatches);
+  search.addEventListener('keydown', function (event) {
+    if (event.key === 'Enter') {
+      if (matches.length === 0) showMatches();
+      if (matches.length > 0) choose(matches[0]);
+    } else if (event.key === 'Escape') {
+      matchList.hidden = true;
+    }
+  });
+
+  drawGraticule();
+  drawScaleBar();
+})();

@@ -1,0 +1,32 @@
+// How a route is drawn: its class by kind (kinds 1 and 2 are JR), with the unnamed routes
+// that the conversion appends in a class of their own whatever their kind.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "features/network_features.h"
+
+namespace railconv {
+
+enum class RouteClass { jr, kind3, kind4, kind5, kind6, otherKind, unnamed };
+
+struct RouteStyle {
+  RouteClass routeClass;
+  std::string_view cssClass;  // the class name on the route's path
+  std::string_view colour;    // CSS colour of its line
+  std::string_view label;     // what the legend says
+};
+
+RouteClass routeClassOf(const RouteFeature& route);
+const RouteStyle& styleOf(RouteClass routeClass);
+
+// Every class in legend order.
+std::span<const RouteStyle> routeStyles();
+
+// Stations: dark dots; unnamed stations (the ones the conversion adds for codes the ledger
+// lacks) as larger red dots, so that they stand out.
+constexpr std::string_view kStationColour = "#222222";
+constexpr std::string_view kUnnamedStationColour = "#e00000";
+
+}  // namespace railconv

@@ -1,0 +1,359 @@
+#include "map/svg_map.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "map/map_furniture.h"
+#include "map/map_projection.h"
+#include "map/map_text.h"
+#include "map/path_data.h"
+#include "map/route_style.h"
+#include "map/xml_text.h"
+
+namespace railconv {
+namespace {
+
+// Room around the network for the labels and the overlays.
+constexpr double kMargin = 48;
+constexpr int kMaxGraticuleLines = 8;
+constexpr double kScaleBarMaxPixels = 160;
+
+constexpr std::string_view kFallbackTitle = "railconv map";
+
+void appendNumber(double value, std::string& out) {
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  if (error == std::errc()) out.append(digits, end);
+}
+
+void appendInteger(int64_t value, std::string& out) {
+  char digits[24];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  if (error == std::errc()) out.append(digits, end);
+}
+
+void appendPixels(double value, std::string& out) {
+  appendTenths(static_cast<int32_t>(std::lround(value * 10)), out);
+}
+
+// "35,000": counts in the title read more easily grouped.
+std::string groupedCount(int64_t value) {
+  std::string digits = std::to_string(value);
+  size_t firstDigit = value < 0 ? 1 : 0;
+  for (size_t at = digits.size(); at > firstDigit + 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string countsLine(const NetworkFeatures& features) {
+  std::string datum = features.datum == FeatureDatum::wgs84 ? "WGS 84" : "Tokyo datum";
+  return groupedCount(static_cast<int64_t>(features.stations.size())) + " stations (" +
+         groupedCount(features.unnamedStations) + " unnamed) \xC2\xB7 " +  // ·
+         groupedCount(static_cast<int64_t>(features.routes.size())) + " routes (" +
+         groupedCount(features.unnamedRoutes) + " unnamed) \xC2\xB7 " + datum;  // ·
+}
+
+std::string styleSheet() {
+  std::string css =
+      ".sea{fill:#f6f8f4}"
+      ".grid{fill:none;stroke:#b9c3c9;stroke-width:.7px;vector-effect:non-scaling-stroke}"
+      ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
+      "vector-effect:non-scaling-stroke}"
+      ".r.un{stroke-dasharray:5 3}"
+      ".s{fill:none;stroke-width:5px;stroke-linecap:round;vector-effect:non-scaling-stroke}"
+      ".s.u{stroke-width:8px}"
+      ".sel{stroke-width:6px}.s.sel{stroke-width:12px}"
+      "text{font-family:sans-serif;fill:#1b1f23;paint-order:stroke;stroke:#fff;"
+      "stroke-width:3px;stroke-linejoin:round}"
+      ".glabel{font-size:11px;fill:#56626b}"
+      ".ttl{font-size:20px;font-weight:bold}.cnt{font-size:13px}.leg{font-size:12px}"
+      ".box{fill:#fff;fill-opacity:.88;stroke:#c4ccd2}"
+      ".bar{fill:none;stroke:#1b1f23;stroke-width:1.5px}"
+      ".arrow{fill:#1b1f23}";
+  for (const RouteStyle& style : routeStyles()) {
+    css += ".";
+    css += style.cssClass;
+    css += "{stroke:";
+    css += style.colour;
+    css += "}";
+  }
+  css += ".s{stroke:";
+  css += kStationColour;
+  css += "}.s.u{stroke:";
+  css += kUnnamedStationColour;
+  css += "}";
+  return css;
+}
+
+class SvgMapWriter {
+ public:
+  SvgMapWriter(const NetworkFeatures& features, const MapOptions& options, int32_t tolerance,
+               std::string& out)
+      : features_(features),
+        options_(options),
+        tolerance_(tolerance),
+        projection_(boundsOf(features).value_or(kJapanBounds), options.size, kMargin),
+        out_(out) {}
+
+  void write() {
+    openSvg();
+    out_ += "<rect class=\"sea\" width=\"";
+    appendInteger(width(), out_);
+    out_ += "\" height=\"";
+    appendInteger(height(), out_);
+    out_ += "\"/><g id=\"view\">";
+    writeGraticule();
+    writeRoutes();
+    writeStations();
+    out_ += "</g>";
+    writeGraticuleLabels();
+    writeTitle();
+    writeLegend();
+    writeScaleBar();
+    writeNorthArrow();
+    out_ += "</svg>";
+  }
+
+ private:
+  int width() const { return options_.size.width; }
+  int height() const { return options_.size.height; }
+
+  std::string title() const {
+    return options_.title.empty() ? std::string(kFallbackTitle) : options_.title;
+  }
+
+  void openSvg() {
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    appendInteger(width(), out_);
+    out_ += "\" height=\"";
+    appendInteger(height(), out_);
+    out_ += "\" viewBox=\"0 0 ";
+    appendInteger(width(), out_);
+    out_ += " ";
+    appendInteger(height(), out_);
+    // The projection, so that a page can place graticule and scale bar as it pans and zooms.
+    out_ += "\" data-origin-lon=\"";
+    appendNumber(projection_.origin().lon, out_);
+    out_ += "\" data-origin-lat=\"";
+    appendNumber(projection_.origin().lat, out_);
+    out_ += "\" data-ppd=\"";
+    appendNumber(projection_.pixelsPerDegree(), out_);
+    out_ += "\" data-east=\"";
+    appendNumber(projection_.eastScale(), out_);
+    out_ += "\"><title>";
+    appendXmlText(title(), out_);
+    out_ += "</title><style>";
+    out_ += styleSheet();
+    out_ += "</style>";
+  }
+
+  void writeGraticule() {
+    LonLat topLeft = projection_.toLonLat({0, 0});
+    LonLat bottomRight = projection_.toLonLat({double(width()), double(height())});
+    double step = graticuleStep(
+        std::max(bottomRight.lon - topLeft.lon, topLeft.lat - bottomRight.lat), kMaxGraticuleLines);
+    gridStep_ = step;
+    out_ += "<path id=\"grid\" class=\"grid\" d=\"";
+    for (double lon : gridValues(topLeft.lon, bottomRight.lon, step)) {
+      double x = projection_.toMap({lon, 0}).x;
+      out_ += "M";
+      appendPixels(x, out_);
+      out_ += " 0V";
+      appendInteger(height(), out_);
+      lonLines_.push_back({lon, x});
+    }
+    for (double lat : gridValues(bottomRight.lat, topLeft.lat, step)) {
+      double y = projection_.toMap({0, lat}).y;
+      out_ += "M0 ";
+      appendPixels(y, out_);
+      out_ += "H";
+      appendInteger(width(), out_);
+      latLines_.push_back({lat, y});
+    }
+    out_ += "\"/>";
+  }
+
+  static std::vector<double> gridValues(double low, double high, double step) {
+    std::vector<double> values;
+    for (double k = std::ceil(low / step); k * step <= high; ++k) values.push_back(k * step);
+    return values;
+  }
+
+  void writeRoutes() {
+    out_ += "<g id=\"routes\">";
+    for (const RouteFeature& route : features_.routes) writeRoute(route);
+    out_ += "</g>";
+  }
+
+  void writeRoute(const RouteFeature& route) {
+    RouteClass routeClass = routeClassOf(route);
+    classesDrawn_.insert(routeClass);
+    out_ += "<path class=\"r ";
+    out_ += styleOf(routeClass).cssClass;
+    out_ += "\" data-code=\"";
+    appendInteger(route.code, out_);
+    out_ += "\" data-kind=\"";
+    appendInteger(route.kind, out_);
+    out_ += "\" data-file=\"";
+    appendXmlText(text_.utf8Of(route.trackFile), out_);
+    out_ += "\" d=\"";
+    for (const std::vector<TenthPoint>& run : mapRuns(route.parts, projection_)) {
+      appendRunPathData(simplified(run, tolerance_), out_);
+    }
+    out_ += "\"><title>";
+    appendXmlText(text_.utf8Of(route.name), out_);
+    out_ += "</title></path>";
+  }
+
+  void writeStations() {
+    out_ += "<g id=\"stations\">";
+    for (const StationFeature& station : features_.stations) writeStation(station);
+    out_ += "</g>";
+  }
+
+  void writeStation(const StationFeature& station) {
+    TenthPoint at = tenthPointOf(projection_.toMap(station.position));
+    out_ += station.inLedger ? "<path class=\"s\"" : "<path class=\"s u\"";
+    out_ += " data-code=\"";
+    appendInteger(station.code, out_);
+    out_ += "\" d=\"M";
+    appendTenths(at.x, out_);
+    out_ += " ";
+    appendTenths(at.y, out_);
+    out_ += "h0\"><title>";
+    appendXmlText(text_.utf8Of(station.name), out_);
+    out_ += "</title></path>";
+  }
+
+  struct GridLine {
+    double degrees;
+    double pixels;
+  };
+
+  void writeGraticuleLabels() {
+    out_ += "<g id=\"gridLabels\" class=\"glabel\">";
+    for (const GridLine& line : lonLines_) {
+      writeText(line.pixels, height() - 8.0, "middle", degreeLabel(line.degrees, gridStep_, false));
+    }
+    for (const GridLine& line : latLines_) {
+      writeText(width() - 6.0, line.pixels - 3, "end", degreeLabel(line.degrees, gridStep_, true));
+    }
+    out_ += "</g>";
+  }
+
+  void writeText(double x, double y, std::string_view anchor, const std::string& text,
+                 std::string_view extra = {}) {
+    out_ += "<text x=\"";
+    appendPixels(x, out_);
+    out_ += "\" y=\"";
+    appendPixels(y, out_);
+    out_ += "\"";
+    if (anchor != "start") {
+      out_ += " text-anchor=\"";
+      out_ += anchor;
+      out_ += "\"";
+    }
+    out_ += extra;
+    out_ += ">";
+    appendXmlText(text, out_);
+    out_ += "</text>";
+  }
+
+  void writeTitle() {
+    out_ += "<g id=\"heading\">";
+    writeText(16, 32, "start", title(), " class=\"ttl\"");
+    writeText(16, 52, "start", countsLine(features_), " class=\"cnt\"");
+    out_ += "</g>";
+  }
+
+  void writeLegend() {
+    std::vector<const RouteStyle*> entries;
+    for (const RouteStyle& style : routeStyles()) {
+      if (classesDrawn_.count(style.routeClass) != 0) entries.push_back(&style);
+    }
+    constexpr double kRow = 18;
+    double rows = static_cast<double>(entries.size()) + 2;
+    double top = height() - 30 - rows * kRow - 10;
+    out_ += "<g id=\"legend\" class=\"leg\"><rect class=\"box\" x=\"12\" y=\"";
+    appendPixels(top, out_);
+    out_ += "\" width=\"170\" height=\"";
+    appendPixels(rows * kRow + 10, out_);
+    out_ += "\" rx=\"4\"/>";
+    double y = top + 5 + kRow / 2;
+    for (const RouteStyle* style : entries) {
+      out_ += "<path class=\"r ";
+      out_ += style->cssClass;
+      out_ += "\" d=\"M22 ";
+      appendPixels(y, out_);
+      out_ += "h24\"/>";
+      writeText(54, y + 4, "start", std::string(style->label));
+      y += kRow;
+    }
+    writeLegendDot(y, "s", "station");
+    writeLegendDot(y + kRow, "s u", "unnamed station");
+    out_ += "</g>";
+  }
+
+  void writeLegendDot(double y, std::string_view cssClass, std::string_view label) {
+    out_ += "<path class=\"";
+    out_ += cssClass;
+    out_ += "\" d=\"M34 ";
+    appendPixels(y, out_);
+    out_ += "h0\"/>";
+    writeText(54, y + 4, "start", std::string(label));
+  }
+
+  void writeScaleBar() {
+    double kilometres = scaleBarKilometres(projection_.kilometresPerPixel(), kScaleBarMaxPixels);
+    double length = kilometres / projection_.kilometresPerPixel();
+    double right = width() - 16.0;
+    double y = height() - 30.0;
+    out_ += "<g id=\"scale\"><path id=\"scaleBar\" class=\"bar\" d=\"M";
+    appendPixels(right - length, out_);
+    out_ += " ";
+    appendPixels(y - 5, out_);
+    out_ += "v5H";
+    appendPixels(right, out_);
+    out_ += "v-5\"/>";
+    writeText(right - length / 2, y - 9, "middle", distanceLabel(kilometres),
+              " id=\"scaleText\" class=\"leg\"");
+    out_ += "</g>";
+  }
+
+  void writeNorthArrow() {
+    double x = width() - 34.0;
+    out_ += "<g id=\"north\"><path class=\"arrow\" d=\"M";
+    appendPixels(x, out_);
+    out_ += " 44l-9 24l9-6l9 6z\"/>";
+    writeText(x, 38, "middle", "N", " class=\"cnt\" font-weight=\"bold\"");
+    out_ += "</g>";
+  }
+
+  const NetworkFeatures& features_;
+  const MapOptions& options_;
+  int32_t tolerance_;
+  MapProjection projection_;
+  std::string& out_;
+  MapTextConverter text_;
+  std::set<RouteClass> classesDrawn_;
+  double gridStep_ = 1;
+  std::vector<GridLine> lonLines_;
+  std::vector<GridLine> latLines_;
+};
+
+}  // namespace
+
+void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                         int32_t toleranceTenths, std::string& out) {
+  SvgMapWriter(features, options, toleranceTenths, out).write();
+}
+
+std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  appendSvgMapElement(features, options, kPictureToleranceTenths, out);
+  out += "\n";
+  return out;
+}
+
+}  // namespace railconv

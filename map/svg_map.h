@@ -1,0 +1,27 @@
+// The network as one self-contained SVG picture: every route's track file segments coloured
+// by kind, the stations as dots, a title with the counts, a legend, a graticule with degree
+// labels, a scale bar and a north arrow. Each route and station carries its name as a
+// <title>, which a browser shows on hover, and its code (routes also their kind and track
+// file) as data attributes, which the HTML page reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "features/network_features.h"
+#include "map/map_options.h"
+
+namespace railconv {
+
+// Half a pixel: closer points cannot be told apart on the picture.
+constexpr int32_t kPictureToleranceTenths = 5;
+
+// The whole SVG document.
+std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options);
+
+// The <svg> element alone, for a page that holds it inline. Route points closer than
+// `toleranceTenths` tenths of a pixel are dropped.
+void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                         int32_t toleranceTenths, std::string& out);
+
+}  // namespace railconv

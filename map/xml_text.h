@@ -1,0 +1,17 @@
+// Text as it may stand in an SVG or HTML document, as element content or inside a
+// double-quoted attribute.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace railconv {
+
+// Appends `utf8` to `out` so that it reads back as the same text: the five markup characters
+// become entities, and what XML cannot hold at all (control bytes other than tab, LF and CR,
+// bytes that are not well-formed UTF-8) becomes U+FFFD, one for each offending byte.
+void appendXmlText(std::string_view utf8, std::string& out);
+
+std::string xmlText(std::string_view utf8);
+
+}  // namespace railconv

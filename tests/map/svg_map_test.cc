@@ -1,0 +1,155 @@
+#include "map/svg_map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "map/html_map.h"
+#include "map/route_style.h"
+#include "test_networks.h"
+
+namespace railconv {
+namespace {
+
+// The opening tag of the route path with this code, up to its closing tag.
+std::string routeElement(const std::string& svg, int64_t code) {
+  size_t at = svg.find("data-code=\"" + std::to_string(code) + "\" data-kind");
+  if (at == std::string::npos) return "";
+  size_t start = svg.rfind("<path", at);
+  return svg.substr(start, svg.find("</path>", at) + 7 - start);
+}
+
+// The numbers of path data such as "M1 2l0.5-3 4 5".
+std::vector<double> numbersIn(const std::string& pathData) {
+  std::vector<double> numbers;
+  std::regex number("-?[0-9.]+");
+  for (auto it = std::sregex_iterator(pathData.begin(), pathData.end(), number);
+       it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stod(it->str()));
+  }
+  return numbers;
+}
+
+MapOptions optionsTitled(std::string title) {
+  MapOptions options;
+  options.title = std::move(title);
+  return options;
+}
+
+TEST(SvgMap, EveryRouteInTheColourOfItsClassWithItsNameCodeKindAndTrackFile) {
+  std::string svg = renderSvgMap(sendaiNetwork(), optionsTitled("sample.txt"));
+  const std::tuple<int64_t, std::string_view, std::string_view> routes[] = {
+      {1130100, "jr",
+       "\xEF\xBC\xAA\xEF\xBC\xB2\xE4\xBB\x99\xE5\xB1\xB1\xE7\xB7\x9A"},  // ＪＲ仙山線
+      {2210100, "k3",
+       "\xE5\x9C\xB0\xE4\xB8\x8B\xE9\x89\x84\xE5\x8D\x97\xE5\x8C\x97\xE7\xB7\x9A"},  // 地下鉄南北線
+      {3310100, "k4", "\xE4\xBB\x99\xE5\x8F\xB0\xE5\xB8\x82\xE9\x9B\xBB"},           // 仙台市電
+      {4410100, "k6",
+       "\xE5\xAE\xAE\xE5\x9F\x8E\xE4\xBA\xA4\xE9\x80\x9A\xE7\xB7\x9A"},  // 宮城交通線
+      {21000305, "un",
+       "21000305\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A"},  // 21000305無名路線
+  };
+  for (auto [code, cssClass, name] : routes) {
+    std::string element = routeElement(svg, code);
+    ASSERT_FALSE(element.empty()) << code;
+    EXPECT_NE(element.find("class=\"r " + std::string(cssClass) + "\""), std::string::npos) << code;
+    EXPECT_NE(element.find("<title>" + std::string(name) + "</title>"), std::string::npos) << code;
+    EXPECT_NE(element.find("data-file=\"" + std::to_string(code)), std::string::npos) << code;
+    EXPECT_NE(element.find(" d=\"M"), std::string::npos) << code;
+  }
+  // The JR route's two segments continue each other: one run, one move.
+  std::string jr = routeElement(svg, 1130100);
+  EXPECT_EQ(std::count(jr.begin(), jr.end(), 'M'), 1);
+  for (const RouteStyle& style : routeStyles()) {
+    EXPECT_NE(svg.find("." + std::string(style.cssClass) + "{stroke:" + std::string(style.colour)),
+              std::string::npos)
+        << style.label;
+  }
+}
+
+TEST(SvgMap, TitleCountsLegendStationsAndFurniture) {
+  std::string svg = renderSvgMap(sendaiNetwork(), optionsTitled("sample.txt"));
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_NE(svg.find("<title>sample.txt</title>"), std::string::npos);
+  EXPECT_NE(svg.find("5 stations (1 unnamed) \xC2\xB7 5 routes (1 unnamed) \xC2\xB7 WGS 84"),
+            std::string::npos);
+  // Legend: the classes drawn (no "other kinds", no kind 5 in the ledger) and both dots.
+  for (std::string_view label : {"JR (kinds 1, 2)", "kind 3", "kind 4", "kind 6", "unnamed route",
+                                 ">station<", "unnamed station"}) {
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  }
+  EXPECT_EQ(svg.find("other kinds"), std::string::npos);
+  EXPECT_EQ(svg.find(">kind 5<"), std::string::npos);
+  EXPECT_NE(svg.find("<path class=\"s u\" data-code=\"2210199\""), std::string::npos);
+  EXPECT_NE(svg.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);  // 仙台
+  EXPECT_NE(svg.find("id=\"scaleBar\""), std::string::npos);
+  EXPECT_NE(svg.find(" km</text>"), std::string::npos);
+  EXPECT_NE(svg.find("id=\"north\""), std::string::npos);
+  EXPECT_NE(svg.find("\xC2\xB0N</text>"), std::string::npos);  // °N
+  EXPECT_NE(svg.find("\xC2\xB0"
+                     "E</text>"),
+            std::string::npos);
+}
+
+TEST(SvgMap, HostileNamesStayText) {
+  const std::string documents[] = {renderSvgMap(hostileNetwork(), optionsTitled("<b>&\"x\"")),
+                                   renderHtmlMap(hostileNetwork(), optionsTitled("<b>&\"x\""))};
+  for (const std::string& document : documents) {
+    EXPECT_EQ(document.find("<script>window"), std::string::npos);
+    EXPECT_EQ(document.find("<img"), std::string::npos);
+    EXPECT_EQ(document.find("<b>"), std::string::npos);
+    EXPECT_EQ(document.find("]]><!--"), std::string::npos);
+    EXPECT_NE(document.find("&quot;&gt;&lt;script&gt;window.pwned=1&lt;/script&gt;"),
+              std::string::npos);
+    EXPECT_NE(document.find("A&amp;B&lt;C&gt;&#39;D&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD<"),
+              std::string::npos);
+    EXPECT_NE(document.find("\xE4\xBB\x99\xE5\x8F\xB0?</title>"), std::string::npos);  // 仙台?
+    for (char c : document) {
+      unsigned char b = static_cast<unsigned char>(c);
+      EXPECT_FALSE((b < 0x20 && b != '\n') || b == 0x7F) << "control byte " << int(b);
+    }
+  }
+}
+
+TEST(SvgMap, SimplifiesToTheResolutionAndDrawsAnEmptyNetwork) {
+  NetworkFeatures network = sendaiNetwork();
+  // Ten thousand points a few metres apart along one route: far below a pixel each.
+  Polyline dense;
+  for (int i = 0; i <= 10000; ++i) dense.push_back({140.6 + i * 0.00003, 38.33 - i * 0.00001});
+  network.routes[0].parts = {dense};
+  std::string jr = routeElement(renderSvgMap(network, {}), 1130100);
+  size_t from = jr.find(" d=\"M") + 4;
+  std::vector<double> numbers = numbersIn(jr.substr(from, jr.find('"', from) - from));
+  ASSERT_EQ(numbers.size() % 2, 0u);
+  size_t steps = numbers.size() / 2 - 1;
+  EXPECT_LT(steps, dense.size() / 4);
+  EXPECT_GT(steps, 100u);
+  for (size_t i = 2; i + 2 < numbers.size(); i += 2) {
+    EXPECT_GE(std::hypot(numbers[i], numbers[i + 1]), 0.5) << "step " << i / 2;
+  }
+
+  std::string empty = renderSvgMap(NetworkFeatures{}, {});
+  EXPECT_NE(empty.find("<title>railconv map</title>"), std::string::npos);
+  EXPECT_NE(empty.find("0 stations (0 unnamed)"), std::string::npos);
+  EXPECT_NE(empty.find("Tokyo datum"), std::string::npos);
+  EXPECT_NE(empty.find("<g id=\"routes\"></g>"), std::string::npos);
+}
+
+TEST(HtmlMap, OnePageThatFetchesNothing) {
+  std::string page = renderHtmlMap(sendaiNetwork(), optionsTitled("sample.txt"));
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_NE(page.find("Content-Security-Policy\" content=\"default-src 'none'"), std::string::npos);
+  EXPECT_NE(page.find("<title>sample.txt</title>"), std::string::npos);
+  EXPECT_NE(page.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"search\""), std::string::npos);
+  EXPECT_EQ(page.find("<?xml"), std::string::npos);
+  // Nothing that names another resource: no src, no href, no url().
+  for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
+    EXPECT_EQ(page.find(reference), std::string::npos) << reference;
+  }
+}
+
+}  // namespace
+}  // namespace railconv

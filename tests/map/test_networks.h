@@ -1,0 +1,17 @@
+// Hand-built networks for the map tests: a small one around Sendai with a route of every
+// class and an unnamed station, and one whose names are hostile to markup.
+#pragma once
+
+#include "features/network_features.h"
+
+namespace railconv {
+
+// Routes, in this order: JR kind 1, kind 3, kind 4, kind 6, an unnamed route (kind 5, not in
+// the ledger); stations along them, the fourth of them unnamed.
+NetworkFeatures sendaiNetwork();
+
+// Names with quotes, "<", "&", control bytes, a lone lead byte and markup that would run
+// script if it reached a page as markup.
+NetworkFeatures hostileNetwork();
+
+}  // namespace railconv
