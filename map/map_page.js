@@ -38,6 +38,7 @@
         redrawPending = false;
         drawGraticule();
         drawScaleBar();
+        sizeStationDots();
       });
     }
   }
@@ -156,6 +157,15 @@
     const text = document.getElementById('scaleText');
     text.setAttribute('x', (right - length / 2).toFixed(1));
     text.textContent = distanceLabel(kilometres);
+  }
+
+  // The same rule as the picture's: dots 600 m wide, between 1.5 and 5 pixels on the screen.
+  const dotStyle = document.getElementById('dotStyle');
+  function sizeStationDots() {
+    const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
+    const diameter = Math.min(5, Math.max(1.5, 0.6 / kilometresPerPixel));
+    const css = '.s{stroke-width:' + diameter.toFixed(1) + 'px}.s.u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}';
+    if (dotStyle.textContent !== css) dotStyle.textContent = css;
   }
 
   // --- wheel, drag and buttons ----------------------------------------------------------

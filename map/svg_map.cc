@@ -1,5 +1,6 @@
 #include "map/svg_map.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -61,9 +62,9 @@ std::string styleSheet() {
       ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
       "vector-effect:non-scaling-stroke}"
       ".r.un{stroke-dasharray:5 3}"
-      ".s{fill:none;stroke-width:5px;stroke-linecap:round;vector-effect:non-scaling-stroke}"
-      ".s.u{stroke-width:8px}"
-      ".sel{stroke-width:6px}.s.sel{stroke-width:12px}"
+      ".s{fill:none;stroke-linecap:round;vector-effect:non-scaling-stroke}"
+      ".sel{stroke-width:6px}.s.sel{stroke-width:12px!important}"
+      ".key.s{stroke-width:5px}.key.s.u{stroke-width:8px}"
       "text{font-family:sans-serif;fill:#1b1f23;paint-order:stroke;stroke:#fff;"
       "stroke-width:3px;stroke-linejoin:round}"
       ".glabel{font-size:11px;fill:#56626b}"
@@ -83,6 +84,19 @@ std::string styleSheet() {
   css += "}.s.u{stroke:";
   css += kUnnamedStationColour;
   css += "}";
+  return css;
+}
+
+// Station dots as wide as 600 m on the ground, between 1.5 and 5 pixels: on a national map the
+// stations, a kilometre or two apart, would otherwise hide the lines they stand on. Unnamed
+// stations are drawn larger so that they stay visible at every scale.
+std::string stationDotStyle(double kilometresPerPixel) {
+  double diameter = std::clamp(0.6 / kilometresPerPixel, 1.5, 5.0);
+  std::string css = ".s{stroke-width:";
+  appendPixels(diameter, css);
+  css += "px}.s.u{stroke-width:";
+  appendPixels(std::max(4.0, diameter * 1.6), css);
+  css += "px}";
   return css;
 }
 
@@ -145,6 +159,8 @@ class SvgMapWriter {
     appendXmlText(title(), out_);
     out_ += "</title><style>";
     out_ += styleSheet();
+    out_ += "</style><style id=\"dotStyle\">";
+    out_ += stationDotStyle(projection_.kilometresPerPixel());
     out_ += "</style>";
   }
 
@@ -290,8 +306,8 @@ class SvgMapWriter {
       writeText(54, y + 4, "start", std::string(style->label));
       y += kRow;
     }
-    writeLegendDot(y, "s", "station");
-    writeLegendDot(y + kRow, "s u", "unnamed station");
+    writeLegendDot(y, "key s", "station");
+    writeLegendDot(y + kRow, "key s u", "unnamed station");
     out_ += "</g>";
   }
 
