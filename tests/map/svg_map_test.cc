@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "map/html_map.h"
 #include "map/route_style.h"
@@ -24,10 +23,11 @@ std::string routeElement(const std::string& svg, int64_t code) {
 // The numbers of path data such as "M1 2l0.5-3 4 5".
 std::vector<double> numbersIn(const std::string& pathData) {
   std::vector<double> numbers;
-  std::regex number("-?[0-9.]+");
-  for (auto it = std::sregex_iterator(pathData.begin(), pathData.end(), number);
-       it != std::sregex_iterator(); ++it) {
-    numbers.push_back(std::stod(it->str()));
+  size_t at = 0;
+  while ((at = pathData.find_first_of("-0123456789.", at)) != std::string::npos) {
+    size_t end = pathData.find_first_not_of("0123456789.", at + 1);
+    numbers.push_back(std::stod(pathData.substr(at, end - at)));
+    at = end;
   }
   return numbers;
 }
