@@ -1,0 +1,196 @@
+#include "app/export_command_line.h"
+
+#include <vector>
+
+#include "app/command_line.h"
+
+#ifndef RAILCONV_VERSION
+#error "RAILCONV_VERSION must be defined by the build (the project version)"
+#endif
+
+namespace railconv {
+namespace {
+
+constexpr std::string_view kUsageLines =
+    "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
+    "       railconv-export --formats | --help | --version\n";
+
+// Reads the options one word at a time.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+
+  ExportCommandLine read() {
+    ExportCommandLine line;
+    std::vector<std::string_view> positional;
+    std::vector<std::string_view> standAlone;
+    bool optionsEnded = false;
+    for (next_ = 0; next_ < arguments_.size();) {
+      std::string_view word = arguments_[next_++];
+      if (optionsEnded || word == "-" || !word.starts_with("-")) {
+        positional.push_back(word);
+      } else if (word == "--") {
+        optionsEnded = true;
+      } else if (word == "--help" || word == "--version" || word == "--formats") {
+        standAlone.push_back(word);
+      } else if (!readOption(word, line.options)) {
+        return usage(problem_);
+      }
+    }
+    if (!standAlone.empty()) {
+      if (standAlone.size() > 1 || !positional.empty() || arguments_.size() > 1) {
+        return usage("--formats, --help and --version stand alone");
+      }
+      return information(standAlone.front());
+    }
+    if (positional.size() != 2) {
+      return usage(positional.size() < 2
+                       ? "RAILWAY_DATA_FILE and OUTPUT are both needed"
+                       : "unexpected argument '" + std::string(positional[2]) + "'");
+    }
+    line.options.railwayDataFile = std::string(positional[0]);
+    line.options.output = std::string(positional[1]);
+    return line;
+  }
+
+ private:
+  bool readOption(std::string_view word, ExportOptions& options) {
+    if (word == "--overwrite") {
+      options.overwrite = true;
+    } else if (word == "-q" || word == "--quiet") {
+      options.quiet = true;
+    } else if (isValueOption(word, "-f", "--format")) {
+      std::optional<std::string_view> value = optionValue(word, "--format");
+      if (!value) return false;
+      if (value->empty()) return fail("the format name is empty");
+      options.format = std::string(*value);
+    } else if (isValueOption(word, "", "--crs")) {
+      std::optional<std::string_view> value = optionValue(word, "--crs");
+      if (!value) return false;
+      if (*value == "wgs84") {
+        options.crs = CrsChoice::wgs84;
+      } else if (*value == "native") {
+        options.crs = CrsChoice::native;
+      } else {
+        return fail("--crs takes wgs84 or native, not '" + std::string(*value) + "'");
+      }
+    } else if (isValueOption(word, "", "--datum")) {
+      std::optional<std::string_view> value = optionValue(word, "--datum");
+      if (!value) return false;
+      if (*value == "tokyo") {
+        options.datum = FeatureDatum::tokyo;
+      } else if (*value == "wgs84") {
+        options.datum = FeatureDatum::wgs84;
+      } else {
+        return fail("--datum takes tokyo or wgs84, not '" + std::string(*value) + "'");
+      }
+    } else {
+      return fail("unrecognized option '" + std::string(word) + "'");
+    }
+    return true;
+  }
+
+  // "-f NAME", "--format NAME" and "--format=NAME" all give NAME.
+  static bool isValueOption(std::string_view word, std::string_view shortName,
+                            std::string_view longName) {
+    return (!shortName.empty() && word == shortName) || word == longName ||
+           (word.starts_with(longName) && word.size() > longName.size() &&
+            word[longName.size()] == '=');
+  }
+
+  std::optional<std::string_view> optionValue(std::string_view word, std::string_view longName) {
+    if (word.starts_with(longName) && word.size() > longName.size()) {
+      return word.substr(longName.size() + 1);
+    }
+    if (next_ == arguments_.size()) {
+      fail("option '" + std::string(word) + "' needs a value");
+      return std::nullopt;
+    }
+    return arguments_[next_++];
+  }
+
+  bool fail(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
+  }
+
+  static ExportCommandLine usage(const std::string& problem) {
+    ExportCommandLine line;
+    line.action = ExportAction::usageError;
+    line.exitStatus = kUsageErrorStatus;
+    line.standardError = exportUsageError(problem);
+    return line;
+  }
+
+  static ExportCommandLine information(std::string_view word) {
+    ExportCommandLine line;
+    if (word == "--formats") {
+      line.action = ExportAction::listFormats;
+      return line;
+    }
+    line.action = ExportAction::showText;
+    line.standardOutput = word == "--help" ? exportHelpText() : exportVersionText();
+    return line;
+  }
+
+  std::span<const std::string_view> arguments_;
+  size_t next_ = 0;
+  std::string problem_;
+};
+
+}  // namespace
+
+ExportCommandLine interpretExportCommandLine(std::span<const std::string_view> arguments) {
+  return ArgumentReader(arguments).read();
+}
+
+std::string exportUsageError(std::string_view problem) {
+  std::string text = "railconv-export: ";
+  text += problem;
+  text += '\n';
+  text += kUsageLines;
+  text += "Try 'railconv-export --help' for more information.\n";
+  return text;
+}
+
+std::string exportVersionText() {
+  return std::string("railconv-export ") + RAILCONV_VERSION + "\n";
+}
+
+std::string exportHelpText() {
+  std::string text(kUsageLines);
+  text +=
+      "\n"
+      "Exports the railway network of a railway data file, as railconv reads it, to a\n"
+      "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
+      "track file railconv writes), lines and links, on WGS84 by default.\n"
+      "\n"
+      "Options:\n"
+      "  -f, --format NAME  the output format: a GDAL vector driver that creates files\n"
+      "                     (GPKG, GeoJSON, GeoJSONSeq, KML, GPX, \"ESRI Shapefile\",\n"
+      "                     FlatGeobuf, CSV, ...); without it OUTPUT's extension\n"
+      "                     decides (.gpkg .geojson .json .geojsonl .kml .gpx .shp\n"
+      "                     .fgb .csv)\n"
+      "  --formats          list the formats and exit\n"
+      "  --crs wgs84        shift Tokyo-datum input to WGS84 (EPSG:4326; default)\n"
+      "  --crs native       keep the input's datum and declare it (EPSG:4301 or 4326)\n"
+      "  --datum tokyo|wgs84  the input's datum; without it, \"2K\" in the file name\n"
+      "                     marks WGS84, as for railconv\n"
+      "  --overwrite        replace an existing OUTPUT\n"
+      "  -q, --quiet        no progress bar and no closing summary\n"
+      "  --help             show this help and exit\n"
+      "  --version          show the version and exit\n"
+      "\n"
+      "Shapefile, GeoJSON, GeoJSONSeq, FlatGeobuf and CSV hold one layer a file:\n"
+      "OUTPUT is then a folder with one file (set) per layer. GPX gets the stations as\n"
+      "waypoints and the routes as tracks.\n"
+      "\n"
+      "Exit status: 0 when the export is complete, 1 when the railway data file\n"
+      "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
+      "replaced, 4 when GDAL, PROJ or the file system refused the output, 130 when\n"
+      "interrupted, otherwise railconv's failure number for the railway data file\n"
+      "(9, 10, 24, 29, 30, 38, 43, 64). See railconv-export(1).\n";
+  return text;
+}
+
+}  // namespace railconv

@@ -1,0 +1,47 @@
+// The command line of railconv-export, in the manner of ogr2ogr and GPSBabel:
+//   railconv-export [options] RAILWAY_DATA_FILE OUTPUT
+// Which formats exist is GDAL's to say: this only reads the words, and the program checks the
+// format name or OUTPUT's extension against the formats it has.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "features/network_features.h"
+#include "gis/datum_shift.h"
+
+namespace railconv {
+
+enum class ExportAction { exportNetwork, showText, listFormats, usageError };
+
+struct ExportOptions {
+  std::string railwayDataFile;
+  std::string output;
+  std::string format;                 // -f NAME; empty: OUTPUT's extension decides
+  CrsChoice crs = CrsChoice::wgs84;   // --crs
+  std::optional<FeatureDatum> datum;  // --datum; without it, "2K" in the file name decides
+  bool overwrite = false;
+  bool quiet = false;
+};
+
+struct ExportCommandLine {
+  ExportAction action = ExportAction::exportNetwork;
+  int exitStatus = 0;
+  std::string standardOutput;  // --help and --version texts
+  std::string standardError;   // the usage error
+  ExportOptions options;
+};
+
+// `arguments` are the arguments after the program name, as given.
+ExportCommandLine interpretExportCommandLine(std::span<const std::string_view> arguments);
+
+// The usage error text for `problem`, for problems found after reading the words too
+// (a format that GDAL does not have).
+std::string exportUsageError(std::string_view problem);
+
+std::string exportVersionText();
+std::string exportHelpText();
+
+}  // namespace railconv

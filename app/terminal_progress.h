@@ -1,0 +1,36 @@
+// The progress bar of railconv-export on standard error, in the manner of GDAL's tools:
+// "0...10...20...30...40...50...60...70...80...90...100 - done." written as the export goes.
+// It also watches for an interrupt, so that the export can stop between two features and
+// leave nothing behind.
+#pragma once
+
+#include <csignal>
+
+#include "gis/network_writer.h"
+
+namespace railconv {
+
+class TerminalProgress : public ProgressReport {
+ public:
+  // `shown` false for a quiet run or an error stream that is no terminal; `interrupted` is
+  // the signal handler's flag.
+  TerminalProgress(int fd, bool shown, const volatile std::sig_atomic_t& interrupted)
+      : fd_(fd), shown_(shown), interrupted_(interrupted) {}
+
+  // Throws ExportFailure(kInterruptedStatus) once the flag is set.
+  void advance(double done) override;
+  // Ends the bar with " - done." when it was shown.
+  void finish();
+  // Ends a bar cut short, so that a message after it starts on a line of its own.
+  void breakLine();
+
+ private:
+  void write(const char* text);
+
+  int fd_;
+  bool shown_;
+  const volatile std::sig_atomic_t& interrupted_;
+  int tenthsShown_ = -1;  // 0 .. 10, the last mark written
+};
+
+}  // namespace railconv

@@ -1,0 +1,138 @@
+#include "gis/datum_shift.h"
+
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "gis/export_failure.h"
+
+namespace railconv {
+namespace {
+
+constexpr int kTokyoEpsg = 4301;
+constexpr int kWgs84Epsg = 4326;
+
+// Japan with its outlying islands, as EPSG bounds it. The operation is chosen once for this
+// area rather than point by point, so every feature of one export gets the same shift.
+constexpr double kJapanWest = 122.83;
+constexpr double kJapanSouth = 20.37;
+constexpr double kJapanEast = 154.05;
+constexpr double kJapanNorth = 45.54;
+
+std::string positionText(const LonLat& position) {
+  char text[64];
+  std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
+  return text;
+}
+
+[[noreturn]] void failShift(const std::string& why) {
+  throw ExportFailure(kOutputRefusedStatus, "PROJ: " + why);
+}
+
+}  // namespace
+
+// The PROJ objects behind the shift, released in reverse order of creation.
+struct TokyoToWgs84::Proj {
+  PJ_CONTEXT* context = proj_context_create();
+  PJ* source = nullptr;
+  PJ* target = nullptr;
+  PJ_OPERATION_FACTORY_CONTEXT* factory = nullptr;
+  PJ_OBJ_LIST* candidates = nullptr;
+  PJ* chosen = nullptr;
+  PJ* lonLatFirst = nullptr;
+
+  ~Proj() {
+    proj_destroy(lonLatFirst);
+    proj_destroy(chosen);
+    proj_list_destroy(candidates);
+    proj_operation_factory_context_destroy(factory);
+    proj_destroy(target);
+    proj_destroy(source);
+    proj_context_destroy(context);
+  }
+
+  std::string lastError() const {
+    const char* text = proj_context_errno_string(context, proj_context_errno(context));
+    return text ? text : "unknown error";
+  }
+};
+
+TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
+  Proj& p = *proj_;
+  if (p.context == nullptr) failShift("no context");
+  // Refusals are reported through this program's own lines, not PROJ's log on stderr.
+  proj_log_level(p.context, PJ_LOG_NONE);
+  p.source = proj_create(p.context, "EPSG:4301");
+  p.target = proj_create(p.context, "EPSG:4326");
+  if (p.source == nullptr || p.target == nullptr) failShift(p.lastError());
+  p.factory = proj_create_operation_factory_context(p.context, nullptr);
+  proj_operation_factory_context_set_area_of_interest(p.context, p.factory, kJapanWest, kJapanSouth,
+                                                      kJapanEast, kJapanNorth);
+  proj_operation_factory_context_set_spatial_criterion(p.context, p.factory,
+                                                       PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  proj_operation_factory_context_set_grid_availability_use(
+      p.context, p.factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+  p.candidates = proj_create_operations(p.context, p.source, p.target, p.factory);
+  if (p.candidates == nullptr || proj_list_get_count(p.candidates) == 0) {
+    failShift("no datum shift from EPSG:4301 to EPSG:4326 for Japan");
+  }
+  // PROJ lists the candidates best first for the area.
+  p.chosen = proj_list_get(p.context, p.candidates, 0);
+  p.lonLatFirst = proj_normalize_for_visualization(p.context, p.chosen);
+  if (p.lonLatFirst == nullptr) failShift(p.lastError());
+  const char* authority = proj_get_id_auth_name(p.chosen, 0);
+  const char* code = proj_get_id_code(p.chosen, 0);
+  operationId_ = authority && code ? std::string(authority) + ":" + code
+                                   : std::string(proj_get_name(p.chosen));
+}
+
+TokyoToWgs84::~TokyoToWgs84() = default;
+
+void TokyoToWgs84::shift(std::span<LonLat> positions) const {
+  if (positions.empty()) return;
+  for (const LonLat& position : positions) {
+    if (!(std::fabs(position.lat) <= 90)) {
+      failShift("cannot shift " + positionText(position) + " to WGS84: not a latitude");
+    }
+  }
+  constexpr size_t stride = sizeof(LonLat);
+  size_t count = positions.size();
+  proj_trans_generic(proj_->lonLatFirst, PJ_FWD, &positions[0].lon, stride, count,
+                     &positions[0].lat, stride, count, nullptr, 0, 0, nullptr, 0, 0);
+  for (const LonLat& position : positions) {
+    if (!std::isfinite(position.lon) || !std::isfinite(position.lat)) {
+      failShift("cannot shift a position to WGS84: " + proj_->lastError());
+    }
+  }
+}
+
+namespace {
+
+void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
+  // Stations one call for all, as the polylines are.
+  std::vector<LonLat> positions;
+  positions.reserve(features.stations.size());
+  for (const StationFeature& station : features.stations) positions.push_back(station.position);
+  shift.shift(positions);
+  for (size_t i = 0; i < positions.size(); ++i) features.stations[i].position = positions[i];
+  auto shiftParts = [&shift](std::vector<Polyline>& parts) {
+    for (Polyline& part : parts) shift.shift(part);
+  };
+  for (RouteFeature& route : features.routes) shiftParts(route.parts);
+  for (LineFeature& line : features.lines) shiftParts(line.parts);
+  for (LinkFeature& link : features.links) shift.shift(link.line);
+}
+
+}  // namespace
+
+OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
+  if (features.datum == FeatureDatum::wgs84) return OutputCrs{kWgs84Epsg, ""};
+  if (choice == CrsChoice::native) return OutputCrs{kTokyoEpsg, ""};
+  TokyoToWgs84 shift;
+  shiftAll(shift, features);
+  features.datum = FeatureDatum::wgs84;
+  return OutputCrs{kWgs84Epsg, shift.operationId()};
+}
+
+}  // namespace railconv

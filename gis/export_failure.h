@@ -1,0 +1,31 @@
+// How an export stops when its output cannot be made: a refusal from GDAL or PROJ, an OUTPUT
+// that is already there, an interrupted run. Faults in the railway data file stop the export
+// the way they stop railconv; these are the export's own.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace railconv {
+
+// Exit statuses of the export's own stops. They lie apart from the railway data file's failure
+// numbers (9 to 64), the capacity stop (1) and a usage error (2).
+inline constexpr int kOutputExistsStatus = 3;   // OUTPUT exists and --overwrite was not given
+inline constexpr int kOutputRefusedStatus = 4;  // GDAL, PROJ or the file system refused
+inline constexpr int kInterruptedStatus = 130;  // SIGINT or SIGTERM during the export
+
+class ExportFailure : public std::exception {
+ public:
+  // `message` names what failed (OUTPUT's full path first) without the program name.
+  ExportFailure(int status, std::string message) : status_(status), message_(std::move(message)) {}
+
+  int status() const { return status_; }
+  const std::string& message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  int status_;
+  std::string message_;
+};
+
+}  // namespace railconv

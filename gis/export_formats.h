@@ -1,0 +1,61 @@
+// The formats the export writes: every GDAL vector driver that can create data sets, and the
+// formats this project writes itself.
+//
+// A format written by this project (the map's SVG and HTML, say) is a NetworkWriter: it takes
+// the NetworkFeatures already on the output CRS and writes them to the path it is given. To add
+// one, append a ProjectFormat with its name, extensions and a factory for its writer to the list
+// that railconv-export passes to FormatCatalog (exportProjectFormats(), app/export_formats.cc);
+// -f, the extension table, --formats and the closing summary then know it. A project format
+// with the name of a GDAL driver (GDAL reads SVG) takes the name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gis/network_writer.h"
+
+namespace railconv {
+
+using WriterFactory = std::function<std::unique_ptr<NetworkWriter>()>;
+
+struct ProjectFormat {
+  std::string name;                     // as -f takes it
+  std::string description;              // one line for --formats
+  std::vector<std::string> extensions;  // with the dot: ".svg"
+  bool wgs84Only = false;               // true when the format has no way to declare a datum
+  bool writesFolder = false;            // true when OUTPUT becomes a folder
+  WriterFactory makeWriter;
+};
+
+struct ExportFormat {
+  std::string name;
+  bool writtenByGdal = true;
+  bool wgs84Only = false;
+  bool writesFolder = false;
+  WriterFactory makeWriter;
+};
+
+class FormatCatalog {
+ public:
+  // Registers GDAL's drivers (once for the process, as GDAL does it).
+  explicit FormatCatalog(std::vector<ProjectFormat> projectFormats);
+
+  // The format named `name` (any case), when it can be written.
+  std::optional<ExportFormat> byName(std::string_view name) const;
+  // The format that OUTPUT's extension stands for (.gpkg .geojson .json .geojsonl .kml .gpx
+  // .shp .fgb .csv, and the project formats' own), when it has one.
+  std::optional<ExportFormat> byOutputName(std::string_view output) const;
+  // The --formats text: one line per format with its extensions and description.
+  std::string listing() const;
+
+ private:
+  std::optional<ExportFormat> projectFormat(std::string_view name) const;
+
+  std::vector<ProjectFormat> projectFormats_;
+};
+
+}  // namespace railconv

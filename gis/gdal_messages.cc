@@ -1,0 +1,27 @@
+#include "gis/gdal_messages.h"
+
+namespace railconv {
+
+GdalMessages::GdalMessages() {
+  CPLPushErrorHandlerEx(&GdalMessages::collect, this);
+}
+
+GdalMessages::~GdalMessages() {
+  CPLPopErrorHandler();
+}
+
+std::string GdalMessages::failure(const std::string& fallback) const {
+  return failure_.empty() ? fallback : failure_;
+}
+
+void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum, const char* text) {
+  auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+  std::string message = text ? text : "";
+  if (level == CE_Failure || level == CE_Fatal) {
+    if (self->failure_.empty()) self->failure_ = message.empty() ? "failed" : message;
+  } else if (level == CE_Warning) {
+    self->warnings_.push_back(message);
+  }
+}
+
+}  // namespace railconv

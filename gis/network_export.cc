@@ -1,0 +1,61 @@
+#include "gis/network_export.h"
+
+#include "gis/export_failure.h"
+
+namespace railconv {
+namespace {
+
+int datumEpsg(FeatureDatum datum) {
+  return datum == FeatureDatum::wgs84 ? 4326 : 4301;
+}
+
+// Messages from the writer name the private path; the user knows OUTPUT.
+std::string withOutputName(std::string message, const std::string& staging,
+                           const std::string& output) {
+  for (size_t at = message.find(staging); at != std::string::npos;
+       at = message.find(staging, at + output.size())) {
+    message.replace(at, staging.size(), output);
+  }
+  return message;
+}
+
+}  // namespace
+
+ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
+                            ProgressReport& progress) {
+  checkOutputTarget(request.target);
+  ExportSummary summary;
+  summary.format = request.format.name;
+  summary.sourceEpsg = datumEpsg(features.datum);
+  summary.crs = moveToOutputCrs(features, request.crs);
+  StagedOutput staged(request.target);
+  std::unique_ptr<NetworkWriter> writer = request.format.makeWriter();
+  try {
+    summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
+  } catch (const ExportFailure& failure) {
+    throw ExportFailure(failure.status(),
+                        withOutputName(failure.message(), staged.stagingPath().string(),
+                                       staged.outputPath().string()));
+  }
+  staged.commit();
+  return summary;
+}
+
+std::string summaryLine(const ExportSummary& summary, const std::string& output) {
+  std::string line;
+  for (const WrittenLayer& layer : summary.layers) {
+    if (!line.empty()) line += ", ";
+    line += layer.name + " " + std::to_string(layer.features);
+    if (layer.leftOut > 0) {
+      line += " (" + std::to_string(layer.leftOut) + " without positions left out)";
+    }
+  }
+  line += " -> " + output + " (" + summary.format + ", EPSG:" + std::to_string(summary.crs.epsg);
+  if (!summary.crs.operation.empty()) {
+    line += " from EPSG:" + std::to_string(summary.sourceEpsg) + " by " + summary.crs.operation;
+  }
+  line += ")\n";
+  return line;
+}
+
+}  // namespace railconv

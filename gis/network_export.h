@@ -1,0 +1,38 @@
+// One export: the features put on the output CRS, written by the format's writer under a
+// private name beside OUTPUT, and moved to OUTPUT when complete.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "features/network_features.h"
+#include "gis/datum_shift.h"
+#include "gis/export_formats.h"
+#include "gis/network_writer.h"
+#include "gis/staged_output.h"
+
+namespace railconv {
+
+struct ExportRequest {
+  ExportFormat format;
+  CrsChoice crs = CrsChoice::wgs84;
+  OutputTarget target;
+};
+
+struct ExportSummary {
+  std::string format;
+  OutputCrs crs;
+  int sourceEpsg = 4301;  // the datum of the input
+  std::vector<WrittenLayer> layers;
+};
+
+// Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
+// name, which the caller puts in front); OUTPUT is then as it was before.
+ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
+                            ProgressReport& progress);
+
+// The closing line: "stations 3, routes 1, lines 2, links 4 -> net.gpkg (GPKG, EPSG:4326
+// from EPSG:4301 by EPSG:15484)", with OUTPUT as given.
+std::string summaryLine(const ExportSummary& summary, const std::string& output);
+
+}  // namespace railconv

@@ -1,0 +1,145 @@
+#include "gis/staged_output.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "gis/export_failure.h"
+#include "gis/network_layers.h"
+
+namespace railconv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw ExportFailure(kOutputExistsStatus, why);
+}
+
+[[noreturn]] void failFileSystem(const std::string& what, int error) {
+  throw ExportFailure(kOutputRefusedStatus, what + ": " + std::strerror(error));
+}
+
+std::optional<FileIdentity> linkIdentity(const fs::path& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// A file that an export of a folder format writes: "<layer>.<anything>".
+bool isLayerFileName(const std::string& name) {
+  std::string stem = name.substr(0, name.find('.'));
+  if (stem.size() == name.size()) return false;
+  for (const LayerSchema& schema : networkLayerSchemas()) {
+    if (stem == schema.name) return true;
+  }
+  return false;
+}
+
+void checkEarlierFolderExport(const OutputTarget& target) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(target.output, error)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || entry.is_symlink() || !isLayerFileName(name)) {
+      refuse("is a folder that holds other files than an export writes (" + name +
+             "); it is not replaced");
+    }
+    if (target.protectedInput && fileIdentity(entry.path()) == target.protectedInput) {
+      refuse("holds the railway data file; it is not replaced");
+    }
+  }
+  if (error) failFileSystem("cannot read the folder", error.value());
+}
+
+// Renames without replacing: a file that appeared meanwhile stays.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+fs::path absoluteOutputPath(const fs::path& output) {
+  if (output.empty()) throw ExportFailure(kOutputRefusedStatus, "no output name");
+  fs::path path = fs::absolute(output).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  if (!path.has_filename() || path.filename() == "." || path.filename() == "..") {
+    throw ExportFailure(kOutputRefusedStatus, "names no file");
+  }
+  return path;
+}
+
+void checkOutputTarget(const OutputTarget& target) {
+  struct stat info;
+  if (::lstat(target.output.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    failFileSystem("cannot look at it", errno);
+  }
+  if (!target.overwrite) refuse("exists; give --overwrite to replace it");
+  if (target.protectedInput && linkIdentity(target.output) == target.protectedInput) {
+    refuse("is the railway data file; it is not replaced");
+  }
+  bool isFolder = S_ISDIR(info.st_mode);
+  if (target.writesFolder && !isFolder) {
+    refuse("is not a folder, and this format writes a folder; it is not replaced");
+  }
+  if (!target.writesFolder && isFolder) {
+    refuse("is a folder, and this format writes a file; it is not replaced");
+  }
+  if (isFolder) checkEarlierFolderExport(target);
+}
+
+StagedOutput::StagedOutput(OutputTarget target) : target_(std::move(target)) {
+  std::string pattern = (target_.output.parent_path() / ".railconv-export-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    failFileSystem("cannot write in " + target_.output.parent_path().string(), errno);
+  }
+  folder_ = pattern;
+  staging_ = folder_ / target_.output.filename();
+}
+
+StagedOutput::~StagedOutput() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void StagedOutput::commit() {
+  // Looked at again: OUTPUT may have appeared or changed while the export was written.
+  checkOutputTarget(target_);
+  int error = renameNoReplace(staging_, target_.output);
+  if (error == 0) return;
+  if (error != EEXIST) failFileSystem("cannot move the export into place", error);
+  if (!target_.overwrite) refuse("exists; give --overwrite to replace it");
+  if (!target_.writesFolder) {
+    // A file takes the place of the old one in one step.
+    if (::rename(staging_.c_str(), target_.output.c_str()) != 0) {
+      failFileSystem("cannot move the export into place", errno);
+    }
+    return;
+  }
+  // A folder cannot replace a folder in one step: the old one moves into the private folder
+  // (and goes with it), and comes back if the new one cannot take its place.
+  fs::path old = staging_;
+  old += ".earlier";
+  if (::rename(target_.output.c_str(), old.c_str()) != 0) {
+    failFileSystem("cannot move the earlier export aside", errno);
+  }
+  if (::rename(staging_.c_str(), target_.output.c_str()) != 0) {
+    int moveError = errno;
+    ::rename(old.c_str(), target_.output.c_str());
+    failFileSystem("cannot move the export into place", moveError);
+  }
+}
+
+}  // namespace railconv

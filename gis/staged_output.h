@@ -1,0 +1,62 @@
+// OUTPUT appears whole or not at all. The export is written under a private folder made beside
+// OUTPUT (same folder, so moving it into place is a rename) and moved to OUTPUT only when it is
+// complete; on any failure the private folder goes with everything in it, and an OUTPUT that
+// was there stays as it was.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace railconv {
+
+// A file as the file system knows it, whatever names it has.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at `path`, following links; nothing when there is none.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+struct OutputTarget {
+  std::filesystem::path output;  // absolute
+  bool overwrite = false;
+  bool writesFolder = false;                   // the format makes a folder, not a file
+  std::optional<FileIdentity> protectedInput;  // never replaced, under any name
+};
+
+// OUTPUT as an absolute path without "." and ".." parts or a trailing "/"; ExportFailure when
+// it names no file ("", ".", "/").
+std::filesystem::path absoluteOutputPath(const std::filesystem::path& output);
+
+// Throws ExportFailure when OUTPUT may not be written: it exists and --overwrite was not given,
+// or it is something an export does not replace (the railway data file, a folder holding
+// other files than an export writes, a folder where a file goes or the reverse).
+void checkOutputTarget(const OutputTarget& target);
+
+class StagedOutput {
+ public:
+  // Makes the private folder beside OUTPUT; ExportFailure when it cannot.
+  explicit StagedOutput(OutputTarget target);
+  // Removes the private folder and whatever is left in it.
+  ~StagedOutput();
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // Where the writer writes: inside the private folder, with OUTPUT's file name.
+  const std::filesystem::path& stagingPath() const { return staging_; }
+  const std::filesystem::path& outputPath() const { return target_.output; }
+
+  // Moves the export to OUTPUT; an OUTPUT that may be replaced is replaced at once.
+  void commit();
+
+ private:
+  OutputTarget target_;
+  std::filesystem::path folder_;
+  std::filesystem::path staging_;
+};
+
+}  // namespace railconv

@@ -1,0 +1,47 @@
+// Exports features built in a test through the same path as the program, and finds where a
+// layer of an export lies for the tools that read it back.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "gis/network_export.h"
+
+namespace railconv::gis_test {
+
+class SilentProgress : public ProgressReport {
+ public:
+  void advance(double) override {}
+};
+
+inline ExportSummary exportAs(const NetworkFeatures& features, const std::string& format,
+                              const std::filesystem::path& output, CrsChoice crs = CrsChoice::wgs84,
+                              bool overwrite = false) {
+  FormatCatalog catalog({});
+  std::optional<ExportFormat> found = catalog.byName(format);
+  if (!found) throw std::runtime_error("no format " + format);
+  ExportRequest request{*found, crs, OutputTarget{output, overwrite, found->writesFolder, {}}};
+  SilentProgress progress;
+  return exportNetwork(features, request, progress);
+}
+
+// The data set and layer name under which a layer of the network was written.
+struct LayerPlace {
+  std::filesystem::path dataSet;
+  std::string layer;
+};
+
+inline LayerPlace layerPlace(const std::string& format, const std::filesystem::path& output,
+                             const std::string& layer) {
+  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks"};
+  static const std::map<std::string, std::string> folderExtensions{{"ESRI Shapefile", "shp"},
+                                                                   {"GeoJSON", "geojson"},
+                                                                   {"GeoJSONSeq", "geojsonl"},
+                                                                   {"FlatGeobuf", "fgb"},
+                                                                   {"CSV", "csv"}};
+  auto found = folderExtensions.find(format);
+  if (found == folderExtensions.end()) return {output, layer};
+  return {output / (layer + "." + found->second), layer};
+}
+
+}  // namespace railconv::gis_test
