@@ -71,13 +71,12 @@ std::optional<FileIdentity> fileIdentity(const fs::path& path) {
 }
 
 fs::path absoluteOutputPath(const fs::path& output) {
-  if (output.empty()) throw ExportFailure(kOutputRefusedStatus, "no output name");
-  fs::path path = fs::absolute(output).lexically_normal();
-  if (!path.has_filename()) path = path.parent_path();
+  fs::path path = output.lexically_normal();
+  if (!path.empty() && !path.has_filename()) path = path.parent_path();
   if (!path.has_filename() || path.filename() == "." || path.filename() == "..") {
     throw ExportFailure(kOutputRefusedStatus, "names no file");
   }
-  return path;
+  return fs::absolute(path).lexically_normal();
 }
 
 void checkOutputTarget(const OutputTarget& target) {

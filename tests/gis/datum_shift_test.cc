@@ -1,1 +1,95 @@
+// The datum shift against PROJ's own command line tool, cs2cs, and the CRS each choice
+// declares.
+#include "gis/datum_shift.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "gis/export_failure.h"
+#include "gis/tool_run.h"
+
+namespace railconv::gis_test {
+namespace {
+
+TEST(TokyoToWgs84, IsTheShiftPROJChoosesForJapan) {
+  EXPECT_EQ(TokyoToWgs84().operationId(), "EPSG:15484");
+}
+
+TEST(TokyoToWgs84, AgreesWithCs2csAcrossJapan) {
+  struct Place {
+    const char* name;
+    LonLat tokyo;
+  };
+  const std::vector<Place> places = {{"Sendai", {140.88, 38.25}},    {"Sapporo", {141.35, 43.07}},
+                                     {"Tokyo", {139.767, 35.681}},   {"Naha", {127.68, 26.21}},
+                                     {"Wakkanai", {141.68, 45.42}},  {"Kagoshima", {130.54, 31.58}},
+                                     {"Chichijima", {142.19, 27.09}}};
+  std::string input;
+  for (const Place& place : places) {
+    char row[80];
+    std::snprintf(row, sizeof row, "%.12f %.12f\n", place.tokyo.lat, place.tokyo.lon);
+    input += row;
+  }
+  ToolResult cs2cs = runTool({"cs2cs", "-d", "12", "EPSG:4301", "EPSG:4326"}, input);
+  ASSERT_EQ(cs2cs.status, 0) << cs2cs.err;
+  std::istringstream rows(cs2cs.out);
+
+  std::vector<LonLat> positions;
+  for (const Place& place : places) positions.push_back(place.tokyo);
+  TokyoToWgs84().shift(positions);
+  for (size_t i = 0; i < places.size(); ++i) {
+    double lat, lon, height;
+    ASSERT_TRUE(rows >> lat >> lon >> height) << places[i].name;
+    EXPECT_NEAR(positions[i].lon, lon, 1e-9) << places[i].name;
+    EXPECT_NEAR(positions[i].lat, lat, 1e-9) << places[i].name;
+  }
+  // The figure quoted for Sendai: about 450 m.
+  EXPECT_NEAR(positions[0].lat, 38.252978, 1e-6);
+  EXPECT_NEAR(positions[0].lon, 140.876559, 1e-6);
+}
+
+TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
+  std::vector<LonLat> positions = {{140.88, 38.25}, {140.88, 95.0}};
+  try {
+    TokyoToWgs84().shift(positions);
+    FAIL() << "no failure";
+  } catch (const ExportFailure& failure) {
+    EXPECT_EQ(failure.status(), kOutputRefusedStatus);
+    EXPECT_EQ(failure.message(),
+              "PROJ: cannot shift longitude 140.8800000, latitude 95.0000000 to WGS84: not a "
+              "latitude");
+  }
+}
+
+TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {
+  struct Case {
+    FeatureDatum datum;
+    CrsChoice choice;
+    int epsg;
+    std::string operation;
+    bool moved;
+  };
+  const std::vector<Case> cases = {
+      {FeatureDatum::tokyo, CrsChoice::wgs84, 4326, "EPSG:15484", true},
+      {FeatureDatum::tokyo, CrsChoice::native, 4301, "", false},
+      {FeatureDatum::wgs84, CrsChoice::wgs84, 4326, "", false},
+      {FeatureDatum::wgs84, CrsChoice::native, 4326, "", false},
+  };
+  for (size_t row = 0; row < cases.size(); ++row) {
+    const Case& c = cases[row];
+    NetworkFeatures features;
+    features.datum = c.datum;
+    features.stations.push_back({1, "a", true, {140.88, 38.25}});
+    features.links.push_back({1, 2, 1, {{140.88, 38.25}}});
+    OutputCrs crs = moveToOutputCrs(features, c.choice);
+    EXPECT_EQ(crs.epsg, c.epsg) << "row " << row;
+    EXPECT_EQ(crs.operation, c.operation) << "row " << row;
+    EXPECT_EQ(features.stations[0].position.lon != 140.88, c.moved) << "row " << row;
+    EXPECT_EQ(features.links[0].line[0].lat != 38.25, c.moved) << "row " << row;
+  }
+}
+
+}  // namespace
+}  // namespace railconv::gis_test

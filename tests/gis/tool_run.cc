@@ -131,7 +131,8 @@ std::map<std::string, std::string> fieldTypes(const fs::path& dataSet, const std
     size_t colon = line.find(": ");
     size_t paren = line.rfind(" (");
     if (colon == std::string::npos || paren == std::string::npos || paren < colon) continue;
-    if (line.find(' ') < colon) continue;  // "Layer name: x", "Geometry Column = ..."
+    // "Layer name: x", "Extent: (a, b) - (c, d)" and such are no fields.
+    if (line.find(' ') < colon || line.starts_with("Extent")) continue;
     types[line.substr(0, colon)] = line.substr(colon + 2, paren - colon - 2);
   }
   return types;

@@ -1,0 +1,137 @@
+// What other programs see in an export: the field types GDAL reads, GPSBabel's reading of the
+// GPX, a Shapefile's declared encoding, and hostile names as valid text in every format.
+#include <gtest/gtest.h>
+
+#include "gis/export_helpers.h"
+#include "gis/sample_features.h"
+#include "gis/tool_run.h"
+
+namespace railconv::gis_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(GeoPackage, FieldsHaveTheirTypes) {
+  ScratchFolder folder;
+  exportAs(sampleFeatures(), "GPKG", folder / "net.gpkg");
+  const std::map<std::string, std::map<std::string, std::string>> expected = {
+      {"stations", {{"code", "Integer64"}, {"name", "String"}, {"in_ledger", "Integer(Boolean)"}}},
+      {"routes",
+       {{"code", "Integer64"},
+        {"kind", "Integer"},
+        {"name", "String"},
+        {"track_file", "String"},
+        {"lines", "Integer"},
+        {"segments", "Integer"}}},
+      {"lines",
+       {{"route_code", "Integer64"}, {"file_route_code", "Integer64"}, {"segments", "Integer"}}},
+      {"links", {{"key_a", "Integer"}, {"key_b", "Integer"}, {"points", "Integer"}}},
+  };
+  for (const auto& [layer, fields] : expected) {
+    EXPECT_EQ(fieldTypes(folder / "net.gpkg", layer), fields) << layer;
+  }
+  ToolResult info = runTool({"ogrinfo", "-so", (folder / "net.gpkg").string(), "routes"});
+  EXPECT_NE(info.out.find("Geometry: Multi Line String"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("ID[\"EPSG\",4326]"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Data axis to CRS axis mapping: 2,1"), std::string::npos)
+      << "longitude first: " << info.out;
+}
+
+TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
+  ScratchFolder folder;
+  exportAs(sampleFeatures(), "GPX", folder / "net.gpx");
+  ToolResult babel = runTool(
+      {"gpsbabel", "-i", "gpx", "-f", (folder / "net.gpx").string(), "-o", "gpx", "-F", "-"});
+  ASSERT_EQ(babel.status, 0) << babel.err;
+  EXPECT_EQ(occurrences(babel.out, "<wpt "), 3u) << babel.out;
+  EXPECT_EQ(occurrences(babel.out, "<trk>"), 2u) << babel.out;
+  EXPECT_NE(babel.out.find(std::string("<name>") + kSendaiUtf8 + "</name>"), std::string::npos);
+  EXPECT_NE(babel.out.find(std::string("<name>") + kSenzanUtf8 + "</name>"), std::string::npos);
+  // The route of three parts keeps them: three track segments.
+  EXPECT_EQ(occurrences(babel.out, "<trkseg>"), 3u) << babel.out;
+}
+
+TEST(Shapefile, DeclaresUtf8AndKeepsJapaneseNames) {
+  ScratchFolder folder;
+  fs::path output = folder / "shapes";
+  exportAs(sampleFeatures(), "ESRI Shapefile", output);
+  for (const char* layer : {"stations", "routes", "lines", "links"}) {
+    EXPECT_EQ(readFileBytes(output / (std::string(layer) + ".cpg")), "UTF-8") << layer;
+    for (const char* part : {".shp", ".shx", ".dbf", ".prj"}) {
+      EXPECT_TRUE(fs::exists(output / (std::string(layer) + part))) << layer << part;
+    }
+  }
+  LayerRows routes = readLayer(output, "routes");
+  ASSERT_EQ(routes.rows.size(), 2u);
+  EXPECT_EQ(routes.rows[0]["name"], kSenzanUtf8);
+  EXPECT_EQ(routes.rows[0]["track_file"], std::string("21") + kSenzanUtf8 + ".trk");
+  EXPECT_EQ(readLayer(output, "lines").header,
+            (std::vector<std::string>{"WKT", "route_code", "file_route", "segments"}));
+}
+
+// Names no format should break on: control bytes, "/", a lone lead byte, quotes, markup.
+NetworkFeatures hostileFeatures() {
+  NetworkFeatures features = sampleFeatures();
+  features.stations[0].name = std::string("a\x01\x1f/b", 5);
+  features.stations[1].name = std::string("\"q'<&>]]>") + "\x82";  // ends in a lead byte
+  features.stations[2].name = std::string("nul\0x", 5);
+  features.routes[0].name = "<trk>&amp;\x7f";
+  features.routes[0].trackFile = "21_..trk";
+  return features;
+}
+
+struct HostileCase {
+  std::string format;
+  std::string check;  // a python3 statement on `data` (the bytes) that fails on invalid text
+};
+
+class HostileNames : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileNames, ComeOutAsValidText) {
+  const HostileCase& c = GetParam();
+  ScratchFolder folder;
+  fs::path output = folder / "net";
+  exportAs(hostileFeatures(), c.format, output);
+  std::vector<fs::path> files;
+  if (fs::is_directory(output)) {
+    for (const auto& entry : fs::directory_iterator(output)) files.push_back(entry.path());
+  } else {
+    files.push_back(output);
+  }
+  for (const fs::path& file : files) {
+    ToolResult check = runTool({"python3", "-c",
+                                "import sys, json, xml.dom.minidom\n"
+                                "data = open(sys.argv[1], 'rb').read()\n"
+                                "text = data.decode('utf-8')\n" +
+                                    c.check,
+                                file.string()});
+    EXPECT_EQ(check.status, 0) << file << "\n" << check.err;
+  }
+  LayerPlace place = layerPlace(c.format, output, "stations");
+  LayerRows stations = readLayer(place.dataSet, place.layer);
+  ASSERT_EQ(stations.rows.size(), 3u);
+  std::string nameField = c.format == "KML" ? "Name" : "name";
+  EXPECT_NE(stations.rows[1][nameField].find("\"q'<&>]]>?"), std::string::npos)
+      << stations.rows[1][nameField];
+  EXPECT_EQ(stations.rows[2][nameField], "nul?x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, HostileNames,
+    ::testing::Values(HostileCase{"GPX", "xml.dom.minidom.parseString(data)"},
+                      HostileCase{"KML", "xml.dom.minidom.parseString(data)"},
+                      HostileCase{"GeoJSON", "json.loads(text)"},
+                      HostileCase{"GeoJSONSeq", "[json.loads(l) for l in text.split('\\n') if l]"},
+                      HostileCase{"CSV", "pass"}),
+    [](const auto& info) { return info.param.format; });
+
+}  // namespace
+}  // namespace railconv::gis_test
