@@ -1,0 +1,111 @@
+// The words of railconv-export's command line: what each option sets and which lines are
+// usage errors.
+#include "app/export_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace railconv {
+namespace {
+
+ExportCommandLine interpret(std::vector<std::string_view> words) {
+  return interpretExportCommandLine(words);
+}
+
+TEST(ExportCommandLine, OptionsSetWhatTheySay) {
+  struct Case {
+    std::vector<std::string_view> words;
+    std::string format;
+    CrsChoice crs;
+    std::optional<FeatureDatum> datum;
+    bool overwrite;
+    bool quiet;
+  };
+  const std::vector<Case> cases = {
+      {{"in.txt", "out.gpkg"}, "", CrsChoice::wgs84, {}, false, false},
+      {{"-f", "GPKG", "in.txt", "out"}, "GPKG", CrsChoice::wgs84, {}, false, false},
+      {{"--format", "ESRI Shapefile", "in.txt", "out"},
+       "ESRI Shapefile",
+       CrsChoice::wgs84,
+       {},
+       false,
+       false},
+      {{"--format=KML", "in.txt", "out"}, "KML", CrsChoice::wgs84, {}, false, false},
+      {{"in.txt", "--crs", "native", "out"}, "", CrsChoice::native, {}, false, false},
+      {{"--crs=wgs84", "--datum", "tokyo", "in2K.txt", "out"},
+       "",
+       CrsChoice::wgs84,
+       FeatureDatum::tokyo,
+       false,
+       false},
+      {{"--datum=wgs84", "in.txt", "out"}, "", CrsChoice::wgs84, FeatureDatum::wgs84, false, false},
+      {{"--overwrite", "-q", "in.txt", "out"}, "", CrsChoice::wgs84, {}, true, true},
+      {{"--quiet", "-f", "GPX", "-f", "KML", "in.txt", "out"},
+       "KML",
+       CrsChoice::wgs84,
+       {},
+       false,
+       true},
+  };
+  for (size_t row = 0; row < cases.size(); ++row) {
+    const Case& c = cases[row];
+    ExportCommandLine line = interpret(c.words);
+    ASSERT_EQ(line.action, ExportAction::exportNetwork) << "row " << row << line.standardError;
+    EXPECT_EQ(line.options.format, c.format) << "row " << row;
+    EXPECT_EQ(line.options.crs, c.crs) << "row " << row;
+    EXPECT_EQ(line.options.datum, c.datum) << "row " << row;
+    EXPECT_EQ(line.options.overwrite, c.overwrite) << "row " << row;
+    EXPECT_EQ(line.options.quiet, c.quiet) << "row " << row;
+  }
+}
+
+TEST(ExportCommandLine, NamesComeAsGivenAndDashDashEndsTheOptions) {
+  ExportCommandLine line = interpret({"-q", "--", "-in.txt", "--out.gpkg"});
+  ASSERT_EQ(line.action, ExportAction::exportNetwork) << line.standardError;
+  EXPECT_EQ(line.options.railwayDataFile, "-in.txt");
+  EXPECT_EQ(line.options.output, "--out.gpkg");
+  line = interpret({"-", "dir/out.gpkg"});
+  EXPECT_EQ(line.options.railwayDataFile, "-");
+}
+
+TEST(ExportCommandLine, InformationOptionsStandAlone) {
+  EXPECT_EQ(interpret({"--formats"}).action, ExportAction::listFormats);
+  ExportCommandLine help = interpret({"--help"});
+  EXPECT_EQ(help.action, ExportAction::showText);
+  EXPECT_TRUE(help.standardOutput.starts_with("Usage: railconv-export [options]"));
+  ExportCommandLine version = interpret({"--version"});
+  EXPECT_TRUE(version.standardOutput.starts_with("railconv-export "));
+  EXPECT_TRUE(version.standardOutput.ends_with("\n"));
+  EXPECT_EQ(help.exitStatus, 0);
+}
+
+TEST(ExportCommandLine, UsageErrorsSayWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
+      {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
+      {{"in.txt", "out", "more"}, "unexpected argument 'more'"},
+      {{"-x", "in.txt", "out"}, "unrecognized option '-x'"},
+      {{"--overwrite=yes", "in.txt", "out"}, "unrecognized option '--overwrite=yes'"},
+      {{"in.txt", "out", "-f"}, "option '-f' needs a value"},
+      {{"-f", "", "in.txt", "out"}, "the format name is empty"},
+      {{"--crs", "tokyo", "in.txt", "out"}, "--crs takes wgs84 or native, not 'tokyo'"},
+      {{"--datum=jgd2000", "in.txt", "out"}, "--datum takes tokyo or wgs84, not 'jgd2000'"},
+      {{"--help", "--version"}, "--formats, --help and --version stand alone"},
+      {{"--formats", "in.txt", "out"}, "--formats, --help and --version stand alone"},
+      {{"-q", "--help"}, "--formats, --help and --version stand alone"},
+  };
+  for (const auto& [words, problem] : cases) {
+    ExportCommandLine line = interpret(words);
+    std::string shown;
+    for (std::string_view word : words) shown += std::string(word) + " ";
+    EXPECT_EQ(line.action, ExportAction::usageError) << shown;
+    EXPECT_EQ(line.exitStatus, 2) << shown;
+    EXPECT_EQ(line.standardError, exportUsageError(problem)) << shown;
+  }
+  EXPECT_TRUE(
+      exportUsageError("x").ends_with("Try 'railconv-export --help' for more information.\n"));
+}
+
+}  // namespace
+}  // namespace railconv

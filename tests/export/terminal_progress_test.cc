@@ -1,0 +1,68 @@
+// The progress bar as a terminal shows it, and the interrupt it watches for.
+#include "app/terminal_progress.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "gis/export_failure.h"
+
+namespace railconv {
+namespace {
+
+std::string drained(int fd) {
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+TEST(TerminalProgress, MarksEveryTenthOnce) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  volatile std::sig_atomic_t interrupted = 0;
+  {
+    TerminalProgress progress(pipe[1], true, interrupted);
+    progress.advance(0);
+    progress.advance(0.25);
+    progress.advance(0.25);
+    progress.advance(0.999);
+    progress.finish();
+  }
+  ::close(pipe[1]);
+  EXPECT_EQ(drained(pipe[0]), "0...10...20...30...40...50...60...70...80...90...100 - done.\n");
+  ::close(pipe[0]);
+}
+
+TEST(TerminalProgress, ACutBarEndsItsLineAndAHiddenOneWritesNothing) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  volatile std::sig_atomic_t interrupted = 0;
+  TerminalProgress shown(pipe[1], true, interrupted);
+  shown.advance(0.1);
+  shown.breakLine();
+  shown.breakLine();
+  TerminalProgress hidden(pipe[1], false, interrupted);
+  hidden.advance(0.5);
+  hidden.finish();
+  hidden.breakLine();
+  ::close(pipe[1]);
+  EXPECT_EQ(drained(pipe[0]), "0...10...\n");
+  ::close(pipe[0]);
+}
+
+TEST(TerminalProgress, AnInterruptStopsTheExport) {
+  volatile std::sig_atomic_t interrupted = 0;
+  TerminalProgress progress(-1, false, interrupted);
+  progress.advance(0.1);
+  interrupted = 1;
+  try {
+    progress.advance(0.2);
+    FAIL() << "no stop";
+  } catch (const ExportFailure& failure) {
+    EXPECT_EQ(failure.status(), kInterruptedStatus);
+  }
+}
+
+}  // namespace
+}  // namespace railconv
