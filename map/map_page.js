@@ -160,11 +160,14 @@
   }
 
   // The same rule as the picture's: dots 600 m wide, between 1.5 and 5 pixels on the screen.
+  // Station names keep their size on the screen: the view group scales them with the map.
   const dotStyle = document.getElementById('dotStyle');
   function sizeStationDots() {
     const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
     const diameter = Math.min(5, Math.max(1.5, 0.6 / kilometresPerPixel));
-    const css = '.s{stroke-width:' + diameter.toFixed(1) + 'px}.s.u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}';
+    const css =
+      '.s{stroke-width:' + diameter.toFixed(1) + 'px}.s.u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}' +
+      '.sl{font-size:' + (11 / state.k).toFixed(4) + 'px}.sl text{stroke-width:' + (3 / state.k).toFixed(4) + 'px}';
     if (dotStyle.textContent !== css) dotStyle.textContent = css;
   }
 

@@ -23,6 +23,10 @@ constexpr double kScaleBarMaxPixels = 160;
 
 constexpr std::string_view kFallbackTitle = "railconv map";
 
+// Up to this many stations the map names them beside their dots; a larger network would
+// bury its lines under the names, and shows them on hover and in the page's search instead.
+constexpr size_t kMostNamedStations = 200;
+
 void appendNumber(double value, std::string& out) {
   char digits[32];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
@@ -68,6 +72,7 @@ std::string styleSheet() {
       "text{font-family:sans-serif;fill:#1b1f23;paint-order:stroke;stroke:#fff;"
       "stroke-width:3px;stroke-linejoin:round}"
       ".glabel{font-size:11px;fill:#56626b}"
+      ".sl{pointer-events:none}"
       ".ttl{font-size:20px;font-weight:bold}.cnt{font-size:13px}.leg{font-size:12px}"
       ".box{fill:#fff;fill-opacity:.88;stroke:#c4ccd2}"
       ".bar{fill:none;stroke:#1b1f23;stroke-width:1.5px}"
@@ -100,6 +105,9 @@ std::string stationDotStyle(double kilometresPerPixel) {
   return css;
 }
 
+// Station names scale with the view on the page; the page rewrites this rule as it zooms.
+constexpr std::string_view kStationNameStyle = ".sl{font-size:11px}.sl text{stroke-width:3px}";
+
 class SvgMapWriter {
  public:
   SvgMapWriter(const NetworkFeatures& features, const MapOptions& options, int32_t tolerance,
@@ -120,6 +128,7 @@ class SvgMapWriter {
     writeGraticule();
     writeRoutes();
     writeStations();
+    if (features_.stations.size() <= kMostNamedStations) writeStationNames();
     out_ += "</g>";
     writeGraticuleLabels();
     writeTitle();
@@ -161,6 +170,7 @@ class SvgMapWriter {
     out_ += styleSheet();
     out_ += "</style><style id=\"dotStyle\">";
     out_ += stationDotStyle(projection_.kilometresPerPixel());
+    out_ += kStationNameStyle;
     out_ += "</style>";
   }
 
@@ -240,6 +250,15 @@ class SvgMapWriter {
     out_ += "h0\"><title>";
     appendXmlText(text_.utf8Of(station.name), out_);
     out_ += "</title></path>";
+  }
+
+  void writeStationNames() {
+    out_ += "<g id=\"stationNames\" class=\"sl\">";
+    for (const StationFeature& station : features_.stations) {
+      MapPoint at = projection_.toMap(station.position);
+      writeText(at.x, at.y, "start", text_.utf8Of(station.name), " dx=\"0.6em\" dy=\"0.35em\"");
+    }
+    out_ += "</g>";
   }
 
   struct GridLine {

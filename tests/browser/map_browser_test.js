@@ -241,6 +241,27 @@ async function checkRouteClick(page, name) {
   await page.click('#cardClose');
 }
 
+async function checkStationClick(page, name) {
+  const target = await page.evaluate(() => {
+    for (const station of document.querySelectorAll('#stations .s')) {
+      const box = station.getBoundingClientRect();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      if (document.elementFromPoint(x, y) === station) {
+        return { x, y, code: station.dataset.code, name: station.querySelector('title').textContent };
+      }
+    }
+    return null;
+  });
+  check(target !== null, name + ': a station can be pointed at');
+  if (!target) return;
+  await page.mouse.click(target.x, target.y);
+  const card = await cardText(page);
+  check(card.includes(target.code) && card.includes(target.name),
+    name + ': clicking station ' + target.code + ' shows its code and name (' + card.replace(/\s+/g, ' ') + ')');
+  await page.click('#cardClose');
+}
+
 // --- hostile names --------------------------------------------------------------------------------
 
 async function checkHostile(page, name, isPage) {
@@ -287,6 +308,7 @@ async function main() {
         if (kind === 'page') {
           await checkSearch(page, name);
           await checkRouteClick(page, name);
+          await checkStationClick(page, name);
           await checkZoom(page, name);
         }
       }
