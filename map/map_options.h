@@ -15,6 +15,9 @@ struct MapSize {
 struct MapOptions {
   MapSize size;
   std::string title;  // UTF-8; the caller's choice, usually the railway data file's name
+  // What the positions are on, as the title line names it ("WGS 84"); empty: the features'
+  // datum.
+  std::string crsName;
 };
 
 // The smallest and largest side a map may have, in pixels.

@@ -51,8 +51,10 @@ std::string groupedCount(int64_t value) {
   return digits;
 }
 
-std::string countsLine(const NetworkFeatures& features) {
-  std::string datum = features.datum == FeatureDatum::wgs84 ? "WGS 84" : "Tokyo datum";
+std::string countsLine(const NetworkFeatures& features, const MapOptions& options) {
+  std::string datum = !options.crsName.empty()                ? options.crsName
+                      : features.datum == FeatureDatum::wgs84 ? "WGS 84"
+                                                              : "Tokyo datum";
   return groupedCount(static_cast<int64_t>(features.stations.size())) + " stations (" +
          groupedCount(features.unnamedStations) + " unnamed) \xC2\xB7 " +  // ·
          groupedCount(static_cast<int64_t>(features.routes.size())) + " routes (" +
@@ -298,7 +300,7 @@ class SvgMapWriter {
   void writeTitle() {
     out_ += "<g id=\"heading\">";
     writeText(16, 32, "start", title(), " class=\"ttl\"");
-    writeText(16, 52, "start", countsLine(features_), " class=\"cnt\"");
+    writeText(16, 52, "start", countsLine(features_, options_), " class=\"cnt\"");
     out_ += "</g>";
   }
 

@@ -147,6 +147,10 @@ TEST(SvgMap, SimplifiesToTheResolutionAndDrawsAnEmptyNetwork) {
   EXPECT_NE(empty.find("<title>railconv map</title>"), std::string::npos);
   EXPECT_NE(empty.find("0 stations (0 unnamed)"), std::string::npos);
   EXPECT_NE(empty.find("Tokyo datum"), std::string::npos);
+  MapOptions shifted;
+  shifted.crsName = "WGS 84 <shifted>";
+  EXPECT_NE(renderSvgMap(NetworkFeatures{}, shifted).find("\xC2\xB7 WGS 84 &lt;shifted&gt;</text>"),
+            std::string::npos);
   EXPECT_NE(empty.find("<g id=\"routes\"></g>"), std::string::npos);
 }
 
