@@ -84,6 +84,19 @@ class ArgumentReader {
       } else {
         return fail("--datum takes tokyo or wgs84, not '" + std::string(*value) + "'");
       }
+    } else if (isValueOption(word, "", "--size")) {
+      std::optional<std::string_view> value = optionValue(word, "--size");
+      if (!value) return false;
+      std::optional<MapSize> size = parseMapSize(*value);
+      if (!size) {
+        return fail("--size takes WIDTHxHEIGHT in pixels, " + std::to_string(kMinMapSide) + " to " +
+                    std::to_string(kMaxMapSide) + " a side, not '" + std::string(*value) + "'");
+      }
+      options.mapSize = *size;
+    } else if (isValueOption(word, "", "--title")) {
+      std::optional<std::string_view> value = optionValue(word, "--title");
+      if (!value) return false;
+      options.mapTitle = std::string(*value);
     } else {
       return fail("unrecognized option '" + std::string(word) + "'");
     }
@@ -176,6 +189,8 @@ std::string exportHelpText() {
       "  --crs native       keep the input's datum and declare it (EPSG:4301 or 4326)\n"
       "  --datum tokyo|wgs84  the input's datum; without it, \"2K\" in the file name\n"
       "                     marks WGS84, as for railconv\n"
+      "  --size WxH         the map's size in pixels (SVG and HTML; default 1600x1000)\n"
+      "  --title TEXT       the map's title (default: RAILWAY_DATA_FILE's name)\n"
       "  --overwrite        replace an existing OUTPUT\n"
       "  -q, --quiet        no progress bar and no closing summary\n"
       "  --help             show this help and exit\n"
@@ -183,7 +198,9 @@ std::string exportHelpText() {
       "\n"
       "Shapefile, GeoJSON, GeoJSONSeq, FlatGeobuf and CSV hold one layer a file:\n"
       "OUTPUT is then a folder with one file (set) per layer. GPX gets the stations as\n"
-      "waypoints and the routes as tracks.\n"
+      "waypoints and the routes as tracks. SVG (.svg) and HTML (.html) are maps of the\n"
+      "network drawn by railconv-export itself: a picture, and an offline page with\n"
+      "pan, zoom, search and a card for what is clicked.\n"
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"

@@ -11,6 +11,7 @@
 
 #include "features/network_features.h"
 #include "gis/datum_shift.h"
+#include "map/map_options.h"
 
 namespace railconv {
 
@@ -24,6 +25,8 @@ struct ExportOptions {
   std::optional<FeatureDatum> datum;  // --datum; without it, "2K" in the file name decides
   bool overwrite = false;
   bool quiet = false;
+  MapSize mapSize;                      // --size WxH, for the map formats
+  std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
 };
 
 struct ExportCommandLine {

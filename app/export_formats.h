@@ -4,10 +4,17 @@
 
 #include <vector>
 
+#include "app/export_command_line.h"
 #include "gis/export_formats.h"
+#include "map/map_options.h"
 
 namespace railconv {
 
-std::vector<ProjectFormat> exportProjectFormats();
+// The project's formats, drawn as `map` says where they are maps.
+std::vector<ProjectFormat> exportProjectFormats(const MapOptions& map = {});
+
+// The map's size and title as the command line chose them; the title is the railway data
+// file's name unless --title gave one.
+MapOptions mapOptionsOf(const ExportOptions& options);
 
 }  // namespace railconv

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/export_formats.h"
+
 namespace railconv {
 namespace {
 
@@ -60,6 +62,21 @@ TEST(ExportCommandLine, OptionsSetWhatTheySay) {
   }
 }
 
+TEST(ExportCommandLine, MapSizeAndTitle) {
+  ExportCommandLine plain = interpret({"dir/in.txt", "map.svg"});
+  EXPECT_EQ(plain.options.mapSize.width, MapSize{}.width);
+  EXPECT_EQ(mapOptionsOf(plain.options).title, "in.txt") << "the input's name, without its folder";
+  ExportCommandLine chosen =
+      interpret({"--size", "2400x1500", "--title", "Sendai <2026>", "in.txt", "map.html"});
+  EXPECT_EQ(chosen.action, ExportAction::exportNetwork);
+  MapOptions map = mapOptionsOf(chosen.options);
+  EXPECT_EQ(map.size.width, 2400);
+  EXPECT_EQ(map.size.height, 1500);
+  EXPECT_EQ(map.title, "Sendai <2026>");
+  EXPECT_EQ(
+      mapOptionsOf(interpret({"--size=300x200", "--title=", "in.txt", "m.svg"}).options).title, "");
+}
+
 TEST(ExportCommandLine, NamesComeAsGivenAndDashDashEndsTheOptions) {
   ExportCommandLine line = interpret({"-q", "--", "-in.txt", "--out.gpkg"});
   ASSERT_EQ(line.action, ExportAction::exportNetwork) << line.standardError;
@@ -94,6 +111,11 @@ TEST(ExportCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--help", "--version"}, "--formats, --help and --version stand alone"},
       {{"--formats", "in.txt", "out"}, "--formats, --help and --version stand alone"},
       {{"-q", "--help"}, "--formats, --help and --version stand alone"},
+      {{"--size", "800", "in.txt", "out.svg"},
+       "--size takes WIDTHxHEIGHT in pixels, 200 to 16000 a side, not '800'"},
+      {{"--size=100x100", "in.txt", "out.svg"},
+       "--size takes WIDTHxHEIGHT in pixels, 200 to 16000 a side, not '100x100'"},
+      {{"in.txt", "out.svg", "--title"}, "option '--title' needs a value"},
   };
   for (const auto& [words, problem] : cases) {
     ExportCommandLine line = interpret(words);
