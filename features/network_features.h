@@ -31,11 +31,11 @@ struct StationFeature {
 struct RouteFeature {
   int64_t code = 0;
   int32_t kind = 0;
-  std::string name;       // the cleaned route name before its first blank
-  std::string trackFile;  // the track file's name as railconv builds it (Shift-JIS bytes)
-  bool inLedger = true;   // false for a route appended for a code the ledger lacks
-  int32_t lines = 0;      // line records written to the file
-  int32_t segments = 0;   // segments written to the file, matched or not
+  std::string name;             // the cleaned route name before its first blank
+  std::string trackFile;        // the track file's name as railconv builds it (Shift-JIS bytes)
+  bool inLedger = true;         // false for a route appended for a code the ledger lacks
+  int32_t lines = 0;            // line records written to the file
+  int32_t segments = 0;         // segments written to the file, matched or not
   std::vector<Polyline> parts;  // one per segment whose reference matched a link
 };
 

@@ -1,0 +1,91 @@
+// railconv-export: the railway network of a railway data file, as railconv reads it, written
+// through GDAL to a GIS or GPS format, on WGS84 by default.
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/export_command_line.h"
+#include "app/export_formats.h"
+#include "app/export_run.h"
+#include "app/terminal_progress.h"
+#include "network/datum.h"
+#include "textio/posix_file_system.h"
+
+namespace {
+
+// Set by SIGINT and SIGTERM; the export stops at its next feature and removes what it made.
+volatile std::sig_atomic_t interrupted = 0;
+
+void noteInterrupt(int) {
+  interrupted = 1;
+}
+
+void watchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = noteInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+// Texts for the user; a console that has gone away does not change the exit status.
+int reply(std::string_view out, std::string_view errors, int status) {
+  railconv::ConsoleSink(STDOUT_FILENO).write(out);
+  railconv::ConsoleSink(STDERR_FILENO).write(errors);
+  return status;
+}
+
+int usageError(const std::string& problem) {
+  return reply("", railconv::exportUsageError(problem), railconv::kUsageErrorStatus);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  using namespace railconv;
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ExportCommandLine line = interpretExportCommandLine(arguments);
+  if (line.action == ExportAction::showText || line.action == ExportAction::usageError) {
+    return reply(line.standardOutput, line.standardError, line.exitStatus);
+  }
+  const FormatCatalog catalog(exportProjectFormats());
+  if (line.action == ExportAction::listFormats) return reply(catalog.listing(), "", 0);
+
+  const ExportOptions& options = line.options;
+  std::optional<ExportFormat> format = options.format.empty() ? catalog.byOutputName(options.output)
+                                                              : catalog.byName(options.format);
+  if (!format) {
+    return usageError(options.format.empty()
+                          ? "cannot tell the format from '" + options.output +
+                                "'; give -f NAME ('railconv-export --formats' lists them)"
+                          : "no format '" + options.format +
+                                "' to write ('railconv-export --formats' lists them)");
+  }
+  FeatureDatum datum = options.datum.value_or(
+      datumOfTypedName(options.railwayDataFile) == Datum::wgs84 ? FeatureDatum::wgs84
+                                                                : FeatureDatum::tokyo);
+  if (format->wgs84Only && options.crs == CrsChoice::native && datum == FeatureDatum::tokyo) {
+    return usageError(format->name +
+                      " holds WGS84 positions only; --crs native would write Tokyo-datum "
+                      "positions as if they were WGS84");
+  }
+
+  watchInterrupts();
+  TerminalProgress progress(STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1,
+                            interrupted);
+  ExportOptions resolved = options;
+  resolved.datum = datum;
+  const ExportOutcome outcome = runExport(resolved, *format, progress);
+  if (outcome.exitStatus == 0) {
+    progress.finish();
+    return reply(options.quiet ? "" : outcome.summary, "", 0);
+  }
+  progress.breakLine();
+  return reply("", outcome.errorLine, outcome.exitStatus);
+}

@@ -1,0 +1,88 @@
+#include "app/export_run.h"
+
+#include <filesystem>
+
+#include "features/network_collector.h"
+#include "gis/export_failure.h"
+#include "gis/network_export.h"
+#include "input/load_pass.h"
+#include "network/network_walk.h"
+#include "textio/posix_file_system.h"
+#include "textio/run_failure.h"
+
+namespace railconv {
+namespace {
+
+constexpr std::string_view kProgram = "railconv-export: ";
+
+// railconv's failure line, its own name replaced by this program's.
+std::string failureLine(const RunFailure& failure) {
+  std::string line = failure.line();
+  constexpr std::string_view railconvName = "railconv: ";
+  if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
+  return std::string(kProgram) + line + "\n";
+}
+
+std::string fullPath(const std::string& name) {
+  std::error_code ignored;
+  return std::filesystem::absolute(name, ignored).lexically_normal().string();
+}
+
+std::string capacityLine(const CapacityLimit& limit, const std::string& railwayDataFile) {
+  return std::string(kProgram) + fullPath(railwayDataFile) +
+         ": stopped at a capacity limit: " + std::string(limit.text) + " " +
+         std::to_string(limit.value) + "\n";
+}
+
+std::string exportFailureLine(const ExportFailure& failure, const std::string& output) {
+  return std::string(kProgram) + fullPath(output) + ": " + failure.message() + "\n";
+}
+
+ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
+                         ProgressReport& progress) {
+  std::filesystem::path output = absoluteOutputPath(options.output);
+  ExportRequest request{format, options.crs,
+                        OutputTarget{output, options.overwrite, format.writesFolder,
+                                     fileIdentity(options.railwayDataFile)}};
+  // An OUTPUT that will be refused is refused before the railway data file is read.
+  checkOutputTarget(request.target);
+  NetworkFeatures features = collectNetwork(options.railwayDataFile);
+  if (options.datum) features.datum = *options.datum;
+  progress.advance(0);
+  return exportNetwork(std::move(features), request, progress);
+}
+
+}  // namespace
+
+NetworkFeatures collectNetwork(const std::string& railwayDataFile) {
+  PosixFileSystem files;
+  RunContext run(files);
+  run.inputFileName = railwayDataFile;
+  LoadObserver silent;
+  runLoadPass(run, silent);
+  NetworkCollector collector;
+  WalkSink* sinks[] = {&collector};
+  walkNetwork(run, sinks);
+  return std::move(collector.features());
+}
+
+ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
+                        ProgressReport& progress) {
+  ExportOutcome outcome;
+  try {
+    ExportSummary summary = exportFile(options, format, progress);
+    outcome.summary = summaryLine(summary, options.output);
+  } catch (const RunFailure& failure) {
+    outcome.exitStatus = failure.exitStatus();
+    outcome.errorLine = failureLine(failure);
+  } catch (const CapacityStop& stop) {
+    outcome.exitStatus = stop.exitStatus();
+    outcome.errorLine = capacityLine(stop.limit(), options.railwayDataFile);
+  } catch (const ExportFailure& failure) {
+    outcome.exitStatus = failure.status();
+    outcome.errorLine = exportFailureLine(failure, options.output);
+  }
+  return outcome;
+}
+
+}  // namespace railconv

@@ -1,0 +1,30 @@
+// One run of railconv-export: the railway data file read as railconv reads it (the load pass
+// and the network walk, with the feature collector as the walk's only sink: no console row and
+// no railconv output file), then the export. Every way it can stop ends here as one outcome.
+#pragma once
+
+#include <string>
+
+#include "app/export_command_line.h"
+#include "gis/export_formats.h"
+#include "gis/network_writer.h"
+
+namespace railconv {
+
+struct ExportOutcome {
+  int exitStatus = 0;
+  std::string errorLine;  // for standard error, with its line end; empty when none
+  std::string summary;    // the closing line for standard output when the export completed
+};
+
+// Reads `options.railwayDataFile` and writes OUTPUT in `format`. A fault in the railway data
+// file gives railconv's failure line and number with this program's name in front; a capacity
+// limit, exit status 1 and a line naming it; a refused output, a line naming OUTPUT.
+ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
+                        ProgressReport& progress);
+
+// The network of the railway data file named `railwayDataFile`, as the walk hands it to its
+// sinks. Stops leave as RunFailure or CapacityStop.
+NetworkFeatures collectNetwork(const std::string& railwayDataFile);
+
+}  // namespace railconv

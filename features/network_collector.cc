@@ -1,0 +1,81 @@
+#include "features/network_collector.h"
+
+#include "network/coordinates.h"
+
+namespace railconv {
+namespace {
+
+LonLat lonLatOf(const Point& point) {
+  return LonLat{degreesOf(point.lon), degreesOf(point.lat)};
+}
+
+Polyline polylineOf(std::span<const Point> points) {
+  Polyline line;
+  line.reserve(points.size());
+  for (const Point& point : points) line.push_back(lonLatOf(point));
+  return line;
+}
+
+}  // namespace
+
+void NetworkCollector::walkBegins(const RunContext& run, Datum datum) {
+  run_ = &run;
+  features_.datum = datum == Datum::wgs84 ? FeatureDatum::wgs84 : FeatureDatum::tokyo;
+  features_.links.reserve(static_cast<size_t>(run.links.linkCount()));
+  for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
+    const LinkTable::Link& link = run.links.link(i);
+    features_.links.push_back(
+        {link.keyA, link.keyB, link.pointCount, polylineOf(run.links.points(i))});
+  }
+}
+
+void NetworkCollector::station(const StationNode& node) {
+  Point at{node.node.nodeLon, node.node.nodeLat};
+  features_.stations.push_back(
+      {node.node.stationCode, std::string(node.label), node.inLedger, lonLatOf(at)});
+}
+
+void NetworkCollector::stationsEnd(const StationCounts& counts) {
+  features_.unnamedStations = counts.unnamedCount;
+}
+
+void NetworkCollector::trackFileCreated(const TrackFile& file) {
+  const RouteEntry& route = run_->routes.entry(file.routes.fileRoute);
+  RouteFeature feature;
+  feature.code = route.code;
+  feature.kind = route.kind;
+  feature.name = std::string(textBeforeFirstBlank(route.name));
+  feature.trackFile = std::string(file.name);
+  feature.inLedger = file.inLedger;
+  features_.routes.push_back(std::move(feature));
+  size_t index = static_cast<size_t>(file.routes.fileRoute);
+  if (featureOfFileRoute_.size() <= index) featureOfFileRoute_.resize(index + 1, 0);
+  featureOfFileRoute_[index] = static_cast<int32_t>(features_.routes.size());
+}
+
+RouteFeature& NetworkCollector::routeOfFile(int32_t fileRoute) {
+  return features_
+      .routes[static_cast<size_t>(featureOfFileRoute_[static_cast<size_t>(fileRoute)] - 1)];
+}
+
+void NetworkCollector::lineBegins(const LineHeader& line, const RouteChoice& routes) {
+  features_.lines.push_back({line.routeCode, run_->routes.entry(routes.fileRoute).code, 0, {}});
+  ++routeOfFile(routes.fileRoute).lines;
+}
+
+void NetworkCollector::segment(const RouteChoice& routes, int32_t, std::span<const Point> points,
+                               bool matched) {
+  LineFeature& line = features_.lines.back();
+  RouteFeature& route = routeOfFile(routes.fileRoute);
+  ++line.segments;
+  ++route.segments;
+  if (!matched) return;
+  line.parts.push_back(polylineOf(points));
+  route.parts.push_back(line.parts.back());
+}
+
+void NetworkCollector::linesEnd(const LineCounts& counts) {
+  features_.unnamedRoutes = counts.unnamedCount;
+}
+
+}  // namespace railconv
