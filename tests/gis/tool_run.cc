@@ -12,7 +12,8 @@
 namespace railconv::gis_test {
 namespace fs = std::filesystem;
 
-ToolResult runTool(const std::vector<std::string>& argv, const std::string& input) {
+ToolResult runTool(const std::vector<std::string>& argv, const std::string& input,
+                   const fs::path& folder) {
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
   pid_t pid = ::fork();
@@ -23,6 +24,7 @@ ToolResult runTool(const std::vector<std::string>& argv, const std::string& inpu
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     ::setenv("LC_ALL", "C.UTF-8", 1);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

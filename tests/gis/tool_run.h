@@ -16,8 +16,9 @@ struct ToolResult {
 };
 
 // Runs `argv` (argv[0] looked up in PATH) with `input` on standard input, in the C.UTF-8
-// locale.
-ToolResult runTool(const std::vector<std::string>& argv, const std::string& input = "");
+// locale, in `folder` (the current one when empty).
+ToolResult runTool(const std::vector<std::string>& argv, const std::string& input = "",
+                   const std::filesystem::path& folder = {});
 
 // A layer read back through `ogr2ogr -f CSV`: its header and rows, geometry as WKT in column
 // "WKT" (the CSV driver's name for it).
