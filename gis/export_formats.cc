@@ -2,6 +2,7 @@
 
 #include <gdal_priv.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -131,13 +132,27 @@ std::string FormatCatalog::listing() const {
     }
     appendListingLine(text, project.name, extensions, project.description);
   }
+  // The formats with an extension of their own first, then the rest in GDAL's order.
   GDALDriverManager* drivers = GetGDALDriverManager();
+  std::vector<GDALDriver*> listed;
+  for (const ExtensionDriver& entry : kGdalExtensions) {
+    GDALDriver* driver = drivers->GetDriverByName(std::string(entry.driver).c_str());
+    if (driver && std::find(listed.begin(), listed.end(), driver) == listed.end()) {
+      listed.push_back(driver);
+    }
+  }
   for (int i = 0; i < drivers->GetDriverCount(); ++i) {
-    GDALDriver& driver = *drivers->GetDriver(i);
-    if (!canCreateVector(driver) || projectFormat(driver.GetDescription())) continue;
-    const char* longName = driver.GetMetadataItem(GDAL_DMD_LONGNAME);
-    appendListingLine(text, driver.GetDescription(), gdalExtensionsText(driver),
-                      longName ? longName : "");
+    GDALDriver* driver = drivers->GetDriver(i);
+    if (std::find(listed.begin(), listed.end(), driver) == listed.end()) listed.push_back(driver);
+  }
+  for (GDALDriver* driver : listed) {
+    if (!canCreateVector(*driver) || projectFormat(driver->GetDescription())) continue;
+    const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
+    std::string description = longName ? longName : "";
+    if (gdalFormatFor(driver->GetDescription()).placement == LayerPlacement::dataSetPerLayer) {
+      description += " (OUTPUT is a folder: one file a layer)";
+    }
+    appendListingLine(text, driver->GetDescription(), gdalExtensionsText(*driver), description);
   }
   return text;
 }
