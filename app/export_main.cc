@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   if (line.action == ExportAction::showText || line.action == ExportAction::usageError) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
   }
-  const FormatCatalog catalog(exportProjectFormats());
+  const FormatCatalog catalog(exportProjectFormats(mapOptionsOf(line.options)));
   if (line.action == ExportAction::listFormats) return reply(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
