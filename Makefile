@@ -1,11 +1,12 @@
 # Thin wrapper over CMake. `make demo` builds railconv and converts the bundled sample;
 # `make test` builds everything and runs every test.
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build demo test sanitize bench install clean format
+.PHONY: all setup build windows demo test sanitize bench install clean format
 
 all: build
 
@@ -18,6 +19,14 @@ $(BUILD)/CMakeCache.txt: | setup
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# railconv.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically.
+$(WINDOWS_BUILD)/CMakeCache.txt: | setup
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
+
+windows: setup $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 demo: build
 	./tools/demo.sh $(BUILD)/app/railconv
 
@@ -28,7 +37,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) demo-out
+	rm -rf $(BUILD) $(WINDOWS_BUILD) demo-out
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')

@@ -38,11 +38,6 @@ std::string_view jisSymbol(char lead, char trail) {
   return {};
 }
 
-bool isShiftJisTrailByte(char byte) {
-  unsigned char b = static_cast<unsigned char>(byte);
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
 }  // namespace
 
 ShiftJisToUtf8::ShiftJisToUtf8()

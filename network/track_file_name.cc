@@ -1,5 +1,6 @@
 #include "network/track_file_name.h"
 
+#include "network/file_name_characters.h"
 #include "network/route_resolution.h"
 #include "textio/number_format.h"
 
@@ -19,7 +20,7 @@ std::string codePrefix(int64_t code) {
 std::string trackFileName(const RouteEntry& route) {
   std::string name;
   if (!holdsUnnamedMarker(route.name)) name = codePrefix(route.code);
-  for (char c : textBeforeFirstBlank(route.name)) name += (c == '/' || c == '\0') ? '_' : c;
+  name += hostFileNameCharacters(textBeforeFirstBlank(route.name));
   name += ".trk";
   return name;
 }

@@ -8,7 +8,8 @@
 namespace railconv {
 
 // Two digits of the route's code (none for an unnamed route), the name before its first blank
-// with "/" and NUL made "_", then ".trk". The name never leaves the current folder.
+// with each character that this system's file names cannot hold made "_" (see
+// hostFileNameCharacters), then ".trk". The name never leaves the current folder.
 std::string trackFileName(const RouteEntry& route);
 
 }  // namespace railconv

@@ -13,6 +13,20 @@ inline bool isShiftJisLeadByte(char byte) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+inline bool isShiftJisTrailByte(char byte) {
+  unsigned char b = static_cast<unsigned char>(byte);
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// The length of the character at `position` when characters are to be converted: a lead
+// byte makes a two-byte character only with a trail byte after it; a lead byte before any
+// other byte, or at the end, is a character of its own (one that converts to nothing).
+inline size_t convertibleCharacterLength(std::string_view text, size_t position) {
+  bool pairs = isShiftJisLeadByte(text[position]) && position + 1 < text.size() &&
+               isShiftJisTrailByte(text[position + 1]);
+  return pairs ? 2 : 1;
+}
+
 // The length of the longest prefix of `text` of at most `limit` bytes that ends on a
 // character boundary, so that it holds no half of a two-byte character.
 inline size_t wholeCharacterPrefix(std::string_view text, size_t limit) {

@@ -18,6 +18,10 @@ const std::string& FileSystem::currentDirectory() {
   return currentDirectory_;
 }
 
+std::string FileSystem::pathForMessages(std::string_view name) {
+  return fullPathForMessages(name, currentDirectory());
+}
+
 std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory) {
   if (name.empty()) return currentDirectory;
   std::filesystem::path path{std::string(name)};
@@ -32,14 +36,14 @@ std::string fullPathForMessages(std::string_view name) {
 
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name) {
   std::string_view trimmed = trimTrailingBlanks(name);
-  UnitId id{unit, fullPathForMessages(trimmed, files.currentDirectory())};
+  UnitId id{unit, files.pathForMessages(trimmed)};
   std::unique_ptr<ByteSource> source = files.openForReading(id, trimmed);
   return RecordReader(std::move(source), std::move(id));
 }
 
 RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
   std::string_view trimmed = trimTrailingBlanks(name);
-  UnitId id{unit, fullPathForMessages(trimmed, files.currentDirectory())};
+  UnitId id{unit, files.pathForMessages(trimmed)};
   std::unique_ptr<ByteSink> sink = files.openForWriting(id, trimmed, mode);
   return RecordWriter(std::move(sink), std::move(id));
 }

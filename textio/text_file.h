@@ -28,6 +28,9 @@ class FileSystem {
   virtual std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) = 0;
   virtual std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
                                                    OpenMode mode) = 0;
+  // The full path that failure lines show for `name` (see fullPathForMessages); a file system
+  // whose paths are written otherwise gives them its own way.
+  virtual std::string pathForMessages(std::string_view name);
 
  private:
   std::string currentDirectory_;

@@ -1,0 +1,23 @@
+// What the program runs on: the file system and the console streams of the system it was
+// built for. Each system has its own host_*.cc, chosen by the build.
+#pragma once
+
+#include <memory>
+
+#include "textio/byte_stream.h"
+#include "textio/text_file.h"
+
+namespace railconv {
+
+struct Host {
+  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<ByteSink> consoleOutput;   // console rows, shown as the operator reads them
+  std::unique_ptr<ByteSource> consoleInput;  // where the typed name comes from
+  std::unique_ptr<ByteSink> errorOutput;     // the failure line and the usage error
+};
+
+// Readies the process (a console that has gone away must not end the run) and opens the
+// host's file system and console streams. The console sinks never refuse a write.
+Host openHost();
+
+}  // namespace railconv

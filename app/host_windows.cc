@@ -1,0 +1,20 @@
+// The host on Windows: Unicode file names made from the Shift-JIS names, and the console as
+// a console window shows it (or the exact bytes when redirected).
+#include <windows.h>
+
+#include "app/host.h"
+#include "app/windows_console.h"
+#include "textio/windows_file_system.h"
+
+namespace railconv {
+
+Host openHost() {
+  Host host;
+  host.files = std::make_unique<WindowsFileSystem>();
+  host.consoleOutput = makeWindowsConsoleSink(STD_OUTPUT_HANDLE);
+  host.consoleInput = makeWindowsConsoleSource();
+  host.errorOutput = makeWindowsConsoleSink(STD_ERROR_HANDLE);
+  return host;
+}
+
+}  // namespace railconv

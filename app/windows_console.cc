@@ -1,0 +1,119 @@
+#include "app/windows_console.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "textio/code_page_932.h"
+#include "textio/shift_jis.h"
+#include "textio/windows_file_system.h"
+
+namespace railconv {
+namespace {
+
+bool isRealConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// Rows on a console window. A lead byte at the end of one write waits for its trail byte in
+// the next; a character that does not convert is shown as "?".
+class WideConsoleSink : public ByteSink {
+ public:
+  explicit WideConsoleSink(HANDLE console) : console_(console) {}
+  bool write(std::string_view bytes) override {
+    std::string joined = waiting_;
+    joined.append(bytes);
+    waiting_.clear();
+    size_t whole = wholeCharacterPrefix(joined, joined.size());
+    waiting_ = joined.substr(whole);
+    show(wideFromCodePage932Replacing(std::string_view(joined).substr(0, whole), L'?'));
+    return true;
+  }
+  bool close() override {
+    if (!waiting_.empty()) show(L"?");
+    waiting_.clear();
+    return true;
+  }
+  bool isDevice() const override { return true; }
+
+ private:
+  void show(std::wstring_view text) {
+    while (!text.empty()) {
+      DWORD written = 0;
+      if (!WriteConsoleW(console_, text.data(), static_cast<DWORD>(text.size()), &written,
+                         nullptr) ||
+          written == 0) {
+        return;
+      }
+      text.remove_prefix(written);
+    }
+  }
+
+  HANDLE console_;
+  std::string waiting_;
+};
+
+// Redirected output: the bytes as they are; a refusal (a closed pipe) is ignored.
+class RedirectedConsoleSink : public ByteSink {
+ public:
+  explicit RedirectedConsoleSink(HANDLE handle) : out_(handle, false, true) {}
+  bool write(std::string_view bytes) override {
+    out_.write(bytes);
+    return true;
+  }
+  bool close() override { return true; }
+  bool isDevice() const override { return true; }
+
+ private:
+  HandleSink out_;
+};
+
+// Typed text from a console window, handed on in Shift-JIS. A character that code page 932
+// lacks becomes "?", which no Windows file name holds, so such a name is failure 43.
+class WideConsoleSource : public ByteSource {
+ public:
+  explicit WideConsoleSource(HANDLE console) : console_(console) {}
+  bool read(char* buffer, size_t capacity, size_t& got) override {
+    if (pending_.empty() && !fill()) {
+      got = 0;
+      return true;
+    }
+    got = std::min(capacity, pending_.size());
+    pending_.copy(buffer, got);
+    pending_.erase(0, got);
+    return true;
+  }
+
+ private:
+  // False at the end of the input.
+  bool fill() {
+    wchar_t typed[1024];
+    DWORD count = 0;
+    if (!ReadConsoleW(console_, typed, static_cast<DWORD>(std::size(typed)), &count, nullptr) ||
+        count == 0) {
+      return false;
+    }
+    pending_ = codePage932FromWide(std::wstring_view(typed, count));
+    return !pending_.empty();
+  }
+
+  HANDLE console_;
+  std::string pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle) {
+  HANDLE handle = GetStdHandle(standardHandle);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle);
+  return std::make_unique<RedirectedConsoleSink>(handle);
+}
+
+std::unique_ptr<ByteSource> makeWindowsConsoleSource() {
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSource>(handle);
+  return std::make_unique<HandleSource>(handle, false);
+}
+
+}  // namespace railconv

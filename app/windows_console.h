@@ -1,0 +1,21 @@
+// The console of a Windows program. On a real console window, rows are shown as Unicode: the
+// Shift-JIS bytes converted through code page 932 and written with the wide-character console
+// API, so they read right whatever code page the window is set to; the typed name is read the
+// same way and handed on in Shift-JIS. A console redirected to a pipe or a file gets and
+// gives the exact Shift-JIS bytes, as on other systems. Built for Windows only.
+#pragma once
+
+#include <memory>
+
+#include "textio/byte_stream.h"
+
+namespace railconv {
+
+// The sink for standard output or standard error (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE). It
+// never refuses a write: a console that has gone away does not stop the run.
+std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle);
+
+// The source for standard input.
+std::unique_ptr<ByteSource> makeWindowsConsoleSource();
+
+}  // namespace railconv

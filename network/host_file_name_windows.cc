@@ -1,0 +1,13 @@
+// File names on Windows: Unicode names that the Shift-JIS bytes convert to through code page
+// 932, without the characters that Windows reads as path syntax or refuses.
+#include "network/file_name_characters.h"
+#include "textio/code_page_932.h"
+
+namespace railconv {
+
+std::string hostFileNameCharacters(std::string_view name) {
+  return windowsFileNameCharacters(
+      name, [](std::string_view character) { return wideFromCodePage932(character).has_value(); });
+}
+
+}  // namespace railconv

@@ -1,0 +1,79 @@
+// The Windows file system. Names are Shift-JIS bytes, as everywhere in this program; they are
+// opened as the UTF-16 names that code page 932 makes of them, so that 路線台帳（改）.txt is
+// that name in Explorer and in every other Windows program. Files are read and written as
+// bytes: rows keep exactly the row ends they were written with.
+//
+// Like the POSIX file system, it remembers every file it opened for reading and refuses to
+// open any of them for writing (failure 10), through whatever name or link: a file is known
+// by its volume serial number and file index. Built for Windows only.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <set>
+
+#include "textio/text_file.h"
+
+namespace railconv {
+
+// A Win32 HANDLE, without bringing <windows.h> into every file that includes this one.
+using WindowsHandle = void*;
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override;
+  std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
+                                           OpenMode mode) override;
+  // Absolute and normalised the way Windows resolves the name (drive, "\", "." and ".."),
+  // in Shift-JIS.
+  std::string pathForMessages(std::string_view name) override;
+
+  // Which file a handle reaches, whatever name or link it was opened by.
+  struct FileIdentity {
+    uint32_t volumeSerialNumber = 0;
+    uint64_t fileIndex = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+  };
+
+ private:
+  // Failure 10 when the file that `wideName` names now is one opened for reading in this run.
+  void refuseInput(const UnitId& unit, const std::wstring& wideName) const;
+  bool isInput(WindowsHandle handle) const;
+
+  std::set<FileIdentity> inputs_;
+};
+
+// Source and sink over an open handle.
+class HandleSource : public ByteSource {
+ public:
+  // `ownsHandle` false for the console, whose handle outlives the source.
+  HandleSource(WindowsHandle handle, bool ownsHandle) : handle_(handle), ownsHandle_(ownsHandle) {}
+  ~HandleSource() override;
+  bool read(char* buffer, size_t capacity, size_t& got) override;
+
+ private:
+  WindowsHandle handle_;
+  bool ownsHandle_;
+};
+
+class HandleSink : public ByteSink {
+ public:
+  // `ownsHandle` false for the console, whose handle outlives the sink.
+  HandleSink(WindowsHandle handle, bool ownsHandle, bool isDevice = false)
+      : handle_(handle), ownsHandle_(ownsHandle), isDevice_(isDevice) {}
+  ~HandleSink() override;
+  bool write(std::string_view bytes) override;
+  bool close() override;
+  bool isDevice() const override { return isDevice_; }
+
+ private:
+  WindowsHandle handle_;
+  bool ownsHandle_;
+  bool isDevice_;
+};
+
+// Failure number for a Windows error code from opening `name`; `nameIsFolder` tells whether
+// the name stands for a folder, which Windows refuses as "access denied".
+int windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool nameIsFolder);
+
+}  // namespace railconv
