@@ -99,7 +99,59 @@ def first_difference(a, b):
     return None
 
 
-def compare(railconv, data, typed_name, workdir):
+# Windows refuses these one-byte characters in a file name, or reads them as path syntax.
+WINDOWS_REFUSED = set(b'/\\:*?"<>|') | set(range(0x20))
+
+
+def is_lead_byte(b):
+    return 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
+
+
+def is_trail_byte(b):
+    return 0x40 <= b <= 0xFC and b != 0x7F
+
+
+def windows_file_name(name: bytes) -> bytes:
+    """The Shift-JIS name that the Windows build gives a file whose name is built as `name`:
+    each refused one-byte character and each character with no Unicode form becomes "_"."""
+    out = bytearray()
+    i = 0
+    while i < len(name):
+        width = 2 if is_lead_byte(name[i]) and i + 1 < len(name) and is_trail_byte(name[i + 1]) else 1
+        character = name[i:i + width]
+        try:
+            character.decode("cp932")
+            converts = True
+        except UnicodeDecodeError:
+            converts = False
+        refused = width == 1 and character[0] in WINDOWS_REFUSED
+        out += b"_" if refused or not converts else character
+        i += width
+    return bytes(out)
+
+
+def as_on_windows(outcome, folder):
+    """The model's outcome as the Windows build would give it under Wine: file names in
+    Unicode (UTF-8 on Linux) and failure lines with Windows paths. None when the outcome
+    cannot be carried over: two track file names that Windows takes for one."""
+    console, stderr, status, files = outcome
+    renamed = {}
+    for name, data in files.items():
+        windows = windows_file_name(os.fsencode(name)).decode("cp932")
+        if windows.casefold() in {n.casefold() for n in renamed}:
+            return None
+        renamed[windows] = data
+    prefix = os.fsencode(os.path.realpath(folder)) + b"/"
+    at = stderr.rfind(b", file ")
+    if at >= 0 and stderr.endswith(b"\r\n"):
+        path = stderr[at + 7:-2]
+        name = path[len(prefix):] if path.startswith(prefix) else b""
+        windows_path = b"Z:" + prefix.replace(b"/", b"\\") + windows_file_name(name)
+        stderr = stderr[:at + 7] + windows_path + b"\r\n"
+    return console, stderr, status, renamed
+
+
+def compare(railconv, data, typed_name, workdir, host):
     folder = os.path.join(workdir, "run")
     outcomes = []
     for command in ([os.path.abspath(railconv)], [sys.executable, MODEL]):
@@ -108,6 +160,10 @@ def compare(railconv, data, typed_name, workdir):
         with open(os.path.join(folder, typed_name), "wb") as f:
             f.write(data)
         outcomes.append(run(command, folder, typed_name.encode() + b"\n"))
+    if host == "windows":
+        outcomes[1] = as_on_windows(outcomes[1], folder)
+        if outcomes[1] is None:
+            return None, "skipped"
     return first_difference(*outcomes), outcomes[0][2]
 
 
@@ -119,8 +175,11 @@ def main():
     parser.add_argument("--mutations", type=int, default=5)
     parser.add_argument("--scale", type=float, default=0.0005)
     parser.add_argument("--keep", help="folder to keep the failing inputs in")
+    parser.add_argument("--host", choices=["posix", "windows"], default="posix",
+                        help="windows: --railconv runs the Windows build (under Wine)")
     args = parser.parse_args()
     failures = 0
+    skipped = 0  # outcomes that do not carry over to the host
     statuses = {}
     with tempfile.TemporaryDirectory() as workdir:
         for seed in range(1, args.seeds + 1):
@@ -130,7 +189,10 @@ def main():
             for m in range(args.mutations + 1):
                 data = base if m == 0 else mutate(base, rng)
                 typed = "rail2K.txt" if (seed + m) % 3 == 0 else "rail.txt"
-                difference, status = compare(args.railconv, data, typed, workdir)
+                difference, status = compare(args.railconv, data, typed, workdir, args.host)
+                if status == "skipped":
+                    skipped += 1
+                    continue
                 statuses[status] = statuses.get(status, 0) + 1
                 if difference:
                     failures += 1
@@ -141,7 +203,8 @@ def main():
                             f.write(data)
     total = sum(statuses.values())
     print(f"exit statuses seen: {dict(sorted(statuses.items()))}")
-    print(f"{total - failures} passed, {failures} failed")
+    print(f"{total - failures} passed, {failures} failed"
+          + (f", {skipped} skipped (track file names equal but for letter case)" if skipped else ""))
     return 1 if failures else 0
 
 
