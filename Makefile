@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build windows demo test sanitize bench install clean format
+.PHONY: all setup build windows package demo test sanitize bench install clean format
 
 all: build
 
@@ -27,6 +27,15 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | setup
 windows: setup $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# The install packages, gathered in packages/: railconv_VERSION_amd64.deb and
+# railconv-VERSION-win64.zip.
+package: build windows
+	rm -rf packages
+	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/packages
+	cd $(WINDOWS_BUILD) && cpack -G ZIP -B $(CURDIR)/packages
+	rm -rf packages/_CPack_Packages
+	@ls -l packages
+
 demo: build
 	./tools/demo.sh $(BUILD)/app/railconv
 
@@ -37,7 +46,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) demo-out
+	rm -rf $(BUILD) $(WINDOWS_BUILD) demo-out packages
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')

@@ -12,7 +12,8 @@ start)
   wrapper=$3
   export WINEPREFIX=$4 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
   mkdir -p "$WINEPREFIX"
-  "$wineserver" -p60
+  # Refused when a server for this prefix runs already, which serves as well.
+  "$wineserver" -p60 2> /dev/null || true
   # The first run sets the prefix up and prints what it did; later runs print nothing.
   "$wrapper" --version > "$WINEPREFIX/first-run.log" 2>&1 || {
     cat "$WINEPREFIX/first-run.log" >&2

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the Windows zip, checks that it holds railconv.exe, the README and the sample in one
+# folder, unpacks it and runs the unpacked railconv.exe under Wine on the unpacked sample: the
+# console must be the Linux program's, byte for byte.
+# Usage: zip_unpack_and_run.sh WINDOWS_BUILD_DIR VERSION WINE_WRAPPER NATIVE_PROGRAM
+set -uo pipefail
+build=$1
+version=$2
+wrapper=$3
+native=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! (cd "$build" && cpack -G ZIP -B "$work/packages") > "$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack -G ZIP" >&2
+  exit 1
+fi
+zip=$work/packages/railconv-$version-win64.zip
+folder=railconv-$version-win64
+listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$zip") || {
+  echo "FAIL: no readable $zip" >&2
+  exit 1
+}
+expected=$(printf '%s\n' "$folder/README.md" "$folder/railconv.exe" "$folder/sample.txt")
+if [ "$listing" != "$expected" ]; then
+  echo "FAIL: the zip holds:" >&2
+  echo "$listing" >&2
+  exit 1
+fi
+python3 -m zipfile -e "$zip" "$work/unpacked" || exit 1
+
+cd "$work/unpacked/$folder"
+echo sample.txt | RAILCONV_WINDOWS_EXE="$work/unpacked/$folder/railconv.exe" "$wrapper" > "$work/wine.console" 2> "$work/wine.errors"
+status=$?
+mkdir "$work/native" && cp sample.txt "$work/native/"
+(cd "$work/native" && echo sample.txt | LC_ALL=C "$native" > "$work/native.console")
+if [ $status -ne 0 ] || [ -s "$work/wine.errors" ] || ! cmp -s "$work/wine.console" "$work/native.console"; then
+  echo "FAIL: the unpacked railconv.exe ended with $status: $(head -c 300 "$work/wine.errors")" >&2
+  exit 1
+fi
+echo "the zip unpacks and its railconv.exe converts the sample"
