@@ -28,6 +28,7 @@ fonts-vlgothic
 npm npm
 g++-mingw-w64-x86-64-posix
 wine64
+dpkg-dev
 LIST
 )
 
