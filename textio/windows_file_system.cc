@@ -9,7 +9,7 @@
 
 namespace railconv {
 
-int windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool nameIsFolder) {
+FailureNumber windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool nameIsFolder) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <set>
 
+#include "textio/run_failure.h"
 #include "textio/text_file.h"
 
 namespace railconv {
@@ -74,6 +75,6 @@ class HandleSink : public ByteSink {
 
 // Failure number for a Windows error code from opening `name`; `nameIsFolder` tells whether
 // the name stands for a folder, which Windows refuses as "access denied".
-int windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool nameIsFolder);
+FailureNumber windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool nameIsFolder);
 
 }  // namespace railconv
