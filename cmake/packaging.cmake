@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "railconv reads a fixed-column Shift-JIS railway data file (nodes, links, lines, a station\n"
   "ledger and a route ledger) and writes the revised route ledger, the station point file\n"
-  "station.pot and one PCX5 track file per route.")
+  "station.pot and one PCX5 track file per route. railconv-export writes the same network\n"
+  "in GIS formats through GDAL.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

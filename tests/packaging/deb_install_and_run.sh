@@ -37,6 +37,12 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/railconv ./usr/share/man/man1/railconv.1 ./usr/share/doc/railconv/README.md; do
   grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
+# railconv-export, where this build has it, comes with its GDAL library declared.
+exporter=
+if grep -qx ./usr/bin/railconv-export <<<"$contents"; then
+  exporter=usr/bin/railconv-export
+  grep -q "libgdal" <<<"$depends" || fail "the package holds railconv-export but Depends lacks GDAL: $depends"
+fi
 
 root=$work/root
 dpkg -x "$deb" "$root" || {
@@ -45,6 +51,9 @@ dpkg -x "$deb" "$root" || {
 }
 program=$root/usr/bin/railconv
 "$program" --version | grep -qx "railconv $version" || fail "the unpacked program does not say its version"
+if [ -n "$exporter" ]; then
+  "$root/$exporter" --version > /dev/null || fail "the unpacked railconv-export does not run"
+fi
 
 # The same run by the unpacked program and by this build's program: the same console bytes,
 # exit status and files.
