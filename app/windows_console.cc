@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "textio/code_page_932.h"
+#include "textio/shift_jis_utf16.h"
 #include "textio/shift_jis.h"
 #include "textio/windows_file_system.h"
 

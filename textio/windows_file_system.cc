@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "textio/code_page_932.h"
+#include "textio/shift_jis_utf16.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

@@ -1,4 +1,4 @@
-#include "textio/code_page_932.h"
+#include "textio/shift_jis_utf16.h"
 
 #include <windows.h>
 
