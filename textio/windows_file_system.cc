@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "textio/shift_jis_utf16.h"
 #include "textio/run_failure.h"
+#include "textio/shift_jis_utf16.h"
 
 namespace railconv {
 
@@ -74,20 +74,22 @@ std::optional<FileIdentity> identityOf(HANDLE handle) {
 struct WriteOpening {
   DWORD access;
   DWORD disposition;
+  DWORD flags;
 };
 
 WriteOpening writeOpening(OpenMode mode) {
   switch (mode) {
     case OpenMode::defaultMode:
       // Not CREATE_ALWAYS: the file is emptied only once it is known not to be the input.
-      return {GENERIC_WRITE, OPEN_ALWAYS};
+      return {GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL};
     case OpenMode::appendMode:
-      return {FILE_APPEND_DATA, OPEN_EXISTING};
+      // A link put in the file's place is opened as the link itself, never followed.
+      return {FILE_APPEND_DATA, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT};
     case OpenMode::newMode:
       // Fails when the name exists in any letter case, as Windows names do.
-      return {GENERIC_WRITE, CREATE_NEW};
+      return {GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL};
   }
-  return {GENERIC_WRITE, OPEN_EXISTING};
+  return {GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL};
 }
 
 std::string currentDirectoryInShiftJis() {
@@ -141,15 +143,41 @@ bool HandleSink::close() {
   return CloseHandle(handle) != 0;
 }
 
+WindowsFileSystem::~WindowsFileSystem() {
+  for (const auto& [name, handle] : inputHandles_) CloseHandle(handle);
+}
+
+WindowsHandle WindowsFileSystem::openInput(const UnitId& unit, const std::wstring& wideName) {
+  HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_READ, kShareWithReaders, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) failOpening(unit, OpenMode::defaultMode, wideName);
+  // Only a file on disk can be read again from its start.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  if (std::optional<FileIdentity> identity = identityOf(handle)) inputs_.insert(*identity);
+  inputHandles_.emplace(wideName, handle);
+  return handle;
+}
+
 std::unique_ptr<ByteSource> WindowsFileSystem::openForReading(const UnitId& unit,
                                                               std::string_view name) {
   checkNameIsAcceptable(unit, name);
   const std::wstring wide = wideName(unit, name);
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, kShareWithReaders, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) failOpening(unit, OpenMode::defaultMode, wide);
-  auto source = std::make_unique<HandleSource>(handle, true);
-  if (std::optional<FileIdentity> identity = identityOf(handle)) inputs_.insert(*identity);
+  auto found = inputHandles_.find(wide);
+  HANDLE kept = found != inputHandles_.end() ? found->second : openInput(unit, wide);
+  // Each reading gets a handle of its own on the kept one, from the file's start.
+  HANDLE reading = nullptr;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, kept, process, &reading, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  auto source = std::make_unique<HandleSource>(reading, true);
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(reading, start, nullptr, FILE_BEGIN)) {
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
   return source;
 }
 
@@ -170,6 +198,15 @@ void WindowsFileSystem::refuseInput(const UnitId& unit, const std::wstring& wide
   if (input) failRun(kCannotOverwrite, unit.number, unit.path);
 }
 
+void WindowsFileSystem::checkCreatedFile(const UnitId& unit, const std::wstring& wideName,
+                                         WindowsHandle handle) const {
+  auto created = created_.find(wideName);
+  std::optional<FileIdentity> identity = identityOf(handle);
+  if (created == created_.end() || !identity || *identity != created->second) {
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  }
+}
+
 std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
                                                             std::string_view name, OpenMode mode) {
   checkNameIsAcceptable(unit, name);
@@ -179,11 +216,15 @@ std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
   if (mode != OpenMode::newMode) refuseInput(unit, wide);
   const WriteOpening opening = writeOpening(mode);
   HANDLE handle = CreateFileW(wide.c_str(), opening.access, kShareWithReaders, nullptr,
-                              opening.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              opening.disposition, opening.flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) failOpening(unit, mode, wide);
   const bool isDiskFile = GetFileType(handle) == FILE_TYPE_DISK;
   auto sink = std::make_unique<HandleSink>(handle, true, !isDiskFile);
   if (isInput(handle)) failRun(kCannotOverwrite, unit.number, unit.path);
+  if (mode == OpenMode::appendMode) checkCreatedFile(unit, wide, handle);
+  if (mode == OpenMode::newMode) {
+    if (std::optional<FileIdentity> identity = identityOf(handle)) created_[wide] = *identity;
+  }
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only files on disk can be cut; a device is written as it is.
   if (mode == OpenMode::defaultMode && isDiskFile && !SetEndOfFile(handle)) {

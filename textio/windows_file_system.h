@@ -5,12 +5,19 @@
 //
 // Like the POSIX file system, it remembers every file it opened for reading and refuses to
 // open any of them for writing (failure 10), through whatever name or link: a file is known
-// by its volume serial number and file index. Built for Windows only.
+// by its volume serial number and file index. A file read more than once is read through the
+// one handle opened first, from its start each time, so every reading sees the same file;
+// other programs may read it meanwhile but not change it. An input that cannot be read
+// again from its start (a pipe, a device such as NUL or CON) is refused at once (failure 30).
+// A file opened for appending must still be the file that this file system created under
+// that name, not a link or another file put in its place (failure 10). Built for Windows only.
 #pragma once
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <string>
 
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
@@ -22,6 +29,11 @@ using WindowsHandle = void*;
 
 class WindowsFileSystem : public FileSystem {
  public:
+  WindowsFileSystem() = default;
+  ~WindowsFileSystem() override;
+  WindowsFileSystem(const WindowsFileSystem&) = delete;
+  WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
+
   std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override;
   std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
                                            OpenMode mode) override;
@@ -40,8 +52,15 @@ class WindowsFileSystem : public FileSystem {
   // Failure 10 when the file that `wideName` names now is one opened for reading in this run.
   void refuseInput(const UnitId& unit, const std::wstring& wideName) const;
   bool isInput(WindowsHandle handle) const;
+  // The handle of a file first opened for reading now: checked and remembered.
+  WindowsHandle openInput(const UnitId& unit, const std::wstring& wideName);
+  // Failure 10 when the file opened as `wideName` to append is not the one this run created.
+  void checkCreatedFile(const UnitId& unit, const std::wstring& wideName,
+                        WindowsHandle handle) const;
 
   std::set<FileIdentity> inputs_;
+  std::map<std::wstring, WindowsHandle> inputHandles_;  // by name as opened, kept to the end
+  std::map<std::wstring, FileIdentity> created_;        // files this run created, by name
 };
 
 // Source and sink over an open handle.

@@ -25,7 +25,7 @@ TEST(WineInputFaults, OpeningTheInputStopsBeforeAnyFileIsCreated) {
     std::function<void(const TempFolder&)> setUp;  // beside input.txt
     std::string typed;
     int number;
-    std::string pathName;  // the name whose full path the failure line shows
+    std::string pathName;  // the name whose full path the failure line shows ("": a device)
   };
   const auto none = [](const TempFolder&) {};
   const std::vector<Case> cases = {
@@ -33,6 +33,8 @@ TEST(WineInputFaults, OpeningTheInputStopsBeforeAnyFileIsCreated) {
       {"missing folder", none, "nofolder\\input.txt", 29, "nofolder\\input.txt"},
       {"a folder", [](const TempFolder& f) { fs::create_directory(f.path() / "sub"); }, "sub", 30,
        "sub"},
+      // The device reads as empty, but the input is read three times: it must be a file.
+      {"a device", none, "NUL", 30, ""},
       {"NUL byte in the name", none, std::string("in\0put.txt", 10), 43,
        std::string("in\0put.txt", 10)},
       {"code that Shift-JIS leaves undefined", none, "\x85\x40.txt", 43, "\x85\x40.txt"},
@@ -45,7 +47,9 @@ TEST(WineInputFaults, OpeningTheInputStopsBeforeAnyFileIsCreated) {
     c.setUp(run);
     const Files before = folderEntries(run.path());
     ProgramResult result = runUnderWine(run.path(), c.typed + "\n");
-    expectFailure(result, c.number, kInputUnit, windowsPath(run.path(), c.pathName));
+    const std::string path =
+        c.pathName.empty() ? "\\\\.\\" + c.typed : windowsPath(run.path(), c.pathName);
+    expectFailure(result, c.number, kInputUnit, path);
     EXPECT_EQ(printable(result.stdoutBytes), printable(kPrompt));
     expectSameEntries(folderEntries(run.path()), before);
   }
