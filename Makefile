@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build windows package demo test sanitize bench install clean format
+.PHONY: all setup build windows package demo test sanitize bench install clean format map-picture
 
 all: build
 
@@ -38,6 +38,10 @@ package: build windows
 
 demo: build
 	./tools/demo.sh $(BUILD)/app/railconv
+
+# docs/sample-map.png, the README's picture of the sample's map, drawn again from the sample.
+map-picture: build
+	./tools/map_picture.sh $(BUILD)/app/railconv-export
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

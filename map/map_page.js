@@ -135,7 +135,9 @@
       const lat = i * step;
       const y = mapYOf(lat);
       path += 'M' + left.toFixed(3) + ' ' + y.toFixed(3) + 'H' + right.toFixed(3);
-      addLabel(labels, width - 6, state.y + y * state.k - 3, 'end', degreeLabel(lat, step, true));
+      const screenY = state.y + y * state.k;
+      // The north arrow and the scale bar hold the right edge's corners.
+      if (screenY > 80 && screenY < height - 50) addLabel(labels, width - 6, screenY - 3, 'end', degreeLabel(lat, step, true));
     }
     grid.setAttribute('d', path);
   }

@@ -20,6 +20,10 @@ namespace {
 constexpr double kMargin = 48;
 constexpr int kMaxGraticuleLines = 8;
 constexpr double kScaleBarMaxPixels = 160;
+// The north arrow takes the top right corner down to here, the scale bar the bottom right
+// corner up to this far from the bottom.
+constexpr double kRightOverlayTop = 80;
+constexpr double kRightOverlayBottom = 50;
 
 constexpr std::string_view kFallbackTitle = "railconv map";
 
@@ -274,9 +278,15 @@ class SvgMapWriter {
       writeText(line.pixels, height() - 8.0, "middle", degreeLabel(line.degrees, gridStep_, false));
     }
     for (const GridLine& line : latLines_) {
+      if (!clearOfCornerOverlays(line.pixels)) continue;
       writeText(width() - 6.0, line.pixels - 3, "end", degreeLabel(line.degrees, gridStep_, true));
     }
     out_ += "</g>";
+  }
+
+  // Latitude labels stand at the right edge, where the north arrow and the scale bar are.
+  bool clearOfCornerOverlays(double y) const {
+    return y > kRightOverlayTop && y < height() - kRightOverlayBottom;
   }
 
   void writeText(double x, double y, std::string_view anchor, const std::string& text,

@@ -61,4 +61,15 @@ if [ ${#tracks[@]} -gt 0 ]; then
   echo "== $(printf '%s' "$track" | readable), first rows:"
   first_rows 16 "$track"
 fi
+
+# The network's map, drawn by railconv-export beside railconv (when it was built).
+exporter=$(dirname "$program")/railconv-export
+if [ "$status" -eq 0 ] && [ -x "$exporter" ]; then
+  echo
+  echo "== the network's map (railconv-export sample.txt map.html / map.svg):"
+  "$exporter" -q --overwrite sample.txt map.html
+  "$exporter" -q --overwrite sample.txt map.svg
+  echo "  $out/map.html  (open it in a browser: pan, zoom, search, click)"
+  echo "  $out/map.svg"
+fi
 exit "$status"
