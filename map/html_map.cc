@@ -1,5 +1,6 @@
 #include "map/html_map.h"
 
+#include <string>
 #include <string_view>
 
 #include "map/map_page_assets.h"
@@ -34,6 +35,21 @@ void appendControls(std::string& out) {
       "\xC3\x97</button><dl id=\"cardFields\"></dl></div>";  // ×
 }
 
+// The station codes in the order of the stations group, as JSON strings (codes are 64-bit;
+// JavaScript numbers are exact only to 53 bits). A data block: it never runs.
+void appendStationCodes(const NetworkFeatures& features, std::string& out) {
+  out += "<script type=\"application/json\" id=\"stationCodes\">[";
+  bool first = true;
+  for (const StationFeature& station : features.stations) {
+    if (!first) out += ",";
+    first = false;
+    out += "\"";
+    out += std::to_string(station.code);
+    out += "\"";
+  }
+  out += "]</script>";
+}
+
 }  // namespace
 
 std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& options) {
@@ -51,7 +67,9 @@ std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& opt
   appendControls(out);
   out += "<div id=\"frame\">";
   appendSvgMapElement(features, options, kPageToleranceTenths, out);
-  out += "</div><script>";
+  out += "</div>";
+  appendStationCodes(features, out);
+  out += "<script>";
   out += mapPageScript();
   out += "</script></body></html>\n";
   return out;

@@ -168,7 +168,7 @@
     const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
     const diameter = Math.min(5, Math.max(1.5, 0.6 / kilometresPerPixel));
     const css =
-      '.s{stroke-width:' + diameter.toFixed(1) + 'px}.s.u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}' +
+      '#stations path{stroke-width:' + diameter.toFixed(1) + 'px}#stations .u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}' +
       '.sl{font-size:' + (11 / state.k).toFixed(4) + 'px}.sl text{stroke-width:' + (3 / state.k).toFixed(4) + 'px}';
     if (dotStyle.textContent !== css) dotStyle.textContent = css;
   }
@@ -229,8 +229,20 @@
     return title ? title.textContent : '';
   }
 
+  // Stations are bare paths in file order; their codes come beside them as one data block.
+  const stationGroup = document.getElementById('stations');
+  const stationCodes = JSON.parse(document.getElementById('stationCodes').textContent);
+  const stationCode = new Map();
+  Array.prototype.forEach.call(stationGroup.children, function (element, i) {
+    stationCode.set(element, stationCodes[i]);
+  });
+
   function isStation(element) {
-    return element.classList.contains('s');
+    return element.parentNode === stationGroup;
+  }
+
+  function codeOf(element) {
+    return isStation(element) ? stationCode.get(element) || '' : element.dataset.code;
   }
 
   function kindText(kind) {
@@ -242,12 +254,12 @@
     const rows = isStation(element)
       ? [
           ['Station', nameOf(element)],
-          ['Code', element.dataset.code],
+          ['Code', codeOf(element)],
           ['Ledger', element.classList.contains('u') ? 'unnamed station (not in the ledger)' : 'in the ledger'],
         ]
       : [
           ['Route', nameOf(element)],
-          ['Code', element.dataset.code],
+          ['Code', codeOf(element)],
           ['Kind', kindText(element.dataset.kind) + (element.classList.contains('un') ? ', unnamed route' : '')],
           ['Track file', element.dataset.file],
         ];
@@ -273,7 +285,7 @@
 
   svg.addEventListener('click', function (event) {
     if (dragged) return;
-    const element = event.target.closest('#routes .r, #stations .s');
+    const element = event.target.closest('#routes .r, #stations > path');
     if (element) showCard(element);
   });
 
@@ -292,7 +304,7 @@
 
   function searchIndex() {
     if (!index) {
-      index = Array.from(document.querySelectorAll('#stations .s, #routes .r'), function (element) {
+      index = Array.from(document.querySelectorAll('#stations > path, #routes .r'), function (element) {
         return { element: element, name: nameOf(element), key: folded(nameOf(element)) };
       });
     }
@@ -321,7 +333,7 @@
       const item = document.createElement('li');
       item.textContent = entry.name;
       const detail = document.createElement('small');
-      detail.textContent = (isStation(entry.element) ? 'station ' : 'route ') + entry.element.dataset.code;
+      detail.textContent = (isStation(entry.element) ? 'station ' : 'route ') + codeOf(entry.element);
       item.append(detail);
       item.addEventListener('click', function () {
         choose(entry);

@@ -72,9 +72,9 @@ std::string styleSheet() {
       ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
       "vector-effect:non-scaling-stroke}"
       ".r.un{stroke-dasharray:5 3}"
-      ".s{fill:none;stroke-linecap:round;vector-effect:non-scaling-stroke}"
-      ".sel{stroke-width:6px}.s.sel{stroke-width:12px!important}"
-      ".key.s{stroke-width:5px}.key.s.u{stroke-width:8px}"
+      "#stations path,.key{fill:none;stroke-linecap:round;vector-effect:non-scaling-stroke}"
+      ".sel{stroke-width:6px}#stations path.sel{stroke-width:12px}"
+      ".key{stroke-width:5px}.key.u{stroke-width:8px}"
       "text{font-family:sans-serif;fill:#1b1f23;paint-order:stroke;stroke:#fff;"
       "stroke-width:3px;stroke-linejoin:round}"
       ".glabel{font-size:11px;fill:#56626b}"
@@ -90,9 +90,9 @@ std::string styleSheet() {
     css += style.colour;
     css += "}";
   }
-  css += ".s{stroke:";
+  css += "#stations path,.key{stroke:";
   css += kStationColour;
-  css += "}.s.u{stroke:";
+  css += "}#stations .u,.key.u{stroke:";
   css += kUnnamedStationColour;
   css += "}";
   return css;
@@ -103,9 +103,9 @@ std::string styleSheet() {
 // stations are drawn larger so that they stay visible at every scale.
 std::string stationDotStyle(double kilometresPerPixel) {
   double diameter = std::clamp(0.6 / kilometresPerPixel, 1.5, 5.0);
-  std::string css = ".s{stroke-width:";
+  std::string css = "#stations path{stroke-width:";
   appendPixels(diameter, css);
-  css += "px}.s.u{stroke-width:";
+  css += "px}#stations .u{stroke-width:";
   appendPixels(std::max(4.0, diameter * 1.6), css);
   css += "px}";
   return css;
@@ -246,10 +246,7 @@ class SvgMapWriter {
 
   void writeStation(const StationFeature& station) {
     TenthPoint at = tenthPointOf(projection_.toMap(station.position));
-    out_ += station.inLedger ? "<path class=\"s\"" : "<path class=\"s u\"";
-    out_ += " data-code=\"";
-    appendInteger(station.code, out_);
-    out_ += "\" d=\"M";
+    out_ += station.inLedger ? "<path d=\"M" : "<path class=\"u\" d=\"M";
     appendTenths(at.x, out_);
     out_ += " ";
     appendTenths(at.y, out_);
@@ -337,8 +334,8 @@ class SvgMapWriter {
       writeText(54, y + 4, "start", std::string(style->label));
       y += kRow;
     }
-    writeLegendDot(y, "key s", "station");
-    writeLegendDot(y + kRow, "key s u", "unnamed station");
+    writeLegendDot(y, "key", "station");
+    writeLegendDot(y + kRow, "key u", "unnamed station");
     out_ += "</g>";
   }
 

@@ -1,8 +1,10 @@
 // The network as one self-contained SVG picture: every route's track file segments coloured
 // by kind, the stations as dots, a title with the counts, a legend, a graticule with degree
 // labels, a scale bar and a north arrow. Each route and station carries its name as a
-// <title>, which a browser shows on hover, and its code (routes also their kind and track
-// file) as data attributes, which the HTML page reads.
+// <title>, which a browser shows on hover; routes carry their code, kind and track file as
+// data attributes, which the HTML page reads. Stations are the children of the "stations"
+// group in file order, bare paths (class "u" marks the unnamed ones): a national map has
+// tens of thousands, and every attribute costs its parse.
 #pragma once
 
 #include <cstdint>

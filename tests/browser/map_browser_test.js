@@ -184,12 +184,14 @@ async function checkZoom(page, name) {
 // A named station: the first one in the ledger whose name no other station or route shares.
 async function searchableStation(page) {
   return page.evaluate(() => {
-    const names = Array.from(document.querySelectorAll('#stations .s, #routes .r'), (e) => e.querySelector('title').textContent);
-    const station = Array.from(document.querySelectorAll('#stations .s:not(.u)')).find((e) => {
+    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
+    const stations = Array.from(document.querySelectorAll('#stations > path'));
+    const codes = JSON.parse(document.getElementById('stationCodes').textContent);
+    const index = stations.findIndex((e) => {
       const name = e.querySelector('title').textContent;
-      return name.trim() !== '' && names.filter((n) => n === name).length === 1;
+      return !e.classList.contains('u') && name.trim() !== '' && names.filter((n) => n === name).length === 1;
     });
-    return station ? { name: station.querySelector('title').textContent, code: station.dataset.code } : null;
+    return index < 0 ? null : { index, name: stations[index].querySelector('title').textContent, code: codes[index] };
   });
 }
 
@@ -202,11 +204,11 @@ async function checkSearch(page, name) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
   const card = await cardText(page);
   check(card.includes(station.name) && card.includes(station.code), name + ': searching "' + station.name + '" shows its card (' + card.replace(/\s+/g, ' ') + ')');
-  const placed = await page.evaluate((code) => {
-    const element = document.querySelector('#stations .s[data-code="' + code + '"]');
+  const placed = await page.evaluate((index) => {
+    const element = document.querySelectorAll('#stations > path')[index];
     const box = element.getBoundingClientRect();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2, k: Number(/scale\(([^)]+)\)/.exec(document.getElementById('view').getAttribute('transform'))[1]) };
-  }, station.code);
+  }, station.index);
   check(placed.k > 1 && Math.abs(placed.x - viewport.width / 2) < 40 && Math.abs(placed.y - viewport.height / 2) < 40,
     name + ': the search zooms to the station (zoom ' + placed.k.toFixed(1) + ', at ' + placed.x.toFixed(0) + ',' + placed.y.toFixed(0) + ')');
   await page.click('#cardClose');
@@ -243,12 +245,15 @@ async function checkRouteClick(page, name) {
 
 async function checkStationClick(page, name) {
   const target = await page.evaluate(() => {
-    for (const station of document.querySelectorAll('#stations .s')) {
+    const codes = JSON.parse(document.getElementById('stationCodes').textContent);
+    const stations = document.querySelectorAll('#stations > path');
+    for (let i = 0; i < stations.length; i++) {
+      const station = stations[i];
       const box = station.getBoundingClientRect();
       const x = box.x + box.width / 2;
       const y = box.y + box.height / 2;
       if (document.elementFromPoint(x, y) === station) {
-        return { x, y, code: station.dataset.code, name: station.querySelector('title').textContent };
+        return { x, y, code: codes[i], name: station.querySelector('title').textContent };
       }
     }
     return null;
@@ -267,10 +272,10 @@ async function checkStationClick(page, name) {
 async function checkHostile(page, name, isPage) {
   const found = await page.evaluate(() => ({
     pwned: typeof window.pwned,
-    scripts: document.getElementsByTagName('script').length,
+    scripts: document.querySelectorAll('script:not([type="application/json"])').length,
     images: document.getElementsByTagName('img').length,
     parseError: document.getElementsByTagName('parsererror').length,
-    titles: Array.from(document.querySelectorAll('#routes .r title, #stations .s title'), (t) => t.textContent),
+    titles: Array.from(document.querySelectorAll('#routes .r title, #stations > path > title'), (t) => t.textContent),
   }));
   check(found.pwned === 'undefined', name + ': no script from a name ran');
   check(found.parseError === 0, name + ': the document parses');

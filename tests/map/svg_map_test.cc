@@ -82,7 +82,13 @@ TEST(SvgMap, TitleCountsLegendStationsAndFurniture) {
   }
   EXPECT_EQ(svg.find("other kinds"), std::string::npos);
   EXPECT_EQ(svg.find(">kind 5<"), std::string::npos);
-  EXPECT_NE(svg.find("<path class=\"s u\" data-code=\"2210199\""), std::string::npos);
+  // The unnamed station, fourth in file order, is marked; the others are bare.
+  size_t stations = svg.find("<g id=\"stations\">");
+  ASSERT_NE(stations, std::string::npos);
+  size_t unnamed = svg.find("<path class=\"u\" d=\"M", stations);
+  EXPECT_EQ(std::count(svg.begin() + stations, svg.begin() + unnamed, '<'), 1 + 3 * 2 * 2)
+      << "three stations (path, title and their ends) before it";
+  EXPECT_EQ(svg.find("class=\"u\"", unnamed + 20), std::string::npos);
   EXPECT_NE(svg.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);  // 仙台
   EXPECT_NE(svg.find("id=\"scaleBar\""), std::string::npos);
   EXPECT_NE(svg.find(" km</text>"), std::string::npos);
@@ -161,6 +167,9 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   EXPECT_NE(page.find("<title>sample.txt</title>"), std::string::npos);
   EXPECT_NE(page.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
   EXPECT_NE(page.find("id=\"search\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"stationCodes\">[\"1130101\",\"1130102\",\"2210101\",\"2210199\","
+                      "\"3310101\"]</script>"),
+            std::string::npos);
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
   // Nothing that names another resource: no src, no href, no url().
   for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
