@@ -51,8 +51,12 @@ void appendPixels(double value, std::string& out) {
 std::string groupedCount(int64_t value) {
   std::string digits = std::to_string(value);
   size_t firstDigit = value < 0 ? 1 : 0;
-  for (size_t at = digits.size(); at > firstDigit + 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  std::string grouped = digits.substr(0, firstDigit);
+  for (size_t i = firstDigit; i < digits.size(); ++i) {
+    if (i > firstDigit && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
 }
 
 std::string countsLine(const NetworkFeatures& features, const MapOptions& options) {

@@ -106,9 +106,10 @@ TEST(SvgMap, NamesStationsBesideTheirDotsOnlyOnSmallMaps) {
             std::string::npos);  // 仙台
   EXPECT_NE(small.find("dy=\"0.35em\">2210199\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85</text>"),
             std::string::npos);  // 2210199無名駅
-  while (network.stations.size() <= 200) network.stations.push_back(network.stations[0]);
+  while (network.stations.size() < 1234) network.stations.push_back(network.stations[0]);
   std::string large = renderSvgMap(network, {});
   EXPECT_EQ(large.find("id=\"stationNames\""), std::string::npos);
+  EXPECT_NE(large.find(">1,234 stations (1 unnamed)"), std::string::npos);
   EXPECT_NE(large.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);
 }
 
