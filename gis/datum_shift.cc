@@ -2,8 +2,12 @@
 
 #include <proj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "gis/export_failure.h"
 
@@ -109,6 +113,60 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
 
 namespace {
 
+// A route's and a line's parts are copies of link geometry: each distinct polyline is shifted
+// once and its copies take the result, which saves two thirds of the work on a whole network.
+struct PolylineKey {
+  double firstLon, firstLat, lastLon, lastLat;
+  size_t size;
+  bool operator==(const PolylineKey&) const = default;
+};
+
+struct PolylineKeyHash {
+  size_t operator()(const PolylineKey& key) const {
+    std::hash<double> hash;
+    size_t h = hash(key.firstLon) ^ (hash(key.firstLat) * 31) ^ (hash(key.lastLon) * 1009) ^
+               (hash(key.lastLat) * 65599);
+    return h ^ (key.size * 2654435761u);
+  }
+};
+
+PolylineKey keyOf(const Polyline& line) {
+  return {line.front().lon, line.front().lat, line.back().lon, line.back().lat, line.size()};
+}
+
+bool samePositions(const Polyline& a, const Polyline& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LonLat& p, const LonLat& q) {
+    return p.lon == q.lon && p.lat == q.lat;
+  });
+}
+
+class PolylineShift {
+ public:
+  explicit PolylineShift(const TokyoToWgs84& shift) : shift_(shift) {}
+
+  // Notes a polyline before any is shifted, so that copies are found by their positions.
+  void add(Polyline& line) {
+    if (line.empty()) return;
+    auto [found, isNew] = first_.try_emplace(keyOf(line), &line);
+    if (!isNew && samePositions(*found->second, line)) {
+      copies_.push_back({&line, found->second});
+    } else {
+      own_.push_back(&line);
+    }
+  }
+
+  void run() {
+    for (Polyline* line : own_) shift_.shift(*line);
+    for (const auto& [copy, original] : copies_) *copy = *original;
+  }
+
+ private:
+  const TokyoToWgs84& shift_;
+  std::unordered_map<PolylineKey, Polyline*, PolylineKeyHash> first_;
+  std::vector<Polyline*> own_;
+  std::vector<std::pair<Polyline*, const Polyline*>> copies_;
+};
+
 void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
   // Stations one call for all, as the polylines are.
   std::vector<LonLat> positions;
@@ -116,12 +174,16 @@ void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
   for (const StationFeature& station : features.stations) positions.push_back(station.position);
   shift.shift(positions);
   for (size_t i = 0; i < positions.size(); ++i) features.stations[i].position = positions[i];
-  auto shiftParts = [&shift](std::vector<Polyline>& parts) {
-    for (Polyline& part : parts) shift.shift(part);
-  };
-  for (RouteFeature& route : features.routes) shiftParts(route.parts);
-  for (LineFeature& line : features.lines) shiftParts(line.parts);
-  for (LinkFeature& link : features.links) shift.shift(link.line);
+
+  PolylineShift polylines(shift);
+  for (LinkFeature& link : features.links) polylines.add(link.line);
+  for (RouteFeature& route : features.routes) {
+    for (Polyline& part : route.parts) polylines.add(part);
+  }
+  for (LineFeature& line : features.lines) {
+    for (Polyline& part : line.parts) polylines.add(part);
+  }
+  polylines.run();
 }
 
 }  // namespace
