@@ -1,4 +1,5 @@
-# Thin wrapper over CMake. `make demo` builds railconv and converts the bundled sample;
+# Thin wrapper over CMake. `make demo` builds railconv, converts the bundled sample and
+# exports it to demo-out/sample.gpkg with railconv-export;
 # `make test` builds everything and runs every test.
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
@@ -37,7 +38,7 @@ package: build windows
 	@ls -l packages
 
 demo: build
-	./tools/demo.sh $(BUILD)/app/railconv
+	./tools/demo.sh $(BUILD)/app/railconv $(BUILD)/app/railconv-export
 
 # docs/sample-map.png, the README's picture of the sample's map, drawn again from the sample.
 map-picture: build

@@ -4,6 +4,7 @@
 # reading, while the files themselves stay as railconv wrote them.
 set -euo pipefail
 program=$(realpath "${1:-build/app/railconv}")
+export_program=$(realpath -m "${2:-$(dirname "$program")/railconv-export}")
 top=$(cd "$(dirname "$0")/.." && pwd)
 sample="$top/examples/sample.txt"
 out="$top/demo-out"
@@ -62,13 +63,32 @@ if [ ${#tracks[@]} -gt 0 ]; then
   first_rows 16 "$track"
 fi
 
+# The same network through GDAL, shifted to WGS84: a GeoPackage to open in QGIS.
+if [ -x "$export_program" ]; then
+  echo
+  echo "== railconv-export sample.txt sample.gpkg"
+  set +e
+  "$export_program" sample.txt sample.gpkg
+  export_status=$?
+  set -e
+  echo "== exit status $export_status"
+  if [ "$export_status" -eq 0 ] && command -v ogrinfo > /dev/null; then
+    echo
+    echo "== ogrinfo -so sample.gpkg"
+    ogrinfo -so sample.gpkg
+    echo
+    echo "== ogrinfo -so sample.gpkg routes"
+    ogrinfo -so sample.gpkg routes
+  fi
+  [ "$status" -ne 0 ] || status=$export_status
+fi
+
 # The network's map, drawn by railconv-export beside railconv (when it was built).
-exporter=$(dirname "$program")/railconv-export
-if [ "$status" -eq 0 ] && [ -x "$exporter" ]; then
+if [ "$status" -eq 0 ] && [ -x "$export_program" ]; then
   echo
   echo "== the network's map (railconv-export sample.txt map.html / map.svg):"
-  "$exporter" -q --overwrite sample.txt map.html
-  "$exporter" -q --overwrite sample.txt map.svg
+  "$export_program" -q --overwrite sample.txt map.html
+  "$export_program" -q --overwrite sample.txt map.svg
   echo "  $out/map.html  (open it in a browser: pan, zoom, search, click)"
   echo "  $out/map.svg"
 fi
