@@ -5,8 +5,6 @@
 #include "features/network_collector.h"
 #include "gis/export_failure.h"
 #include "gis/network_export.h"
-#include "input/load_pass.h"
-#include "network/network_walk.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
@@ -46,25 +44,14 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
                                      fileIdentity(options.railwayDataFile)}};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
-  NetworkFeatures features = collectNetwork(options.railwayDataFile);
+  PosixFileSystem files;
+  NetworkFeatures features = collectNetworkFeatures(files, options.railwayDataFile);
   if (options.datum) features.datum = *options.datum;
   progress.advance(0);
   return exportNetwork(std::move(features), request, progress);
 }
 
 }  // namespace
-
-NetworkFeatures collectNetwork(const std::string& railwayDataFile) {
-  PosixFileSystem files;
-  RunContext run(files);
-  run.inputFileName = railwayDataFile;
-  LoadObserver silent;
-  runLoadPass(run, silent);
-  NetworkCollector collector;
-  WalkSink* sinks[] = {&collector};
-  walkNetwork(run, sinks);
-  return std::move(collector.features());
-}
 
 ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
                         ProgressReport& progress) {

@@ -23,8 +23,4 @@ struct ExportOutcome {
 ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
                         ProgressReport& progress);
 
-// The network of the railway data file named `railwayDataFile`, as the walk hands it to its
-// sinks. Stops leave as RunFailure or CapacityStop.
-NetworkFeatures collectNetwork(const std::string& railwayDataFile);
-
 }  // namespace railconv

@@ -1,5 +1,6 @@
 #include "features/network_collector.h"
 
+#include "input/load_pass.h"
 #include "network/coordinates.h"
 
 namespace railconv {
@@ -76,6 +77,17 @@ void NetworkCollector::segment(const RouteChoice& routes, int32_t, std::span<con
 
 void NetworkCollector::linesEnd(const LineCounts& counts) {
   features_.unnamedRoutes = counts.unnamedCount;
+}
+
+NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile) {
+  RunContext run(files);
+  run.inputFileName = railwayDataFile;
+  LoadObserver silent;
+  runLoadPass(run, silent);
+  NetworkCollector collector;
+  WalkSink* sinks[] = {&collector};
+  walkNetwork(run, sinks);
+  return std::move(collector.features());
 }
 
 }  // namespace railconv

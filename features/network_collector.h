@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "features/network_features.h"
 #include "network/network_walk.h"
+#include "textio/text_file.h"
 
 namespace railconv {
 
@@ -33,5 +35,10 @@ class NetworkCollector final : public WalkSink {
   NetworkFeatures features_;
   std::vector<int32_t> featureOfFileRoute_;  // by route index: its RouteFeature, from 1
 };
+
+// The network of the railway data file `railwayDataFile` on `files`, read as railconv reads
+// it: the load pass, then the walk with the collector as its only sink (no console row, no
+// output file). Stops leave as RunFailure or CapacityStop.
+NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile);
 
 }  // namespace railconv

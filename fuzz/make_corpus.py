@@ -219,6 +219,8 @@ def main():
     whole = dict(fixture_inputs)
     whole.update(hand_made_files())
     write("fuzz_whole_run", whole)
+    # The export reads the same files as a whole run.
+    write("fuzz_export_walk", whole)
     records = grouped_record_seeds()
     for name, data in fixture_inputs.items():
         records["file_order_" + name] = bytes([10, 8]) + data
