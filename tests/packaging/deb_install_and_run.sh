@@ -41,6 +41,7 @@ done
 exporter=
 if grep -qx ./usr/bin/railconv-export <<<"$contents"; then
   exporter=usr/bin/railconv-export
+  grep -qx ./usr/share/man/man1/railconv-export.1 <<<"$contents" || fail "the package lacks railconv-export's manual page"
   grep -q "libgdal" <<<"$depends" || fail "the package holds railconv-export but Depends lacks GDAL: $depends"
 fi
 
