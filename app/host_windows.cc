@@ -8,7 +8,8 @@
 
 namespace railconv {
 
-Host openHost() {
+// File names are Unicode here whatever the request: Windows names files in UTF-16.
+Host openHost(const HostRequest&) {
   Host host;
   host.files = std::make_unique<WindowsFileSystem>();
   host.consoleOutput = makeWindowsConsoleSink(STD_OUTPUT_HANDLE);

@@ -1,6 +1,7 @@
 #include "app/run_sequence.h"
 
 #include <array>
+#include <new>
 #include <string>
 
 #include "app/console_report.h"
@@ -18,6 +19,16 @@ constexpr std::string_view kPrompt =
     " >> ";
 constexpr size_t kNameLength = 80;
 
+// Memory running out is failure 41 on the railway data file. The tables go first, so that
+// the failure line can still be made.
+[[noreturn]] void failForWantOfMemory(RunContext& run) {
+  run.links = LinkTable();
+  run.stations = StationLedger();
+  run.routes = RouteLedger();
+  failRun(kOutOfMemory, kRailwayDataUnit,
+          fullPathForMessages(trimTrailingBlanks(run.inputFileName), run.files.currentDirectory()));
+}
+
 std::string readTypedName(RecordReader& consoleInput) {
   std::array<char, kNameLength> name{};
   readCharField(consoleInput.readRow(), 0, kNameLength, name);
@@ -29,12 +40,16 @@ std::string readTypedName(RecordReader& consoleInput) {
 RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput) {
   ConsoleReport report(console);
   RunOutcome outcome = runToOutcome([&] {
-    console.writeLiteral(kPrompt).noAdvance().finish();
-    run.inputFileName = readTypedName(consoleInput);
-    runLoadPass(run, report);
-    OutputFiles files;
-    WalkSink* sinks[] = {&files, &report};
-    walkNetwork(run, sinks);
+    try {
+      console.writeLiteral(kPrompt).noAdvance().finish();
+      run.inputFileName = readTypedName(consoleInput);
+      runLoadPass(run, report);
+      OutputFiles files;
+      WalkSink* sinks[] = {&files, &report};
+      walkNetwork(run, sinks);
+    } catch (const std::bad_alloc&) {
+      failForWantOfMemory(run);
+    }
   });
   if (outcome.capacityLimit) report.capacityStop(*outcome.capacityLimit);
   return outcome;

@@ -1,6 +1,7 @@
 #include "textio/posix_file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ FailureNumber openFailureNumber(int error, OpenMode mode) {
       return kBadFileName;
     case EEXIST:
       return mode == OpenMode::newMode ? kCannotOverwrite : kOpenFailure;
+    case ELOOP:
+      // Appending never follows a link: one in place of the file is not the file.
+      return mode == OpenMode::appendMode ? kCannotOverwrite : kOpenFailure;
     default:
       return kOpenFailure;
   }
@@ -44,11 +48,24 @@ int openFlags(OpenMode mode) {
     case OpenMode::defaultMode:
       return O_WRONLY | O_CREAT | O_CLOEXEC;
     case OpenMode::appendMode:
-      return O_WRONLY | O_APPEND | O_CLOEXEC;
+      return O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
     case OpenMode::newMode:
       return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   }
   return O_WRONLY | O_CLOEXEC;
+}
+
+// Only what can be read again from its start can be read in several passes.
+bool canBeReadAgain(const struct stat& info) {
+  return !S_ISDIR(info.st_mode) && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode) &&
+         !S_ISCHR(info.st_mode);
+}
+
+// Waits until a descriptor set non-blocking has something to read (or its end).
+void waitForInput(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -68,6 +85,10 @@ bool FdSource::read(char* buffer, size_t capacity, size_t& got) {
     if (errno == EBADF && !ownsFd_) {
       got = 0;
       return true;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitForInput(fd_);
+      continue;
     }
     if (errno != EINTR) return false;
   }
@@ -96,23 +117,50 @@ bool FdSink::close() {
   return ::close(fd) == 0;
 }
 
+PosixFileSystem::~PosixFileSystem() {
+  for (const auto& [name, fd] : inputDescriptors_) ::close(fd);
+}
+
+int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
+  // Non-blocking, so that a FIFO without a writer is refused rather than waited for.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) failRun(openFailureNumber(errno, OpenMode::defaultMode), unit.number, unit.path);
+  struct stat info {};
+  int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !canBeReadAgain(info) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
+  inputs_.emplace(info.st_dev, info.st_ino);
+  inputDescriptors_.emplace(path, fd);
+  return fd;
+}
+
 std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
                                                             std::string_view name) {
   checkNameIsAcceptable(unit, name);
   std::string path(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) failRun(openFailureNumber(errno, OpenMode::defaultMode), unit.number, unit.path);
+  auto kept = inputDescriptors_.find(path);
+  int input = kept != inputDescriptors_.end() ? kept->second : openInput(unit, path);
+  // A reading of its own that starts at the first byte; the descriptor stays for the next.
+  int fd = ::dup(input);
+  if (fd < 0) failRun(kOpenFailure, unit.number, unit.path);
   auto source = std::make_unique<FdSource>(fd, true);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    failRun(kOpenFailure, unit.number, unit.path);
-  }
-  inputs_.emplace(info.st_dev, info.st_ino);
+  if (::lseek(fd, 0, SEEK_SET) != 0) failRun(kOpenFailure, unit.number, unit.path);
   return source;
 }
 
 bool PosixFileSystem::isInput(const struct stat& info) const {
   return inputs_.count({info.st_dev, info.st_ino}) != 0;
+}
+
+void PosixFileSystem::checkCreatedFile(const UnitId& unit, const std::string& path,
+                                       const struct stat& info) const {
+  auto created = created_.find(path);
+  if (created != created_.end() && created->second != FileIdentity(info.st_dev, info.st_ino)) {
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  }
 }
 
 void PosixFileSystem::refuseInput(const UnitId& unit, const std::string& path) const {
@@ -138,6 +186,8 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   }
   auto sink = std::make_unique<FdSink>(fd, true, !S_ISREG(info.st_mode));
   if (isInput(info)) failRun(kCannotOverwrite, unit.number, unit.path);
+  if (mode == OpenMode::appendMode) checkCreatedFile(unit, path, info);
+  if (mode == OpenMode::newMode) created_[path] = FileIdentity(info.st_dev, info.st_ino);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.
   if (mode == OpenMode::defaultMode && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {

@@ -1,12 +1,21 @@
 // The real file system. It remembers every file it opened for reading and refuses to open
 // any of them for writing (failure 10), through whatever name or link, so that an output
 // named like the input never overwrites it.
+//
+// A file read more than once is read through the one descriptor opened first, from its
+// start each time, so every reading sees the same file even if another is moved over its
+// name; an input that cannot be read again from its start (a FIFO, a socket, a character
+// device) is refused at once (failure 30). A file opened for appending must still be the
+// file that this file system created under that name, not a link or another file put in
+// its place (failure 10).
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "textio/run_failure.h"
@@ -16,16 +25,29 @@ namespace railconv {
 
 class PosixFileSystem : public FileSystem {
  public:
+  PosixFileSystem() = default;
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+
   std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override;
   std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
                                            OpenMode mode) override;
 
  private:
+  using FileIdentity = std::pair<dev_t, ino_t>;
+
+  // The descriptor of a file first opened for reading now: checked and remembered.
+  int openInput(const UnitId& unit, const std::string& path);
   bool isInput(const struct stat& info) const;
   // Failure 10 when `path` names a file opened for reading in this run.
   void refuseInput(const UnitId& unit, const std::string& path) const;
+  // Failure 10 when `path`, created by this run, now names another file.
+  void checkCreatedFile(const UnitId& unit, const std::string& path, const struct stat& info) const;
 
-  std::set<std::pair<dev_t, ino_t>> inputs_;
+  std::set<FileIdentity> inputs_;
+  std::map<std::string, int> inputDescriptors_;  // by name as opened, kept until the end
+  std::map<std::string, FileIdentity> created_;  // files this run created, by name
 };
 
 // Source and sink over an open descriptor; both own it.

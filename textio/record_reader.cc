@@ -1,5 +1,6 @@
 #include "textio/record_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -9,7 +10,7 @@ namespace railconv {
 namespace {
 constexpr size_t kFirstReadChunk = 1 << 16;
 constexpr size_t kReadChunk = 1 << 20;
-}
+}  // namespace
 
 RecordReader::RecordReader(std::unique_ptr<ByteSource> source, UnitId unit)
     : source_(std::move(source)), unit_(std::move(unit)) {}
@@ -48,17 +49,37 @@ std::optional<std::string_view> RecordReader::readRowOrEnd() {
         begin_ = stop + 1;
         size_t length = stop - start;
         if (length > 0 && data[stop - 1] == '\r') --length;
-        return std::string_view(data + start, length);
+        return std::string_view(data + start, std::min(length, kMaxRowLength));
       }
     }
+    if (end_ - begin_ > kMaxRowLength + 1) return cutLongRow();
     size_t searchedFromBegin = end_ - begin_;
     if (!fillBuffer()) break;
     searched = begin_ + searchedFromBegin;
   }
   if (end_ == begin_) return std::nullopt;
-  std::string_view lastRow(buffer_.data() + begin_, end_ - begin_);
+  std::string_view lastRow(buffer_.data() + begin_, std::min(end_ - begin_, kMaxRowLength));
   begin_ = end_;
   return lastRow;
+}
+
+std::string_view RecordReader::cutLongRow() {
+  for (;;) {
+    // The bytes after the kept prefix are searched for the row's end, then dropped.
+    size_t rest = begin_ + kMaxRowLength;
+    const void* lf = std::memchr(buffer_.data() + rest, '\n', end_ - rest);
+    if (lf != nullptr) {
+      std::string_view row(buffer_.data() + begin_, kMaxRowLength);
+      begin_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+      return row;
+    }
+    end_ = rest;
+    if (!fillBuffer()) {
+      std::string_view row(buffer_.data() + begin_, kMaxRowLength);
+      begin_ = end_;
+      return row;
+    }
+  }
 }
 
 std::string_view RecordReader::readRow() {

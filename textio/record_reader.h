@@ -1,5 +1,8 @@
 // Reads a text unit row by row. A row ends at a line feed; a carriage return right before
 // the line feed is not part of it; a last row without a line feed is still a row.
+// Of a row longer than kMaxRowLength only its first kMaxRowLength bytes are kept and the
+// rest is read past: no field reaches that far, and memory stays bounded whatever the input
+// (a file or a console input without a single line feed).
 #pragma once
 
 #include <memory>
@@ -10,6 +13,8 @@
 #include "textio/byte_stream.h"
 
 namespace railconv {
+
+inline constexpr size_t kMaxRowLength = 1 << 20;
 
 class RecordReader {
  public:
@@ -29,6 +34,9 @@ class RecordReader {
 
  private:
   bool fillBuffer();
+  // The kept prefix of a row that has no line feed within kMaxRowLength + 1 bytes (the one
+  // more for a carriage return before it); reads past the rest of the row.
+  std::string_view cutLongRow();
 
   std::unique_ptr<ByteSource> source_;
   UnitId unit_;

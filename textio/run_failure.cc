@@ -21,6 +21,8 @@ std::string_view failureText(FailureNumber number) {
       return "open failure, unit %d, file %s";
     case kWriteError:
       return "error during write, unit %d, file %s";
+    case kOutOfMemory:
+      return "insufficient virtual memory, unit %d, file %s";
     case kBadFileName:
       return "file name specification error, unit %d, file %s";
     case kConversionError:

@@ -18,6 +18,7 @@ enum FailureNumber : int {
   kFileNotFound = 29,
   kOpenFailure = 30,
   kWriteError = 38,
+  kOutOfMemory = 41,
   kBadFileName = 43,
   kConversionError = 64,
 };

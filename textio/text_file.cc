@@ -43,7 +43,7 @@ RecordReader openTextForReading(FileSystem& files, int unit, std::string_view na
 
 RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
   std::string_view trimmed = trimTrailingBlanks(name);
-  UnitId id{unit, files.pathForMessages(trimmed)};
+  UnitId id{unit, files.pathForMessages(files.outputName(trimmed))};
   std::unique_ptr<ByteSink> sink = files.openForWriting(id, trimmed, mode);
   return RecordWriter(std::move(sink), std::move(id));
 }

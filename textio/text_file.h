@@ -31,6 +31,8 @@ class FileSystem {
   // The full path that failure lines show for `name` (see fullPathForMessages); a file system
   // whose paths are written otherwise gives them its own way.
   virtual std::string pathForMessages(std::string_view name);
+  // The name under which openForWriting creates the file `name`, as failure lines show it.
+  virtual std::string outputName(std::string_view name) { return std::string(name); }
 
  private:
   std::string currentDirectory_;

@@ -27,10 +27,15 @@ TEST(CommandLine, HelpGoesToStandardOutputWithStatusZero) {
   EXPECT_EQ(reply.exitStatus, 0);
   EXPECT_EQ(reply.standardError, "");
   EXPECT_EQ(reply.standardOutput, helpText());
-  EXPECT_EQ(reply.standardOutput.rfind("Usage: railconv\n", 0), 0u) << reply.standardOutput;
-  // Every exit status that a run can end with is named, and the manual page is pointed to.
-  for (const char* word : {" 0 ", " 1 ", "2 for a usage error", "(9, 10, 24, 29,\n30, 38, 43, 64)",
-                           "--version", "railconv(1)"}) {
+  EXPECT_EQ(
+      reply.standardOutput.rfind("Usage: railconv [--file-names=locale|utf-8|shift-jis]\n", 0), 0u)
+      << reply.standardOutput;
+  // Every exit status that a run can end with is named, every option, the folder rule, and
+  // the manual page is pointed to.
+  for (const char* word :
+       {" 0 ", " 1 ", "2 for a usage error", "(9, 10, 24, 29,\n30, 38, 41, 43, 64)", "128 +",
+        "--version", "--file-names=locale ", "--file-names=utf-8 ", "--file-names=shift-jis ",
+        "\"_\"", "one folder per run", "railconv(1)"}) {
     EXPECT_NE(reply.standardOutput.find(word), std::string::npos) << word;
   }
   // Plain ASCII lines of at most 80 columns ending in LF, readable in any locale.
@@ -82,6 +87,24 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageErrorOnStandardError) {
       {"a name then help", {"x", "--help"}, "railconv: unrecognized argument 'x'"},
       {"help and version", {"--help", "--version"}, "railconv: --help and --version stand alone"},
       {"help twice", {"--help", "--help"}, "railconv: --help and --version stand alone"},
+      {"file names without a value",
+       {"--file-names"},
+       "railconv: unrecognized argument '--file-names'"},
+      {"file names with another value",
+       {"--file-names=UTF-8"},
+       "railconv: --file-names takes locale, utf-8 or shift-jis, not 'UTF-8'"},
+      {"file names empty",
+       {"--file-names="},
+       "railconv: --file-names takes locale, utf-8 or shift-jis, not ''"},
+      {"file names then a name",
+       {"--file-names=utf-8", "x"},
+       "railconv: unrecognized argument 'x'"},
+      {"file names twice",
+       {"--file-names=utf-8", "--file-names=locale"},
+       "railconv: --file-names=utf-8 stands alone"},
+      {"file names with help",
+       {"--help", "--file-names=utf-8"},
+       "railconv: --file-names=utf-8 stands alone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,10 +114,37 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageErrorOnStandardError) {
     EXPECT_EQ(reply.standardOutput, "");
     EXPECT_EQ(reply.standardError, std::string(c.firstLine) +
                                        "\n"
-                                       "Usage: railconv\n"
+                                       "Usage: railconv [--file-names=locale|utf-8|shift-jis]\n"
                                        "       railconv --help | --version\n"
                                        "Try 'railconv --help' for more information.\n");
   }
+}
+
+TEST(CommandLine, FileNamesAloneRunsTheDialogWithThatChoice) {
+  struct Case {
+    std::string_view argument;
+    FileNameChoice choice;
+    FileNameEncoding onUtf8Host;
+    FileNameEncoding onOtherHost;
+  };
+  const std::vector<Case> cases = {
+      {"--file-names=locale", FileNameChoice::locale, FileNameEncoding::utf8,
+       FileNameEncoding::shiftJis},
+      {"--file-names=utf-8", FileNameChoice::utf8, FileNameEncoding::utf8, FileNameEncoding::utf8},
+      {"--file-names=shift-jis", FileNameChoice::shiftJis, FileNameEncoding::shiftJis,
+       FileNameEncoding::shiftJis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    CommandLineReply reply = interpret({c.argument});
+    EXPECT_EQ(reply.action, CommandAction::convert);
+    EXPECT_EQ(reply.exitStatus, 0);
+    EXPECT_EQ(reply.standardOutput + reply.standardError, "");
+    EXPECT_EQ(reply.fileNames, c.choice);
+    EXPECT_EQ(fileNameEncoding(reply.fileNames, true), c.onUtf8Host);
+    EXPECT_EQ(fileNameEncoding(reply.fileNames, false), c.onOtherHost);
+  }
+  EXPECT_EQ(interpret({}).fileNames, FileNameChoice::locale);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ fixtures=$here/fixtures
 page_source=$here/../../docs/railconv.1
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -74,6 +74,7 @@ if command -v man > /dev/null && man --version > /dev/null 2>&1; then
 29|file not found
 30|open failure
 38|error during write
+41|insufficient virtual memory
 43|file name specification error
 64|input conversion error
 TABLE
@@ -98,7 +99,7 @@ status=$?
 [ "$status" -eq 0 ] || fail "--version exit status $status"
 [ "$output" = "railconv $version" ] || fail "--version printed '$output'"
 "$program" --help > "$work/help.txt" 2> "$work/help.err" || fail "--help exit status $?"
-grep -q '^Usage: railconv$' "$work/help.txt" || fail "--help printed no usage"
+grep -q '^Usage: railconv \[--file-names=locale|utf-8|shift-jis\]$' "$work/help.txt" || fail "--help printed no usage"
 [ -s "$work/help.err" ] && fail "--help wrote to standard error"
 "$program" rail.txt > "$work/usage.out" 2> "$work/usage.err" < /dev/null
 status=$?
@@ -121,6 +122,11 @@ outputs_of() {
   (cd "$work/$1" && for f in *; do
     case $f in name | console | tiny_network.txt) ;; *) printf '%s: ' "$f"; od -An -tx1 "$f" | tr -d '\n'; echo ;; esac
   done)
+}
+
+# The bytes of every file a run wrote, without the names, in a fixed order.
+contents_of() {
+  outputs_of "$1" | LC_ALL=C sed 's/^.*: //' | LC_ALL=C sort
 }
 
 # The console on a file, in a UTF-8 locale: the Shift-JIS transcript, unconverted.
@@ -158,8 +164,17 @@ else
   [ "$status" -eq 0 ] || fail "terminal run (LC_ALL=C) ended with status $status"
   cmp -s "$work/terminal-C/console" "$fixtures/tiny_network.console" ||
     fail "terminal with LC_ALL=C: the console is not the Shift-JIS transcript"
-  [ "$(outputs_of terminal-C)" = "$(outputs_of plain)" ] ||
+  # The same files; only their names follow the locale.
+  [ "$(contents_of terminal-C)" = "$(contents_of plain)" ] ||
     fail "terminal with LC_ALL=C: the files differ from those of the plain run"
+  # 路線台帳（改）.txt in Shift-JIS
+  [ -f "$work/terminal-C/$(printf '\x98\x48\x90\xfc\x91\xe4\x92\xa0\x81\x69\x89\xfc\x81\x6a.txt')" ] ||
+    fail "terminal with LC_ALL=C: the ledger does not have its Shift-JIS name"
+  if [ -n "$utf8_locale" ]; then
+    # 路線台帳（改）.txt in UTF-8
+    [ -f "$work/plain/$(printf '\xe8\xb7\xaf\xe7\xb7\x9a\xe5\x8f\xb0\xe5\xb8\xb3\xef\xbc\x88\xe6\x94\xb9\xef\xbc\x89.txt')" ] ||
+      fail "run with LC_ALL=$utf8_locale: the ledger does not have its UTF-8 name"
+  fi
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -37,88 +36,6 @@ const std::string kRouteName =
 const std::string kRouteNameUtf8 =
     "\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC\xE7\xB7\x9A\xEF\xBC\x88\xE4"
     "\xBB\x99\xE5\x8F\xB0\xE3\x80\x9C\xE7\x9B\x9B\xE5\xB2\xA1\xEF\xBC\x89";
-
-std::string converted(const std::vector<std::string>& pieces, bool finish = true) {
-  ShiftJisToUtf8 converter;
-  EXPECT_TRUE(converter.usable());
-  std::string out;
-  for (const std::string& piece : pieces) converter.convert(piece, out);
-  if (finish) converter.finish(out);
-  return out;
-}
-
-TEST(ShiftJisToUtf8, ConvertsCharactersAndShowsWhatDoesNotConvertAsQuestionMarks) {
-  struct Case {
-    const char* name;
-    std::string shiftJis;
-    std::string utf8;
-  };
-  const std::vector<Case> cases = {
-      {"ASCII row with its row end", "LINK DATA:   14\r\n", "LINK DATA:   14\r\n"},
-      {"backslash and tilde stay ASCII", "a\\b~c", "a\\b~c"},
-      {"control bytes stay", std::string("\t\x00\x1B\x7F", 4), std::string("\t\x00\x1B\x7F", 4)},
-      {"the prompt", kPrompt, kPromptUtf8},
-      {"route name with JR prefix", kRouteName, kRouteNameUtf8},
-      // （改）
-      {"full-width parentheses", "\x81\x69\x89\xFC\x81\x6A",
-       "\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89"},
-      // 〜 is the wave dash U+301C, not the full-width tilde U+FF5E
-      {"wave dash", "\x81\x60", "\xE3\x80\x9C"},
-      // ‖ − ¢ £ ¬ keep their JIS meaning too
-      {"other JIS symbols", "\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA",
-       "\xE2\x80\x96\xE2\x88\x92\xC2\xA2\xC2\xA3\xC2\xAC"},
-      // 　 (full-width space)
-      {"full-width space", "\x81\x40", "\xE3\x80\x80"},
-      // ｱ (half-width katakana, one byte)
-      {"half-width katakana", "\xB1", "\xEF\xBD\xB1"},
-      // ① (NEC row 13) and 髙 (IBM extension, both of its codes)
-      {"Windows extension characters", "\x87\x40\xFB\xFC\xEE\xE0",
-       "\xE2\x91\xA0\xE9\xAB\x99\xE9\xAB\x99"},
-      {"bytes that stand for no character",
-       "a\x80"
-       "b\xA0"
-       "c\xFD\xFE\xFF",
-       "a?b?c???"},
-      {"lead byte before a blank keeps the blank", "\x82 x", "? x"},
-      {"lead byte before the row end", "\x82\r\n", "?\r\n"},
-      // an unassigned pair is one character: its trail byte 0x40 is not shown as "@"
-      {"unassigned pair",
-       "\x85\x40"
-       "A",
-       "?A"},
-      {"lead byte at the very end", "ab\x82", "ab?"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(converted({c.shiftJis}), c.utf8);
-  }
-}
-
-TEST(ShiftJisToUtf8, ACharacterSplitAcrossWritesConvertsAsIfWrittenWhole) {
-  // A new-track-file row: two names with two-byte characters, lead and trail bytes alike.
-  const std::string row = "    1     1 " + kRouteName + "    " + kRouteName + "    \r\n";
-  const std::string whole = converted({row});
-  ASSERT_EQ(whole, "    1     1 " + kRouteNameUtf8 + "    " + kRouteNameUtf8 + "    \r\n");
-  for (size_t split = 0; split <= row.size(); ++split) {
-    SCOPED_TRACE("split at byte " + std::to_string(split));
-    EXPECT_EQ(converted({row.substr(0, split), row.substr(split)}), whole);
-  }
-  std::vector<std::string> bytes;
-  for (char byte : row) bytes.emplace_back(1, byte);
-  EXPECT_EQ(converted(bytes), whole);
-}
-
-TEST(ShiftJisToUtf8, ALeadByteWaitsForTheNextWriteAndNothingIsLost) {
-  ShiftJisToUtf8 converter;
-  std::string out;
-  converter.convert("ab\x82", out);
-  EXPECT_EQ(out, "ab");
-  converter.convert("\x69", out);  // Ｊ
-  EXPECT_EQ(out, "ab\xEF\xBC\xAA");
-  converter.convert("\x81", out);
-  converter.convert("\x60", out);  // 〜, whose table entry is not iconv's
-  EXPECT_EQ(out, "ab\xEF\xBC\xAA\xE3\x80\x9C");
-}
 
 // Records what reaches the terminal side, and can refuse writes like a vanished console.
 class RecordingSink : public ByteSink {
@@ -159,75 +76,11 @@ TEST(Utf8ConsoleSink, PassesOnARefusedWrite) {
   EXPECT_FALSE(sink.write("LINE DATA:    1\r\n"));
 }
 
-TEST(ConsoleShowsUtf8, OnlyATerminalInAUtf8Locale) {
-  struct Case {
-    bool isTerminal;
-    const char* codeset;
-    bool utf8;
-  };
-  const std::vector<Case> cases = {
-      {true, "UTF-8", true},   {true, "utf-8", true},
-      {true, "UTF8", true},    {true, "ANSI_X3.4-1968", false},
-      {true, "EUC-JP", false}, {true, "SHIFT_JIS", false},
-      {true, "UTF-16", false}, {true, "", false},
-      {false, "UTF-8", false}, {false, "ANSI_X3.4-1968", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.isTerminal ? "terminal, " : "no terminal, ") + c.codeset);
-    EXPECT_EQ(consoleShowsUtf8(c.isTerminal, c.codeset), c.utf8);
-  }
-}
-
-// Sets the locale variables for one test and puts them back afterwards.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~LocaleEnvironment() {
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
-  void set(const char* lcAll, const char* lang) {
-    for (const char* name : kNames) unsetenv(name);
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-    if (lang) setenv("LANG", lang, 1);
-  }
-
- private:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
-};
-
-TEST(EnvironmentCodeset, ReadsTheEnvironmentAndLeavesTheProgramLocaleAlone) {
-  LocaleEnvironment environment;
-  environment.set("C", nullptr);
-  EXPECT_FALSE(consoleShowsUtf8(true, environmentCodeset()));
-  environment.set(nullptr, nullptr);
-  EXPECT_FALSE(consoleShowsUtf8(true, environmentCodeset()));
-  environment.set("no_SUCH.locale", nullptr);
-  EXPECT_EQ(environmentCodeset(), "");
-
-  environment.set(nullptr, "C.UTF-8");
-  const std::string codeset = environmentCodeset();
-  if (codeset.empty()) GTEST_SKIP() << "the C.UTF-8 locale is not installed here";
-  EXPECT_TRUE(consoleShowsUtf8(true, codeset)) << codeset;
-  environment.set("C.UTF-8", "C");  // LC_ALL wins over LANG
-  EXPECT_TRUE(consoleShowsUtf8(true, environmentCodeset()));
-
-  // Numbers are still read with a point, whatever the environment says.
-  environment.set("C.UTF-8", nullptr);
-  environmentCodeset();
-  EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
-  EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
+TEST(ConsoleShowsUtf8, OnlyATerminalOnAUtf8Host) {
+  EXPECT_TRUE(consoleShowsUtf8(true, true));
+  EXPECT_FALSE(consoleShowsUtf8(true, false));
+  EXPECT_FALSE(consoleShowsUtf8(false, true));
+  EXPECT_FALSE(consoleShowsUtf8(false, false));
 }
 
 // Reads what arrived at `fd` until `size` bytes are there or nothing more comes.
@@ -325,10 +178,10 @@ struct ConsoleRun {
   MemoryFileSystem files;
 };
 
-// A whole run over tinyNetwork() whose console goes through makeConsoleSink(fd, codeset).
-void runWithConsole(ConsoleRun& run, int fd, std::string_view codeset) {
+// A whole run over tinyNetwork() whose console goes through makeConsoleSink(fd, hostUsesUtf8).
+void runWithConsole(ConsoleRun& run, int fd, bool hostUsesUtf8) {
   run.files.files["tiny.txt"] = tinyNetwork();
-  RecordWriter console(makeConsoleSink(fd, codeset), UnitId{kConsoleOutputUnit, "stdout"},
+  RecordWriter console(makeConsoleSink(fd, hostUsesUtf8), UnitId{kConsoleOutputUnit, "stdout"},
                        FlushPolicy::eachRow);
   RecordReader input(std::make_unique<StringSource>("tiny.txt\n"),
                      UnitId{kConsoleInputUnit, "stdin"});
@@ -341,7 +194,7 @@ TEST(ConsoleSink, NoTerminalGetsTheShiftJisTranscriptEvenInAUtf8Locale) {
   Pipe pipe;
   ASSERT_GE(pipe.writeEnd, 0);
   ConsoleRun run;
-  runWithConsole(run, pipe.writeEnd, "UTF-8");
+  runWithConsole(run, pipe.writeEnd, true);
   ASSERT_EQ(run.exitStatus, 0);
   const std::string expected = tinyNetworkConsole(false);
   EXPECT_EQ(readBytes(pipe.readEnd, expected.size()), expected);
@@ -351,7 +204,7 @@ TEST(ConsoleSink, ATerminalInAUtf8LocaleGetsTheTranscriptInUtf8) {
   PseudoTerminal pty;
   ASSERT_GE(pty.terminal, 0) << "no pseudo-terminal";
   ConsoleRun run;
-  runWithConsole(run, pty.terminal, "UTF-8");
+  runWithConsole(run, pty.terminal, true);
   ASSERT_EQ(run.exitStatus, 0);
   const std::string expected = tinyNetworkConsole(true);
   EXPECT_EQ(readBytes(pty.master, expected.size()), expected);
@@ -359,7 +212,7 @@ TEST(ConsoleSink, ATerminalInAUtf8LocaleGetsTheTranscriptInUtf8) {
   // The files and their names are the same as in a run without a terminal.
   Pipe pipe;
   ConsoleRun plain;
-  runWithConsole(plain, pipe.writeEnd, "UTF-8");
+  runWithConsole(plain, pipe.writeEnd, true);
   EXPECT_EQ(run.files.files, plain.files.files);
   // 21ＪＲ東北本線（仙台〜盛岡）.trk, in Shift-JIS
   EXPECT_EQ(run.files.files.count("21" + kRouteName + ".trk"), 1u);
@@ -369,7 +222,7 @@ TEST(ConsoleSink, ATerminalInAnotherLocaleGetsTheShiftJisTranscript) {
   PseudoTerminal pty;
   ASSERT_GE(pty.terminal, 0) << "no pseudo-terminal";
   ConsoleRun run;
-  runWithConsole(run, pty.terminal, "ANSI_X3.4-1968");
+  runWithConsole(run, pty.terminal, false);
   ASSERT_EQ(run.exitStatus, 0);
   const std::string expected = tinyNetworkConsole(false);
   EXPECT_EQ(readBytes(pty.master, expected.size()), expected);

@@ -66,7 +66,11 @@ void drain(int fd, std::string& into) {
 }  // namespace
 
 ProgramResult runProgram(const fs::path& folder, const std::optional<std::string>& stdinBytes,
-                         const std::string& program) {
+                         const ProgramStart& start) {
+  std::vector<char*> argv{const_cast<char*>(start.program.c_str())};
+  for (const std::string& argument : start.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
   pid_t pid = ::fork();
@@ -77,7 +81,8 @@ ProgramResult runProgram(const fs::path& folder, const std::optional<std::string
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     if (!stdinBytes) ::close(0);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::setenv("LC_ALL", start.locale.c_str(), 1);
+    ::execv(start.program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(in[0]);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace railconv::e2e {
 
@@ -34,11 +35,19 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// How the program is started: its arguments and the locale it finds in LC_ALL. The locale
+// is always the test's own choice; "C" unless a test says otherwise.
+struct ProgramStart {
+  std::vector<std::string> arguments;
+  std::string locale = "C";
+  std::string program = RAILCONV_BINARY;
+};
+
 // Runs the program in `folder` with `stdinBytes` as its standard input; with nothing, the
 // program starts with its standard input closed.
 ProgramResult runProgram(const std::filesystem::path& folder,
                          const std::optional<std::string>& stdinBytes,
-                         const std::string& program = RAILCONV_BINARY);
+                         const ProgramStart& start = {});
 
 // The bytes of a file, or nothing when it cannot be read.
 std::optional<std::string> readBytes(const std::filesystem::path& path);

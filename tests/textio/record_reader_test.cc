@@ -92,34 +92,69 @@ TEST(RecordReader, SplitsRows) {
   }
 }
 
-TEST(RecordReader, RowsLongerThanTheReadChunk) {
-  const size_t chunk = size_t{1} << 20;
-  const std::string longRow(chunk + 10, 'a');
-  const std::string longerRow(3 * chunk + 7, 'b');
-  // A row whose CR is the last byte of the first chunk and whose LF starts the next one.
-  const std::string crAtEdge(chunk - 1, 'c');
+TEST(RecordReader, RowsOverTheReadChunkAndTheKeptLength) {
+  const size_t kept = kMaxRowLength;
+  const std::string whole(kept, 'a');           // the longest row kept whole
+  const std::string oneMore(kept + 1, 'b');     // cut by one byte
+  const std::string longer(3 * kept + 7, 'c');  // cut, its rest over several reads
+  const std::string shorter(kept - 1, 'd');     // its CR ends the first chunk
+  const std::string crKept = whole + "\r";      // a CR within the row counts
   struct Case {
     const char* name;
     std::string bytes;
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"long row then short rows", longRow + "\nx\r\ny", {longRow, "x", "y"}},
-      {"short row then a long last row without LF", "x\n" + longerRow, {"x", longerRow}},
-      {"CR at the chunk edge", crAtEdge + "\r\nz\n", {crAtEdge, "z"}},
-      {"LF at the chunk edge", crAtEdge + "\nz\n", {crAtEdge, "z"}},
-      {"two long rows with CR LF", longRow + "\r\n" + longerRow + "\r\n", {longRow, longerRow}},
+      {"longest whole row with CR LF", whole + "\r\nx\r\ny", {whole, "x", "y"}},
+      {"longest whole row as the last row", "x\n" + whole, {"x", whole}},
+      {"one byte more is cut", oneMore + "\nx\n", {oneMore.substr(0, kept), "x"}},
+      {"long row cut and read past", longer + "\r\nx\n", {longer.substr(0, kept), "x"}},
+      {"long last row without LF", "x\n" + longer, {"x", longer.substr(0, kept)}},
+      {"two long rows",
+       longer + "\n" + oneMore + "\r\n",
+       {longer.substr(0, kept), oneMore.substr(0, kept)}},
+      {"CR at the chunk edge", shorter + "\r\nz\n", {shorter, "z"}},
+      {"LF at the chunk edge", shorter + "\nz\n", {shorter, "z"}},
+      {"CR not before the LF is a row byte", crKept + "\r\n", {whole}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RecordReader reader(std::make_unique<StringSource>(c.bytes), kRailUnit);
-    std::vector<std::string> rows = allRows(reader);
-    ASSERT_EQ(rows.size(), c.rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_TRUE(rows[i] == c.rows[i]) << "row length " << rows[i].size();
+  for (size_t piece : {size_t{4093}, size_t{1} << 24}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      RecordReader reader(std::make_unique<PieceSource>(c.bytes, piece), kRailUnit);
+      std::vector<std::string> rows = allRows(reader);
+      ASSERT_EQ(rows.size(), c.rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rows[i] == c.rows[i]) << "row length " << rows[i].size();
+      }
     }
   }
+}
+
+// Endless bytes without a line feed for `length` bytes, then "\nnext\n"; nothing is held.
+class EndlessRowSource : public ByteSource {
+ public:
+  explicit EndlessRowSource(size_t length) : length_(length) {}
+  bool read(char* buffer, size_t capacity, size_t& got) override {
+    const std::string_view tail = "\nnext\n";
+    got = 0;
+    while (got < capacity && position_ < length_ + tail.size()) {
+      buffer[got++] = position_ < length_ ? 'z' : tail[position_ - length_];
+      ++position_;
+    }
+    return true;
+  }
+
+ private:
+  size_t length_;
+  size_t position_ = 0;
+};
+
+TEST(RecordReader, ARowWithoutEndForManyMegabytesIsReadPast) {
+  RecordReader reader(std::make_unique<EndlessRowSource>(size_t{64} << 20), kRailUnit);
+  EXPECT_EQ(reader.readRow(), std::string(kMaxRowLength, 'z'));
+  EXPECT_EQ(reader.readRow(), "next");
+  EXPECT_FALSE(reader.readRowOrEnd().has_value());
 }
 
 TEST(RecordReader, ManyRowsOverSeveralChunks) {

@@ -1,0 +1,16 @@
+// How signals meet a run. A console that goes away (SIGPIPE) and a file-size limit
+// (SIGXFSZ) do not end it: the write then fails, and a refused file write is failure 38.
+// An interruption (SIGINT, SIGTERM, SIGHUP) leaves one line on standard error saying that
+// the files in the folder are incomplete, then ends the process by that signal as usual
+// (status 128 + its number). A signal ignored when the program starts (nohup) stays ignored.
+#pragma once
+
+namespace railconv {
+
+// For every start, --help and --version included.
+void ignoreConsoleLoss();
+
+// For a conversion run, before its first file is opened.
+void prepareSignalsForRun();
+
+}  // namespace railconv

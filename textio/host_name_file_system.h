@@ -1,0 +1,38 @@
+// Output file names in the host's encoding. The run builds every name in Shift-JIS; where
+// the host names files in UTF-8, each output is created under the UTF-8 form of its name,
+// with "_" for a character that does not convert (never "?", which shells read as a
+// pattern). The railway data file is opened by its name as typed.
+#pragma once
+
+#include "textio/shift_jis_utf8.h"
+#include "textio/text_file.h"
+
+namespace railconv {
+
+enum class FileNameEncoding { shiftJis, utf8 };
+
+// A file system that creates its outputs under their host names on the file system behind it.
+class HostNameFileSystem : public FileSystem {
+ public:
+  HostNameFileSystem(std::unique_ptr<FileSystem> files, FileNameEncoding encoding)
+      : files_(std::move(files)), encoding_(encoding) {}
+
+  std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override {
+    return files_->openForReading(unit, name);
+  }
+  std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
+                                           OpenMode mode) override {
+    return files_->openForWriting(unit, outputName(name), mode);
+  }
+  std::string pathForMessages(std::string_view name) override {
+    return files_->pathForMessages(name);
+  }
+  std::string outputName(std::string_view name) override;
+
+ private:
+  std::unique_ptr<FileSystem> files_;
+  FileNameEncoding encoding_;
+  ShiftJisToUtf8 converter_{"_"};  // one for the run: a run creates thousands of names
+};
+
+}  // namespace railconv
