@@ -24,8 +24,9 @@ using Files = std::map<std::string, std::string>;
 // its track file's name.
 const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
 
-ProgramResult runOn(const TempFolder& run, const std::string& typedName) {
-  return runProgram(run.path(), typedName + "\n");
+ProgramResult runOn(const TempFolder& run, const std::string& typedName,
+                    const ProgramStart& start = {}) {
+  return runProgram(run.path(), typedName + "\n", start);
 }
 
 TEST(OutputFaults, FolderWithoutWriteAccessStopsAtTheLedger) {
@@ -436,53 +437,68 @@ TEST(CapacityStops, AtTheLimitTheRunIsWhole) {
 
 struct HostileName {
   const char* name;
-  std::string routeName;  // the route record's name field
-  std::string fileName;   // the track file it must give, in the run folder
+  std::string routeName;     // the route record's name field
+  std::string fileName;      // the track file it must give, in the run folder
+  std::string utf8FileName;  // the same with UTF-8 file names
 };
+
+// 無名路線 in UTF-8
+const std::string kUnnamedMarkerUtf8 = "\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A";
 
 TEST(HostileRouteNames, TrackFilesStayInTheRunFolder) {
   const std::vector<HostileName> cases = {
-      {"slash", "/", "21_.trk"},
-      {"dot dot", "..", "21...trk"},
-      {"parent path", "../x", "21.._x.trk"},
-      {"deep parent path", "../../../../tmp/evil", "21.._.._.._.._tmp_evil.trk"},
-      {"absolute path", "/etc/passwd", "21_etc_passwd.trk"},
-      {"NUL byte", std::string("a\0b", 3), "21a_b.trk"},
-      {"NUL bytes only", std::string("\0\0\0", 3), "21___.trk"},
-      {"leading dot", ".hidden", "21.hidden.trk"},
-      {"control bytes", "\x01\x1b[31m\x7f", "21\x01\x1b[31m\x7f.trk"},
-      {"tab", "a\tb", "21a\tb.trk"},
-      {"carriage return", "x\ry", "21x\ry.trk"},
-      {"no name at all", "", "21.trk"},
-      {"slash after a lead byte", "\x90/x", "21\x90_x.trk"},
-      {"unnamed marker before a parent path", kUnnamedMarker + "/..", kUnnamedMarker + "_...trk"},
+      {"slash", "/", "21_.trk", "21_.trk"},
+      {"dot dot", "..", "21...trk", "21...trk"},
+      {"parent path", "../x", "21.._x.trk", "21.._x.trk"},
+      {"deep parent path", "../../../../tmp/evil", "21.._.._.._.._tmp_evil.trk",
+       "21.._.._.._.._tmp_evil.trk"},
+      {"absolute path", "/etc/passwd", "21_etc_passwd.trk", "21_etc_passwd.trk"},
+      {"NUL byte", std::string("a\0b", 3), "21a_b.trk", "21a_b.trk"},
+      {"NUL bytes only", std::string("\0\0\0", 3), "21___.trk", "21___.trk"},
+      {"leading dot", ".hidden", "21.hidden.trk", "21.hidden.trk"},
+      {"control bytes", "\x01\x1b[31m\x7f", "21\x01\x1b[31m\x7f.trk", "21\x01\x1b[31m\x7f.trk"},
+      {"tab", "a\tb", "21a\tb.trk", "21a\tb.trk"},
+      {"carriage return", "x\ry", "21x\ry.trk", "21x\ry.trk"},
+      {"no name at all", "", "21.trk", "21.trk"},
+      // In UTF-8 the "_" that stands for "/" is the trail byte of 0x90 0x5F, 祟
+      {"slash after a lead byte", "\x90/x", "21\x90_x.trk", "21\xE7\xA5\x9Ex.trk"},
+      {"unnamed marker before a parent path", kUnnamedMarker + "/..", kUnnamedMarker + "_...trk",
+       kUnnamedMarkerUtf8 + "_...trk"},
   };
   const SmallNetworkOutputs out = smallNetworkOutputs();
-  for (const HostileName& c : cases) {
-    SCOPED_TRACE(c.name);
-    RailwayFile file = smallNetwork();
-    file.routes[0].name = c.routeName;
-    const std::string input = file.bytes();
-    TempFolder outer;
-    TempFolder run(outer.path());
-    run.writeFile("input.txt", input);
-    ProgramResult result = runOn(run, "input.txt");
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(printable(result.stderrBytes), "");
-    EXPECT_EQ(printable(result.stdoutBytes, 1000),
-              printable(out.consoleBeforeTracks + newTrackFileRow(1, 1, c.routeName, c.routeName) +
-                            newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine) + lineRows(2, 0),
-                        1000));
-    expectSameEntries(
-        folderEntries(run.path()),
-        {{"input.txt", input},
-         {kLedgerName, ledgerRow(21000300, 3, c.routeName) + ledgerRow(22000100, 3, kAkasakaLine)},
-         {"station.pot", out.stationPot},
-         {c.fileName, trackHeader(false) + trackSegment(c.routeName, 1, file.links[0].points) +
-                          trackSegment(c.routeName, 2, file.links[1].points)},
-         {kAkasakaTrack, out.akasakaTrack}});
-    expectSameEntries(folderEntries(outer.path()),
-                      {{run.path().filename().string(), "\x01<folder>"}});
+  for (bool utf8 : {false, true}) {
+    ProgramStart start;
+    if (utf8) start.arguments = {"--file-names=utf-8"};
+    // 路線台帳（改）.txt in UTF-8
+    const std::string ledgerName = utf8 ? kLedgerNameUtf8 : kLedgerName;
+    for (const HostileName& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (utf8 ? ", UTF-8 names" : ", Shift-JIS names"));
+      RailwayFile file = smallNetwork();
+      file.routes[0].name = c.routeName;
+      const std::string input = file.bytes();
+      TempFolder outer;
+      TempFolder run(outer.path());
+      run.writeFile("input.txt", input);
+      ProgramResult result = runOn(run, "input.txt", start);
+      EXPECT_EQ(result.exitStatus, 0);
+      EXPECT_EQ(printable(result.stderrBytes), "");
+      EXPECT_EQ(
+          printable(result.stdoutBytes, 1000),
+          printable(out.consoleBeforeTracks + newTrackFileRow(1, 1, c.routeName, c.routeName) +
+                        newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine) + lineRows(2, 0),
+                    1000));
+      expectSameEntries(
+          folderEntries(run.path()),
+          {{"input.txt", input},
+           {ledgerName, ledgerRow(21000300, 3, c.routeName) + ledgerRow(22000100, 3, kAkasakaLine)},
+           {"station.pot", out.stationPot},
+           {utf8 ? c.utf8FileName : c.fileName,
+            trackHeader(false) + trackSegment(c.routeName, 1, file.links[0].points) +
+                trackSegment(c.routeName, 2, file.links[1].points)},
+           {utf8 ? kAkasakaTrackUtf8 : kAkasakaTrack, out.akasakaTrack}});
+      expectSameEntries(folderEntries(outer.path()),
+                        {{run.path().filename().string(), "\x01<folder>"}});
+    }
   }
 }
 

@@ -12,6 +12,9 @@ namespace railconv::e2e {
 
 inline const std::string kAozoraTrack = "21" + kAozoraLine + ".trk";    // 21青空線.trk
 inline const std::string kAkasakaTrack = "22" + kAkasakaLine + ".trk";  // 22赤坂線.trk
+// The same two with UTF-8 file names
+inline const std::string kAozoraTrackUtf8 = "21\xE9\x9D\x92\xE7\xA9\xBA\xE7\xB7\x9A.trk";
+inline const std::string kAkasakaTrackUtf8 = "22\xE8\xB5\xA4\xE5\x9D\x82\xE7\xB7\x9A.trk";
 
 constexpr int32_t kDegree = 36000;
 
