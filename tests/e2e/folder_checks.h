@@ -98,6 +98,8 @@ inline std::string failureText(int number) {
       return "open failure";
     case 38:
       return "error during write";
+    case 41:
+      return "insufficient virtual memory";
     case 43:
       return "file name specification error";
     case 64:

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,31 +57,34 @@ std::optional<std::string> readBytes(const fs::path& path) {
   return bytes.str();
 }
 
-namespace {
-
-void drain(int fd, std::string& into) {
-  char buffer[65536];
-  ssize_t n = ::read(fd, buffer, sizeof buffer);
-  if (n > 0) into.append(buffer, static_cast<size_t>(n));
-}
-
-}  // namespace
-
-ProgramResult runProgram(const fs::path& folder, const std::optional<std::string>& stdinBytes,
-                         const ProgramStart& start) {
-  std::vector<char*> argv{const_cast<char*>(start.program.c_str())};
-  for (const std::string& argument : start.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
+RunningProgram::RunningProgram(const fs::path& folder, const ProgramStart& start) {
+  // A program that ended before reading its input must not end the test with it.
+  ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  if (start.nonBlockingInput) ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  std::vector<char*> argv{const_cast<char*>(start.program.c_str())};
+  for (const std::string& argument : start.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    if (!stdinBytes) ::close(0);
+    if (start.closedInput) ::close(0);
+    if (!start.stdoutPath.empty()) {
+      int fd = ::open(start.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(127);
+      ::close(fd);
+    }
+    for (const auto& [resource, value] : start.limits) {
+      rlimit limit{value, value};
+      if (::setrlimit(resource, &limit) != 0) ::_exit(127);
+    }
+    for (int number : start.ignoredSignals) ::signal(number, SIG_IGN);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     ::setenv("LC_ALL", start.locale.c_str(), 1);
     ::execv(start.program.c_str(), argv.data());
@@ -88,33 +93,85 @@ ProgramResult runProgram(const fs::path& folder, const std::optional<std::string
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
-  if (stdinBytes) {
-    // Small inputs only: a typed file name fits any pipe buffer.
-    ssize_t ignored = ::write(in[1], stdinBytes->data(), stdinBytes->size());
-    (void)ignored;
+  input_ = in[1];
+  output_ = out[0];
+  errors_ = err[0];
+}
+
+RunningProgram::~RunningProgram() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
   }
-  ::close(in[1]);
-  ProgramResult result;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  int open = 2;
-  while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) break;
-    for (pollfd& p : fds) {
-      if (p.fd < 0 || p.revents == 0) continue;
-      std::string& target = p.fd == out[0] ? result.stdoutBytes : result.stderrBytes;
-      size_t before = target.size();
-      drain(p.fd, target);
-      if (target.size() == before) {
-        ::close(p.fd);
-        p.fd = -1;
-        --open;
-      }
+  for (int fd : {input_, output_, errors_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+bool RunningProgram::collect(int timeoutMs) {
+  pollfd fds[2] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+  if (output_ < 0 && errors_ < 0) return false;
+  if (::poll(fds, 2, timeoutMs) <= 0) return true;
+  for (pollfd& p : fds) {
+    if (p.fd < 0 || p.revents == 0) continue;
+    int& fd = p.fd == output_ ? output_ : errors_;
+    std::string& target = p.fd == output_ ? result_.stdoutBytes : result_.stderrBytes;
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      target.append(buffer, static_cast<size_t>(n));
+    } else {
+      ::close(fd);
+      fd = -1;
     }
   }
+  return output_ >= 0 || errors_ >= 0;
+}
+
+bool RunningProgram::waitForOutput(std::string_view text) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    if (result_.stdoutBytes.find(text) != std::string::npos) return true;
+    if (!collect(10)) return false;
+  }
+  return false;
+}
+
+void RunningProgram::type(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(input_, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void RunningProgram::closeInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
+void RunningProgram::sendSignal(int number) {
+  ::kill(pid_, number);
+}
+
+ProgramResult RunningProgram::finish() {
+  closeInput();
+  while (collect(-1)) {
+  }
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  result_.endedBySignal = WIFSIGNALED(status);
+  result_.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result_;
+}
+
+ProgramResult runProgram(const fs::path& folder, const std::optional<std::string>& stdinBytes,
+                         const ProgramStart& start) {
+  ProgramStart started = start;
+  started.closedInput = !stdinBytes.has_value();
+  RunningProgram program(folder, started);
+  if (stdinBytes) program.type(*stdinBytes);
+  return program.finish();
 }
 
 }  // namespace railconv::e2e

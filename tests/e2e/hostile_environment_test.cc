@@ -1,0 +1,238 @@
+// Runs in a hostile environment: limits on file size and memory, rows without end, inputs
+// that cannot be read twice, files swapped during the run, signals, a non-blocking console,
+// a help text that cannot be written. Each ends with its failure line or runs normally.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/folder_checks.h"
+#include "e2e/program_run.h"
+#include "e2e/railway_file_builder.h"
+#include "e2e/small_network.h"
+
+namespace railconv::e2e {
+namespace {
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimitsWork = false;  // the sanitizer reserves terabytes up front
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceLimitsWork = false;
+#else
+constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+#else
+constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+
+Files smallNetworkFiles(const std::string& input) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  return {{"input.txt", input},
+          {kLedgerName, out.ledger},
+          {"station.pot", out.stationPot},
+          {kAozoraTrack, out.aozoraTrack},
+          {kAkasakaTrack, out.akasakaTrack}};
+}
+
+TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const unsigned long limit = 300;  // the ledger and station.pot fit, the first track file not
+  ASSERT_LT(out.ledger.size(), limit);
+  ASSERT_LT(out.stationPot.size(), limit);
+  ASSERT_GT(out.aozoraTrack.size(), limit);
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  ProgramStart start;
+  start.limits = {{RLIMIT_FSIZE, limit}};
+  ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+  EXPECT_FALSE(result.endedBySignal);
+  expectFailure(result, 38, 20, fullPath(run.path(), kAozoraTrack));
+  expectSameEntries(folderEntries(run.path()), {{"input.txt", input},
+                                                {kLedgerName, out.ledger},
+                                                {"station.pot", out.stationPot},
+                                                {kAozoraTrack, out.aozoraTrack.substr(0, limit)}});
+}
+
+// The smallest address space, in steps of 1 MiB, in which a run over the small network
+// completes: the program's own start-up needs, whatever the build.
+unsigned long smallestAddressSpace() {
+  TempFolder run;
+  run.writeFile("input.txt", smallNetwork().bytes());
+  for (unsigned long mib = 4; mib < 1024; ++mib) {
+    ProgramStart start;
+    start.limits = {{RLIMIT_AS, mib << 20}};
+    TempFolder attempt;
+    attempt.writeFile("input.txt", smallNetwork().bytes());
+    if (runProgram(attempt.path(), std::string("input.txt\n"), start).exitStatus == 0) {
+      return mib << 20;
+    }
+  }
+  return 0;
+}
+
+TEST(HostileEnvironment, MemoryStaysBoundedAndRunningOutIsFailure41) {
+  if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "address space limits do not work here";
+  const unsigned long baseline = smallestAddressSpace();
+  ASSERT_GT(baseline, 0u);
+  ProgramStart start;
+  start.limits = {{RLIMIT_AS, baseline + (8ul << 20)}};
+
+  // A station row 32 MiB long: its first bytes are the record; the rest is read past.
+  RailwayFile longRow = smallNetwork();
+  std::vector<Row> rows = longRow.rows();
+  for (Row& row : rows) {
+    if (row.section == Section::station) row.text += std::string(32u << 20, ' ');
+  }
+  const std::string longInput = RailwayFile::joinRows(rows);
+  {
+    TempFolder run;
+    run.writeFile("input.txt", longInput);
+    ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+    EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+    EXPECT_TRUE(folderEntries(run.path()) == smallNetworkFiles(longInput));
+  }
+
+  // The console's typed row without end for 32 MiB: the name is its first 80 bytes.
+  {
+    const std::string input = smallNetwork().bytes();
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    RunningProgram program(run.path(), start);
+    ASSERT_TRUE(program.waitForOutput(kPrompt));
+    program.type("input.txt" + std::string(80 - 9, ' '));
+    const std::string blanks(1 << 20, ' ');
+    for (int i = 0; i < 32; ++i) program.type(blanks);
+    program.type("\n");
+    ProgramResult result = program.finish();
+    EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+    expectSameEntries(folderEntries(run.path()), smallNetworkFiles(input));
+  }
+
+  // Three million points: more than 8 MiB more than the small network needs.
+  RailwayFile many = smallNetwork();
+  for (int32_t i = 0; i < 6000; ++i)
+    many.links.push_back({5000 + i, 6000, wholeDegreePoints(500, 35)});
+  TempFolder run;
+  run.writeFile("input.txt", many.bytes());
+  ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+  EXPECT_FALSE(result.endedBySignal);
+  expectFailure(result, 41, 10, fullPath(run.path(), "input.txt"));
+  EXPECT_EQ(result.stdoutBytes, kPrompt);
+}
+
+TEST(HostileEnvironment, AnInputThatCannotBeReadAgainIsRefusedBeforeAnyOutput) {
+  TempFolder run;
+  ASSERT_EQ(::mkfifo((run.path() / "fifo").c_str(), 0600), 0);
+  const std::string socketPath = (run.path() / "socket").string();
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO without a writer", "fifo", fullPath(run.path(), "fifo")},
+      {"a socket", "socket", fullPath(run.path(), "socket")},
+      {"a character device", "/dev/zero", "/dev/zero"},
+      {"standard input by name", "/dev/stdin", "/dev/stdin"},
+  };
+  const Files before = folderEntries(run.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = runProgram(run.path(), c.typed + "\n");
+    expectFailure(result, 30, 10, c.path);
+    EXPECT_EQ(result.stdoutBytes, kPrompt);
+    EXPECT_EQ(folderEntries(run.path()), before);
+  }
+  ::close(sock);
+}
+
+TEST(HostileEnvironment, AnInterruptionSaysTheFilesAreIncompleteAndEndsByItsSignal) {
+  struct Case {
+    int number;
+    const char* name;
+  };
+  const std::vector<Case> cases = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    RunningProgram program(run.path(), {});
+    ASSERT_TRUE(program.waitForOutput(kPrompt));
+    program.sendSignal(c.number);
+    ProgramResult result = program.finish();
+    EXPECT_TRUE(result.endedBySignal);
+    EXPECT_EQ(result.exitStatus, 128 + c.number);
+    EXPECT_EQ(result.stderrBytes, std::string("railconv: interrupted (") + c.name +
+                                      "): the files in this folder are incomplete\r\n");
+  }
+}
+
+TEST(HostileEnvironment, ASignalIgnoredAtTheStartStaysIgnored) {
+  const std::string input = smallNetwork().bytes();
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  ProgramStart start;
+  start.ignoredSignals = {SIGHUP};  // as nohup starts it
+  RunningProgram program(run.path(), start);
+  ASSERT_TRUE(program.waitForOutput(kPrompt));
+  program.sendSignal(SIGHUP);
+  program.type("input.txt\n");
+  ProgramResult result = program.finish();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.stderrBytes, "");
+  expectSameEntries(folderEntries(run.path()), smallNetworkFiles(input));
+}
+
+TEST(HostileEnvironment, ANonBlockingConsoleInputIsWaitedFor) {
+  const std::string input = smallNetwork().bytes();
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  ProgramStart start;
+  start.nonBlockingInput = true;
+  RunningProgram program(run.path(), start);
+  ASSERT_TRUE(program.waitForOutput(kPrompt));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  program.type("input.txt\n");
+  ProgramResult result = program.finish();
+  EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+  EXPECT_EQ(result.stdoutBytes, smallNetworkOutputs().console);
+  expectSameEntries(folderEntries(run.path()), smallNetworkFiles(input));
+}
+
+TEST(HostileEnvironment, AHelpOrVersionTextThatCannotBeWrittenIsAnError) {
+  for (const char* argument : {"--help", "--version"}) {
+    SCOPED_TRACE(argument);
+    TempFolder run;
+    ProgramStart start;
+    start.arguments = {argument};
+    start.stdoutPath = "/dev/full";
+    ProgramResult result = runProgram(run.path(), std::string(), start);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.stderrBytes,
+              "railconv: cannot write to standard output: No space left on device\n");
+  }
+}
+
+}  // namespace
+}  // namespace railconv::e2e
