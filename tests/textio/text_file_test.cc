@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_file_system.h"
 #include "tests/textio/run_failure_capture.h"
+#include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
 
 namespace railconv {
@@ -160,6 +162,68 @@ TEST_F(TextFileTest, ReadingLeavesTheFileUnchanged) {
   EXPECT_EQ(readFile("rail.txt"), bytes);
 }
 
+TEST_F(TextFileTest, EveryReadingOfAnInputReadsTheFileFirstOpened) {
+  writeFile("rail.txt", "first\nversion\n");
+  RecordReader first = openTextForReading(files_, 10, "rail.txt");
+  EXPECT_EQ(first.readRow(), "first");
+  closeText(first);
+  // An edited copy moved over the name, then the name removed: the run reads on what it
+  // opened first, from its start each time.
+  writeFile("edited.txt", "edited\n");
+  fs::rename("edited.txt", "rail.txt");
+  RecordReader second = openTextForReading(files_, 10, "rail.txt");
+  EXPECT_EQ(second.readRow(), "first");
+  closeText(second);
+  fs::remove("rail.txt");
+  RecordReader third = openTextForReading(files_, 10, "rail.txt");
+  EXPECT_EQ(third.readRow(), "first");
+  EXPECT_EQ(third.readRow(), "version");
+  EXPECT_FALSE(third.readRowOrEnd().has_value());
+}
+
+TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
+  struct Case {
+    const char* name;
+    void (*replace)();  // what happens to 21a.trk between its creation and the append
+  };
+  const std::vector<Case> cases = {
+      {"a link to a file outside",
+       [] {
+         fs::remove("21a.trk");
+         fs::create_symlink("../outside.txt", "21a.trk");
+       }},
+      {"another file moved over it",
+       [] {
+         writeFile("other.trk", "other\r\n");
+         fs::rename("other.trk", "21a.trk");
+       }},
+      {"a link to its own content moved aside",
+       [] {
+         fs::rename("21a.trk", "moved.trk");
+         fs::create_symlink("moved.trk", "21a.trk");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directory(c.name);
+    fs::current_path(folder_ / c.name);
+    writeFile("../outside.txt", "outside\r\n");
+    PosixFileSystem files;
+    RecordWriter created = openText(files, 20, "21a.trk", OpenMode::newMode);
+    created.writeLiteral("H  header").finish();
+    closeText(created);
+    RecordWriter same = openText(files, 20, "21a.trk", OpenMode::appendMode);
+    same.writeLiteral("T  one").finish();
+    closeText(same);
+    c.replace();
+    std::optional<RunFailure> failure =
+        runFailureOf([&] { openText(files, 20, "21a.trk", OpenMode::appendMode); });
+    expectFailure(failure, kCannotOverwrite, 20, (folder_ / c.name / "21a.trk").string());
+    EXPECT_EQ(readFile("../outside.txt"), "outside\r\n");
+    fs::current_path(folder_);
+  }
+}
+
 TEST_F(TextFileTest, OpenRefusals) {
   writeFile("plain.txt", "x\n");
   fs::create_directory("folder");
@@ -252,6 +316,7 @@ TEST(OpenFailureNumber, ErrnoValues) {
       {EEXIST, OpenMode::defaultMode, kOpenFailure},
       {EISDIR, OpenMode::defaultMode, kOpenFailure},
       {ELOOP, OpenMode::defaultMode, kOpenFailure},
+      {ELOOP, OpenMode::appendMode, kCannotOverwrite},
       {EMFILE, OpenMode::newMode, kOpenFailure},
   };
   for (const Case& c : cases) {
@@ -336,6 +401,34 @@ TEST_F(TextFileTest, FullPathForMessages) {
       EXPECT_EQ(fullPathForMessages(c.name), fs::absolute(c.name).lexically_normal().string());
     }
   }
+}
+
+TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
+  // 路線台帳（改）.txt in Shift-JIS and in UTF-8
+  const std::string ledger = "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
+  const std::string ledgerUtf8 =
+      "\xE8\xB7\xAF\xE7\xB7\x9A\xE5\x8F\xB0\xE5\xB8\xB3\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89.txt";
+  MemoryFileSystem memory;
+  memory.files[ledger] = "typed\n";
+  HostNameFileSystem files(memory, FileNameEncoding::utf8);
+  RecordReader input = openTextForReading(files, 10, ledger);
+  EXPECT_EQ(input.readRow(), "typed");
+  EXPECT_EQ(input.unit().path, fullPathForMessages(ledger, files.currentDirectory()));
+
+  RecordWriter output = openText(files, 20, ledger + "  ", OpenMode::newMode);
+  EXPECT_EQ(output.unit().path, fullPathForMessages(ledgerUtf8, files.currentDirectory()));
+  output.writeLiteral("1").finish();
+  closeText(output);
+  EXPECT_EQ(memory.files.at(ledgerUtf8), "1\r\n");
+  std::optional<RunFailure> failure =
+      runFailureOf([&] { openText(files, 20, ledger, OpenMode::newMode); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->path(), fullPathForMessages(ledgerUtf8, files.currentDirectory()));
+
+  HostNameFileSystem asTheyAre(memory, FileNameEncoding::shiftJis);
+  RecordWriter unchanged = openText(asTheyAre, 20, "a\x80.trk", OpenMode::newMode);
+  closeText(unchanged);
+  EXPECT_EQ(memory.files.count("a\x80.trk"), 1u);
 }
 
 TEST(TrimTrailingBlanks, OnlyTrailingBlanksGo) {
