@@ -4,7 +4,9 @@
 Generates railway data files (railgen), mutates them in ways that hit the edges of the
 field rules (blanks, commas, signs, cut rows, odd counts, hostile names), runs both
 programs on each file in the same folder path, and compares the console bytes, the failure
-line, the exit status and every file left in the folder.
+line, the exit status and every file left in the folder, by name.  The cases take turns
+through the ways of naming the output files: Shift-JIS and UTF-8 names, each chosen by the
+locale and by the option.
 """
 import argparse
 import os
@@ -13,6 +15,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+# (LC_ALL, arguments) of each file-name mode.
+NAME_MODES = [
+    ("C", []),
+    ("C.UTF-8", []),
+    ("C.UTF-8", ["--file-names=shift-jis"]),
+    ("C", ["--file-names=utf-8"]),
+]
 
 MODEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "oracle", "railconv_model.py")
 
@@ -43,7 +53,7 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
         elif kind == 6:  # a row is doubled
             rows.insert(i, bytes(row))
         elif kind == 7 and row:  # a hostile byte
-            row[rng.randrange(len(row))] = rng.choice(b"/.\x00\t\x81\x40'\"*")
+            row[rng.randrange(len(row))] = rng.choice(b"/.\x00\t\x81\x40'\"*\x80\xa0\xfd\xff\x87\xfa")
         elif kind == 8 and len(rows) > 1:  # the header changes
             fields = rows[1].split()
             if fields:
@@ -77,8 +87,10 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
     return b"\n".join(rows)
 
 
-def run(command, folder, typed):
-    result = subprocess.run(command, cwd=folder, input=typed, capture_output=True, timeout=120)
+def run(command, folder, typed, locale):
+    environment = dict(os.environ, LC_ALL=locale)
+    result = subprocess.run(command, cwd=folder, input=typed, capture_output=True, timeout=120,
+                            env=environment)
     files = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
@@ -151,15 +163,16 @@ def as_on_windows(outcome, folder):
     return console, stderr, status, renamed
 
 
-def compare(railconv, data, typed_name, workdir, host):
+def compare(railconv, data, typed_name, workdir, host, mode):
     folder = os.path.join(workdir, "run")
     outcomes = []
-    for command in ([os.path.abspath(railconv)], [sys.executable, MODEL]):
+    locale, arguments = mode
+    for command in ([os.path.abspath(railconv)] + arguments, [sys.executable, MODEL] + arguments):
         shutil.rmtree(folder, ignore_errors=True)
         os.mkdir(folder)
         with open(os.path.join(folder, typed_name), "wb") as f:
             f.write(data)
-        outcomes.append(run(command, folder, typed_name.encode() + b"\n"))
+        outcomes.append(run(command, folder, typed_name.encode() + b"\n", locale))
     if host == "windows":
         outcomes[1] = as_on_windows(outcomes[1], folder)
         if outcomes[1] is None:
@@ -189,14 +202,17 @@ def main():
             for m in range(args.mutations + 1):
                 data = base if m == 0 else mutate(base, rng)
                 typed = "rail2K.txt" if (seed + m) % 3 == 0 else "rail.txt"
-                difference, status = compare(args.railconv, data, typed, workdir, args.host)
+                # The Windows build names its files in Unicode whatever the locale or option:
+                # the model's Shift-JIS names are carried over instead.
+                mode = NAME_MODES[0 if args.host == "windows" else (seed + m) % len(NAME_MODES)]
+                difference, status = compare(args.railconv, data, typed, workdir, args.host, mode)
                 if status == "skipped":
                     skipped += 1
                     continue
                 statuses[status] = statuses.get(status, 0) + 1
                 if difference:
                     failures += 1
-                    print(f"seed {seed} mutation {m} ({typed}): {difference}")
+                    print(f"seed {seed} mutation {m} ({typed}, {mode}): {difference}")
                     if args.keep:
                         os.makedirs(args.keep, exist_ok=True)
                         with open(os.path.join(args.keep, f"seed{seed}-m{m}-{typed}"), "wb") as f:

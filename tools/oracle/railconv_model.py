@@ -3,11 +3,12 @@
 
 Run it in the folder where the outputs should go, exactly like railconv:
 
-    echo NAME | python3 railconv_model.py
+    echo NAME | python3 railconv_model.py [--file-names=locale|utf-8|shift-jis]
 
 It prints the same console bytes, writes the same output files, the same failure line on
 standard error and ends with the same exit status as the real program.  Everything is
-handled as bytes; Shift-JIS text is never decoded.  Standard library only.
+handled as bytes; Shift-JIS text is decoded only for output file names in UTF-8.
+Standard library only.
 """
 
 import errno
@@ -629,6 +630,56 @@ def point_row(lon, lat):
 # ---------------------------------------------------------------------------------------
 
 
+# The JIS symbols that keep their JIS meaning in UTF-8 names (cp932 maps them elsewhere).
+JIS_SYMBOLS = {
+    b"\x81\x60": "\u301c",
+    b"\x81\x61": "\u2016",
+    b"\x81\x7c": "\u2212",
+    b"\x81\x91": "\u00a2",
+    b"\x81\x92": "\u00a3",
+    b"\x81\xca": "\u00ac",
+}
+# Single bytes that Python's cp932 decodes but the C library's CP932 does not.
+NO_CHARACTER = {0x80, 0xA0, 0xFD, 0xFE, 0xFF}
+
+
+def is_trail_byte(b):
+    return 0x40 <= b <= 0xFC and b != 0x7F
+
+
+def utf8_file_name(name):
+    """A Shift-JIS name as UTF-8: a lead byte with a trail byte is one character, any other
+    byte one; a character without a UTF-8 form is "_"."""
+    out = []
+    i = 0
+    while i < len(name):
+        width = 2 if is_lead_byte(name[i]) and i + 1 < len(name) and is_trail_byte(name[i + 1]) else 1
+        char = name[i : i + width]
+        i += width
+        if char in JIS_SYMBOLS:
+            out.append(JIS_SYMBOLS[char])
+            continue
+        if width == 1 and char[0] in NO_CHARACTER:
+            out.append("_")
+            continue
+        try:
+            out.append(char.decode("cp932"))
+        except UnicodeDecodeError:
+            out.append("_")
+    return "".join(out).encode("utf-8")
+
+
+def locale_says_utf8():
+    """LC_ALL, LC_CTYPE or LANG, the first set and not empty, names UTF-8 as its charset."""
+    for variable in ("LC_ALL", "LC_CTYPE", "LANG"):
+        value = os.environ.get(variable, "")
+        if value:
+            name = value.split("@")[0]
+            charset = name.split(".", 1)[1] if "." in name else name
+            return charset.lower().replace("-", "").replace("_", "") == "utf8"
+    return False
+
+
 def full_path(name):
     """Absolute, lexically normalised path for messages; the current directory for ''."""
     if not name:
@@ -681,7 +732,8 @@ class OutputUnit:
 
 
 class Run:
-    def __init__(self, stdin, stdout, stderr):
+    def __init__(self, stdin, stdout, stderr, utf8_names=False):
+        self.utf8_names = utf8_names
         self.stdin = stdin
         self.stdout = stdout
         self.stderr = stderr
@@ -746,6 +798,8 @@ class Run:
 
     def open_output(self, unit, name, mode):
         """mode: "default" (created or emptied), "append" (must exist) or "new"."""
+        if self.utf8_names:
+            name = utf8_file_name(name)
         path = full_path(name)
         if b"\x00" in name or not name:
             raise Failure(43, unit, path)
@@ -1020,7 +1074,9 @@ def main():
     stdin = sys.stdin.buffer if sys.stdin is not None else None
     stdout = sys.stdout.buffer if sys.stdout is not None else _Discard()
     stderr = sys.stderr.buffer if sys.stderr is not None else _Discard()
-    run = Run(stdin, stdout, stderr)
+    choice = sys.argv[1][len("--file-names=") :] if len(sys.argv) > 1 else "locale"
+    utf8_names = choice == "utf-8" or (choice == "locale" and locale_says_utf8())
+    run = Run(stdin, stdout, stderr, utf8_names)
     return run.execute()
 
 
