@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts the bundled sample in a fresh folder (demo-out/) and shows what the run printed and
 # wrote. The console and the files are Shift-JIS; what is shown here is converted to UTF-8 for
-# reading, while the files themselves stay as railconv wrote them.
+# reading, while the files themselves stay as railconv wrote them. The file names are UTF-8
+# already in a UTF-8 locale (railconv names its files for the host) and shown as they are.
 set -euo pipefail
 program=$(realpath "${1:-build/app/railconv}")
 export_program=$(realpath -m "${2:-$(dirname "$program")/railconv-export}")
@@ -12,6 +13,10 @@ out="$top/demo-out"
 # Shift-JIS to UTF-8 for the screen (CP932 keeps ASCII as it is); without iconv, the bytes.
 readable() {
   if command -v iconv > /dev/null; then iconv -f CP932 -t UTF-8 -c; else cat; fi
+}
+# A file name as railconv made it, readable: UTF-8 names pass, Shift-JIS names are converted.
+readable_name() {
+  if [ "$names_in_utf8" = yes ]; then cat; else readable; fi
 }
 # The first $1 rows of file $2, without their CR, readable.
 first_rows() {
@@ -39,6 +44,10 @@ set -e
 echo
 echo "== exit status $status"
 
+# 路線台帳（改）.txt under its UTF-8 name means every name is UTF-8.
+names_in_utf8=no
+[ -e "路線台帳（改）.txt" ] && names_in_utf8=yes
+
 shopt -s nullglob
 written=()
 for f in *; do
@@ -48,7 +57,7 @@ echo
 echo "== ${#written[@]} files written in demo-out/ (bytes, name):"
 for f in "${written[@]}"; do
   printf '%8d  %s\n' "$(stat -c %s -- "$f")" "$f"
-done | readable
+done | readable_name
 
 if [ -f station.pot ]; then
   echo
@@ -59,7 +68,7 @@ tracks=(*.trk)
 if [ ${#tracks[@]} -gt 0 ]; then
   track=${tracks[0]}
   echo
-  echo "== $(printf '%s' "$track" | readable), first rows:"
+  echo "== $(printf '%s' "$track" | readable_name), first rows:"
   first_rows 16 "$track"
 fi
 
