@@ -22,7 +22,8 @@ class Utf8FromCodePage932;  // the platform's converter, behind this header
 // its trail byte in the next.
 class ShiftJisToUtf8 {
  public:
-  explicit ShiftJisToUtf8(std::string_view replacement);
+  // The console shows a character that does not convert as "?".
+  explicit ShiftJisToUtf8(std::string_view replacement = "?");
   ~ShiftJisToUtf8();
   ShiftJisToUtf8(const ShiftJisToUtf8&) = delete;
   ShiftJisToUtf8& operator=(const ShiftJisToUtf8&) = delete;

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
+#include "app/readable_console.h"
 #include "e2e/railway_file_builder.h"
 #include "e2e/small_network.h"
 #include "export/railconv_outputs.h"
 #include "features/network_features.h"
 #include "gis/tool_run.h"
-#include "textio/shift_jis_utf8.h"
 
 namespace railconv::export_test {
 namespace {
@@ -33,7 +33,11 @@ ToolResult runExport(const fs::path& folder, std::vector<std::string> arguments)
 }
 
 std::string utf8(const std::string& shiftJis) {
-  return shiftJisToUtf8(shiftJis, "?");
+  ShiftJisToUtf8 converter;
+  std::string text;
+  converter.convert(shiftJis, text);
+  converter.finish(text);
+  return text;
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
