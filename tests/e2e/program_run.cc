@@ -86,7 +86,7 @@ RunningProgram::RunningProgram(const fs::path& folder, const ProgramStart& start
     }
     for (int number : start.ignoredSignals) ::signal(number, SIG_IGN);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::setenv("LC_ALL", start.locale.c_str(), 1);
+    if (start.locale) ::setenv("LC_ALL", start.locale->c_str(), 1);
     ::execv(start.program.c_str(), argv.data());
     ::_exit(127);
   }

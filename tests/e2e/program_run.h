@@ -41,10 +41,10 @@ class TempFolder {
 };
 
 // How the program is started: its arguments and the locale it finds in LC_ALL. The locale
-// is always the test's own choice; "C" unless a test says otherwise.
+// is the test's own choice; "C" unless a test says otherwise.
 struct ProgramStart {
   std::vector<std::string> arguments;
-  std::string locale = "C";
+  std::optional<std::string> locale = "C";  // nothing: LC_ALL as the test process has it
   std::string program = RAILCONV_BINARY;
   std::vector<std::pair<int, unsigned long>> limits;  // setrlimit resources and their values
   std::vector<int> ignoredSignals;                    // ignored when the program starts

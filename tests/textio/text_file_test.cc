@@ -408,9 +408,10 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
   const std::string ledger = "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
   const std::string ledgerUtf8 =
       "\xE8\xB7\xAF\xE7\xB7\x9A\xE5\x8F\xB0\xE5\xB8\xB3\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89.txt";
-  MemoryFileSystem memory;
+  auto disk = std::make_unique<MemoryFileSystem>();
+  MemoryFileSystem& memory = *disk;
   memory.files[ledger] = "typed\n";
-  HostNameFileSystem files(memory, FileNameEncoding::utf8);
+  HostNameFileSystem files(std::move(disk), FileNameEncoding::utf8);
   RecordReader input = openTextForReading(files, 10, ledger);
   EXPECT_EQ(input.readRow(), "typed");
   EXPECT_EQ(input.unit().path, fullPathForMessages(ledger, files.currentDirectory()));
@@ -425,10 +426,12 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->path(), fullPathForMessages(ledgerUtf8, files.currentDirectory()));
 
-  HostNameFileSystem asTheyAre(memory, FileNameEncoding::shiftJis);
+  auto plainDisk = std::make_unique<MemoryFileSystem>();
+  MemoryFileSystem& plain = *plainDisk;
+  HostNameFileSystem asTheyAre(std::move(plainDisk), FileNameEncoding::shiftJis);
   RecordWriter unchanged = openText(asTheyAre, 20, "a\x80.trk", OpenMode::newMode);
   closeText(unchanged);
-  EXPECT_EQ(memory.files.count("a\x80.trk"), 1u);
+  EXPECT_EQ(plain.files.count("a\x80.trk"), 1u);
 }
 
 TEST(TrimTrailingBlanks, OnlyTrailingBlanksGo) {

@@ -71,7 +71,9 @@ TEST(WineSample, WritesWhatTheLinuxProgramWrites) {
   const std::string input = readBytes(RAILCONV_SAMPLE).value();
   TempFolder native;
   native.writeFile("sample.txt", input);
-  ProgramResult expected = runProgram(native.path(), "sample.txt\n", RAILCONV_NATIVE_BINARY);
+  ProgramStart linuxProgram;
+  linuxProgram.program = RAILCONV_NATIVE_BINARY;
+  ProgramResult expected = runProgram(native.path(), "sample.txt\n", linuxProgram);
   ASSERT_EQ(expected.exitStatus, 0);
   TempFolder run;
   run.writeFile("sample.txt", input);

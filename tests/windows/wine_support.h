@@ -50,7 +50,10 @@ inline std::string windowsPath(const std::filesystem::path& folder, const std::s
 // Runs railconv.exe under Wine in `folder` with `typed` as its standard input.
 inline e2e::ProgramResult runUnderWine(const std::filesystem::path& folder,
                                        const std::string& typed) {
-  return e2e::runProgram(folder, typed, RAILCONV_BINARY);
+  e2e::ProgramStart start;
+  start.locale = std::nullopt;  // Wine as the test process finds it
+  start.program = RAILCONV_BINARY;
+  return e2e::runProgram(folder, typed, start);
 }
 
 }  // namespace railconv::wine
