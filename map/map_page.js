@@ -346,8 +346,10 @@
   function choose(entry) {
     matchList.hidden = true;
     search.value = entry.name;
-    const box = entry.element.getBBox();
-    showBox(box, isStation(entry.element) ? Math.max(state.k, 16) : 64);
+    // A route whose references matched no link has no line to go to; its card still shows.
+    if (entry.element.getAttribute('d')) {
+      showBox(entry.element.getBBox(), isStation(entry.element) ? Math.max(state.k, 16) : 64);
+    }
     showCard(entry.element);
   }
 

@@ -112,7 +112,7 @@ function colourNear(png, x, y, rgb, radius) {
 async function routeSamples(page) {
   return page.evaluate(() => {
     const samples = [];
-    for (const route of document.querySelectorAll('#routes .r')) {
+    for (const route of document.querySelectorAll('#routes .r[d^="M"]')) {
       const matrix = route.getScreenCTM();
       const length = route.getTotalLength();
       const points = [];
@@ -139,7 +139,7 @@ async function checkPicture(page, name) {
     // Stations, crossings and the overlays may cover a point; most of a route must show.
     if (!rgb || onScreen.length === 0 || seen * 2 < onScreen.length) missing.push(sample.code + ' ' + sample.colour);
   }
-  check(missing.length === 0, name + ': every route shows its colour where it runs' + (missing.length ? ' (not: ' + missing.join(', ') + ')' : ''));
+  check(missing.length === 0, name + ': every route shows its colour where it runs' + (missing.length ? ' (not ' + missing.length + ': ' + missing.slice(0, 10).join(', ') + ')' : ''));
 }
 
 // --- the page's controls -----------------------------------------------------------------------
@@ -218,7 +218,7 @@ async function checkSearch(page, name) {
 // A point on a route where the route itself is the topmost element, in viewport pixels.
 async function clickableRoutePoint(page) {
   return page.evaluate(() => {
-    for (const route of document.querySelectorAll('#routes .r')) {
+    for (const route of document.querySelectorAll('#routes .r[d^="M"]')) {
       const matrix = route.getScreenCTM();
       const length = route.getTotalLength();
       for (let fraction = 0.1; fraction < 0.95; fraction += 0.05) {
