@@ -215,6 +215,29 @@ async function checkSearch(page, name) {
   await page.click('#reset');
 }
 
+async function checkRouteSearch(page, name) {
+  const route = await page.evaluate(() => {
+    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
+    const found = Array.from(document.querySelectorAll('#routes .r[d^="M"]')).find((e) => names.filter((n) => n === e.querySelector('title').textContent).length === 1);
+    return found ? { name: found.querySelector('title').textContent, code: found.dataset.code } : null;
+  });
+  check(route !== null, name + ': has a route to search for');
+  if (!route) return;
+  await page.fill('#search', route.name);
+  await page.press('#search', 'Enter');
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+  const card = await cardText(page);
+  const placed = await page.evaluate((code) => {
+    const box = document.querySelector('#routes .r[data-code="' + code + '"]').getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }, route.code);
+  check(card.includes(route.name) && card.includes(route.code) &&
+      Math.abs(placed.x - viewport.width / 2) < 60 && Math.abs(placed.y - viewport.height / 2) < 60,
+    name + ': searching route "' + route.name + '" centres it and shows its card (at ' + placed.x.toFixed(0) + ',' + placed.y.toFixed(0) + ')');
+  await page.click('#cardClose');
+  await page.click('#reset');
+}
+
 // A point on a route where the route itself is the topmost element, in viewport pixels.
 async function clickableRoutePoint(page) {
   return page.evaluate(() => {
@@ -312,6 +335,7 @@ async function main() {
         await checkPicture(page, name.replace(/\W/g, '_'));
         if (kind === 'page') {
           await checkSearch(page, name);
+          await checkRouteSearch(page, name);
           await checkRouteClick(page, name);
           await checkStationClick(page, name);
           await checkZoom(page, name);
