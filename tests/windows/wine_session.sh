@@ -2,7 +2,8 @@
 # Starts or ends the Wine session that the Windows tests share.
 #   wine_session.sh start WINESERVER WRAPPER PREFIX   creates the prefix on first use (about
 #       20 s) and keeps a Wine server running, so that each test's run takes a fraction of a
-#       second; the server ends on its own a minute after the last run.
+#       second; the server ends with the stop below, or on its own five minutes after
+#       the last run (a test session that was cut short).
 #   wine_session.sh stop WINESERVER PREFIX            ends the server now.
 set -eu
 action=$1
@@ -13,7 +14,7 @@ start)
   export WINEPREFIX=$4 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
   mkdir -p "$WINEPREFIX"
   # Refused when a server for this prefix runs already, which serves as well.
-  "$wineserver" -p60 2> /dev/null || true
+  "$wineserver" -p300 2> /dev/null || true
   # The first run sets the prefix up and prints what it did; later runs print nothing.
   "$wrapper" --version > "$WINEPREFIX/first-run.log" 2>&1 || {
     cat "$WINEPREFIX/first-run.log" >&2
