@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/readable_console.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 
-// Converts through the project's one Shift-JIS converter, kept open for a whole map since a
-// national map converts some fifty thousand names.
+// Converts through the project's one Shift-JIS converter. One converter serves the whole map
+// (shiftJisToUtf8 opens one a text, and a national map converts some fifty thousand names).
 class MapTextConverter {
  public:
   // `shiftJis` in UTF-8; a character that does not convert (a lone lead byte, an unassigned
@@ -17,7 +17,7 @@ class MapTextConverter {
   std::string utf8Of(std::string_view shiftJis);
 
  private:
-  ShiftJisToUtf8 converter_;
+  ShiftJisToUtf8 converter_{"?"};
 };
 
 }  // namespace railconv
