@@ -3,13 +3,16 @@
 #include <windows.h>
 
 #include "app/host.h"
+#include "app/run_signals.h"
 #include "app/windows_console.h"
 #include "textio/windows_file_system.h"
 
 namespace railconv {
 
 // File names are Unicode here whatever the request: Windows names files in UTF-16.
-Host openHost(const HostRequest&) {
+Host openHost(const HostRequest& request) {
+  ignoreConsoleLoss();
+  if (request.conversionRun) prepareSignalsForRun();
   Host host;
   host.files = std::make_unique<WindowsFileSystem>();
   host.consoleOutput = makeWindowsConsoleSink(STD_OUTPUT_HANDLE);

@@ -3,6 +3,8 @@
 // An interruption (SIGINT, SIGTERM, SIGHUP) leaves one line on standard error saying that
 // the files in the folder are incomplete, then ends the process by that signal as usual
 // (status 128 + its number). A signal ignored when the program starts (nohup) stays ignored.
+// On Windows the interruptions are Ctrl+C, Ctrl+Break and the console window closing, and
+// the process ends with STATUS_CONTROL_C_EXIT (run_signals_windows.cc).
 #pragma once
 
 namespace railconv {
