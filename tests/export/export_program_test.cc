@@ -353,3 +353,24 @@ TEST(ExportProgram, ShowsProgressOnATerminal) {
 
 }  // namespace
 }  // namespace railconv::export_test
+
+namespace railconv::export_test {
+namespace {
+
+TEST(ExportProgram, AnInterruptLeavesNothing) {
+  ScratchFolder folder;
+  ToolResult made = runTool(
+      {RAILGEN_BINARY, "--seed", "2", "--scale", "0.1", "--out", (folder / "rail.txt").string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", "INT", "0.5",
+                                    RAILCONV_EXPORT_BINARY, "rail.txt", "net.geojson"},
+                                   "", folder.path());
+  if (interrupted.status == 0) GTEST_SKIP() << "the export was done before the interrupt";
+  EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+  EXPECT_EQ(interrupted.err,
+            "railconv-export: " + (folder / "net.geojson").string() + ": interrupted\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"});
+}
+
+}  // namespace
+}  // namespace railconv::export_test
