@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   const ExportOutcome outcome = runExport(resolved, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();
-    return reply(options.quiet ? "" : outcome.summary, "", 0);
+    return reply(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
   }
   progress.breakLine();
   return reply("", outcome.errorLine, outcome.exitStatus);

@@ -59,6 +59,10 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
   try {
     ExportSummary summary = exportFile(options, format, progress);
     outcome.summary = summaryLine(summary, options.output);
+    for (const std::string& warning : summary.warnings) {
+      outcome.warningLines +=
+          std::string(kProgram) + fullPath(options.output) + ": warning: GDAL: " + warning + "\n";
+    }
   } catch (const RunFailure& failure) {
     outcome.exitStatus = failure.exitStatus();
     outcome.errorLine = failureLine(failure);

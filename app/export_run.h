@@ -13,8 +13,9 @@ namespace railconv {
 
 struct ExportOutcome {
   int exitStatus = 0;
-  std::string errorLine;  // for standard error, with its line end; empty when none
-  std::string summary;    // the closing line for standard output when the export completed
+  std::string errorLine;     // for standard error, with its line end; empty when none
+  std::string warningLines;  // what the format's library warned of, for standard error
+  std::string summary;       // the closing line for standard output when the export completed
 };
 
 // Reads `options.railwayDataFile` and writes OUTPUT in `format`. A fault in the railway data

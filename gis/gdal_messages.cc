@@ -17,6 +17,10 @@ std::string GdalMessages::failure(const std::string& fallback) const {
 void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum, const char* text) {
   auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
   std::string message = text ? text : "";
+  // Some drivers say more on a second line; the user gets one line.
+  for (char& c : message) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
   if (level == CE_Failure || level == CE_Fatal) {
     if (self->failure_.empty()) self->failure_ = message.empty() ? "failed" : message;
   } else if (level == CE_Warning) {

@@ -98,6 +98,25 @@ OGRFieldType fieldType(FieldKind kind) {
   return OFTString;
 }
 
+// The field types a driver can create. A driver without 64-bit integers (MapInfo) gets codes
+// as reals, exact to 2^53, which covers every code a 10-column field holds.
+struct FieldTypes {
+  explicit FieldTypes(GDALDriver& driver) {
+    const char* types = driver.GetMetadataItem(GDAL_DMD_CREATIONFIELDDATATYPES);
+    const char* subtypes = driver.GetMetadataItem(GDAL_DMD_CREATIONFIELDDATASUBTYPES);
+    holdsInteger64 =
+        types == nullptr || std::string_view(types).find("Integer64") != std::string_view::npos;
+    holdsBoolean =
+        subtypes != nullptr && std::string_view(subtypes).find("Boolean") != std::string_view::npos;
+  }
+  OGRFieldType typeOf(FieldKind kind) const {
+    if (kind == FieldKind::integer64 && !holdsInteger64) return OFTReal;
+    return fieldType(kind);
+  }
+  bool holdsInteger64 = true;
+  bool holdsBoolean = false;
+};
+
 // The values of one feature in the order of its layer's fields. Texts are UTF-8 already.
 struct FieldValue {
   int64_t number = 0;
@@ -247,7 +266,8 @@ class GdalNetworkWriter : public NetworkWriter {
     std::vector<LayerTarget> targets = layerTargets(format_.driver);
     if (format_.placement == LayerPlacement::oneDataSet) {
       GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
-      bool inTransaction = dataSet->StartTransaction(FALSE) == OGRERR_NONE;
+      bool inTransaction = dataSet->TestCapability(ODsCTransactions) &&
+                           dataSet->StartTransaction(FALSE) == OGRERR_NONE;
       for (const LayerTarget& layer : targets) {
         written.push_back(writeLayer(*dataSet, layer, features, srs, counter, messages));
       }
@@ -267,9 +287,12 @@ class GdalNetworkWriter : public NetworkWriter {
         closeDataSet(std::move(dataSet), messages);
       }
     }
+    warnings_ = messages.warnings();
     counter.report();
     return written;
   }
+
+  std::vector<std::string> warnings() const override { return warnings_; }
 
  private:
   GDALDatasetUniquePtr createDataSet(GDALDriver& driver, const fs::path& path,
@@ -305,7 +328,8 @@ class GdalNetworkWriter : public NetworkWriter {
     OGRLayer* layer = dataSet.CreateLayer(target.layerName.c_str(), &srs,
                                           geometryType(schema.geometry), options.list());
     if (layer == nullptr) failGdal(messages, "layer " + target.layerName + " not created");
-    std::vector<int> fieldIndex = createFields(*layer, schema, source, shapefile, messages);
+    std::vector<int> fieldIndex =
+        createFields(*layer, schema, source, FieldTypes(*dataSet.GetDriver()), shapefile, messages);
 
     OGRFeature feature(layer->GetLayerDefn());
     std::vector<FieldValue> values;
@@ -343,15 +367,17 @@ class GdalNetworkWriter : public NetworkWriter {
 
   // Creates the layer's fields and returns their indexes in the layer, in schema order.
   static std::vector<int> createFields(OGRLayer& layer, const LayerSchema& schema,
-                                       const FeatureSource& source, bool shapefile,
-                                       const GdalMessages& messages) {
+                                       const FeatureSource& source, const FieldTypes& types,
+                                       bool shapefile, const GdalMessages& messages) {
     std::vector<int> widths = shapefile ? dbfWidths(schema, source) : std::vector<int>{};
     std::vector<int> indexes;
     for (size_t f = 0; f < schema.fields.size(); ++f) {
       const LayerField& field = schema.fields[f];
       std::string name(shapefile ? field.shapefileName : field.name);
-      OGRFieldDefn definition(name.c_str(), fieldType(field.kind));
-      if (field.kind == FieldKind::boolean) definition.SetSubType(OFSTBoolean);
+      OGRFieldDefn definition(name.c_str(), types.typeOf(field.kind));
+      if (field.kind == FieldKind::boolean && types.holdsBoolean) {
+        definition.SetSubType(OFSTBoolean);
+      }
       if (shapefile) definition.SetWidth(widths[f]);
       if (layer.CreateField(&definition) != OGRERR_NONE) {
         failGdal(messages, "field " + name + " not created");
@@ -388,6 +414,7 @@ class GdalNetworkWriter : public NetworkWriter {
   }
 
   GdalFormat format_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace

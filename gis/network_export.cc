@@ -38,6 +38,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                                        staged.outputPath().string()));
   }
   staged.commit();
+  summary.warnings = writer->warnings();
   return summary;
 }
 

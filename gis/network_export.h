@@ -24,6 +24,7 @@ struct ExportSummary {
   OutputCrs crs;
   int sourceEpsg = 4301;  // the datum of the input
   std::vector<WrittenLayer> layers;
+  std::vector<std::string> warnings;  // of all layers, for standard error
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's

@@ -42,6 +42,8 @@ class NetworkWriter {
   virtual std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                           const std::filesystem::path& target,
                                           ProgressReport& progress) = 0;
+  // What the format's library warned of during the last write (a value cut to fit, say).
+  virtual std::vector<std::string> warnings() const { return {}; }
 };
 
 // The number of features in all four layers, for progress.
