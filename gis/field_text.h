@@ -1,23 +1,29 @@
-// Texts for GIS fields: the Shift-JIS bytes of the outputs in UTF-8, through the console's
+// Texts for GIS fields: the Shift-JIS bytes of the outputs in UTF-8, through the project's one
 // converter, so that a name reads the same on the console and in every export format.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/readable_console.h"
-
 namespace railconv {
+
+class ShiftJisToUtf8;
 
 class FieldText {
  public:
+  FieldText();
+  ~FieldText();
+  FieldText(const FieldText&) = delete;
+  FieldText& operator=(const FieldText&) = delete;
+
   // The UTF-8 form of `shiftJis`. A byte that does not convert (a lone lead byte, a code
   // without a character) becomes "?", as on the console; so does NUL, which the C strings of
   // GDAL's field interface would take for the end of the text.
   std::string utf8(std::string_view shiftJis);
 
  private:
-  ShiftJisToUtf8 converter_;
+  std::unique_ptr<ShiftJisToUtf8> converter_;
 };
 
 }  // namespace railconv
