@@ -206,7 +206,7 @@ std::string exportHelpText() {
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
       "replaced, 4 when GDAL, PROJ or the file system refused the output, 130 when\n"
       "interrupted, otherwise railconv's failure number for the railway data file\n"
-      "(9, 10, 24, 29, 30, 38, 43, 64). See railconv-export(1).\n";
+      "(9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
   return text;
 }
 

@@ -12,18 +12,20 @@ class ShiftJisToUtf8;
 
 class FieldText {
  public:
-  FieldText();
+  // `replacement` stands for a character that does not convert.
+  explicit FieldText(std::string_view replacement);
   ~FieldText();
   FieldText(const FieldText&) = delete;
   FieldText& operator=(const FieldText&) = delete;
 
   // The UTF-8 form of `shiftJis`. A byte that does not convert (a lone lead byte, a code
-  // without a character) becomes "?", as on the console; so does NUL, which the C strings of
-  // GDAL's field interface would take for the end of the text.
+  // without a character) becomes the replacement; so does NUL, which the C strings of GDAL's
+  // field interface would take for the end of the text.
   std::string utf8(std::string_view shiftJis);
 
  private:
   std::unique_ptr<ShiftJisToUtf8> converter_;
+  std::string replacement_;
 };
 
 }  // namespace railconv

@@ -126,8 +126,8 @@ struct FieldValue {
 // The features of one layer, built one at a time for the driver.
 class FeatureSource {
  public:
-  FeatureSource(const NetworkFeatures& features, NetworkLayer layer, FieldText& texts)
-      : features_(features), layer_(layer), texts_(texts) {}
+  FeatureSource(const NetworkFeatures& features, NetworkLayer layer)
+      : features_(features), layer_(layer) {}
 
   size_t count() const {
     switch (layer_) {
@@ -147,7 +147,11 @@ class FeatureSource {
     out.clear();
     auto number = [&out](int64_t value) { out.push_back({value, {}}); };
     auto text = [&out, this](const std::string& shiftJis) {
-      out.push_back({0, texts_.utf8(shiftJis)});
+      out.push_back({0, names_.utf8(shiftJis)});
+    };
+    // The name railconv gives the track file where file names are UTF-8.
+    auto fileName = [&out, this](const std::string& shiftJis) {
+      out.push_back({0, fileNames_.utf8(shiftJis)});
     };
     switch (layer_) {
       case NetworkLayer::stations: {
@@ -162,7 +166,7 @@ class FeatureSource {
         number(route.code);
         number(route.kind);
         text(route.name);
-        text(route.trackFile);
+        fileName(route.trackFile);
         number(route.lines);
         number(route.segments);
         return;
@@ -229,7 +233,10 @@ class FeatureSource {
 
   const NetworkFeatures& features_;
   NetworkLayer layer_;
-  FieldText& texts_;
+  // As the console shows names ("?"), and as railconv names files ("_", which no shell takes
+  // for a pattern); one converter each for all of the layer.
+  mutable FieldText names_{"?"};
+  mutable FieldText fileNames_{"_"};
 };
 
 // Counts the features written over all layers and tells the progress report now and then.
@@ -315,8 +322,7 @@ class GdalNetworkWriter : public NetworkWriter {
                           const NetworkFeatures& features, OGRSpatialReference& srs,
                           FeatureCounter& counter, const GdalMessages& messages) {
     const LayerSchema& schema = *target.schema;
-    FieldText texts;
-    FeatureSource source(features, schema.layer, texts);
+    FeatureSource source(features, schema.layer);
     GdalOptions options;
     bool shapefile = isDriver(format_.driver, "ESRI Shapefile");
     if (shapefile) options.set("ENCODING", "UTF-8");

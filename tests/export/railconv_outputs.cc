@@ -58,9 +58,9 @@ int32_t tenthsOfCoordinateText(const std::string& text) {
 }
 
 RailconvOutputs runRailconv(const fs::path& folder, const std::string& railwayDataFile) {
-  // The track files keep their Shift-JIS names, whatever the locale the tool runs in.
-  gis_test::ToolResult run = gis_test::runTool({RAILCONV_BINARY, "--file-names=shift-jis"},
-                                               railwayDataFile + "\n", folder);
+  // Tools run in C.UTF-8, so railconv names the track files in UTF-8, as the export's
+  // track_file field has them.
+  gis_test::ToolResult run = gis_test::runTool({RAILCONV_BINARY}, railwayDataFile + "\n", folder);
   RailconvOutputs outputs;
   outputs.console = run.out;
   outputs.errors = run.err;

@@ -27,10 +27,11 @@ struct RailconvOutputs {
   std::string errors;
   int status = -1;
   std::vector<PotStation> stations;
-  std::map<std::string, std::vector<TrackSegment>> tracks;  // by file name (Shift-JIS)
+  std::map<std::string, std::vector<TrackSegment>> tracks;  // by file name (UTF-8)
 };
 
-// Runs railconv in `folder` on `railwayDataFile` (typed at its prompt) and reads its outputs.
+// Runs railconv in `folder` on `railwayDataFile` (typed at its prompt) in a UTF-8 locale, and
+// reads its outputs.
 RailconvOutputs runRailconv(const std::filesystem::path& folder,
                             const std::string& railwayDataFile);
 
