@@ -12,12 +12,16 @@ namespace railconv {
 // (shiftJisToUtf8 opens one a text, and a national map converts some fifty thousand names).
 class MapTextConverter {
  public:
-  // `shiftJis` in UTF-8; a character that does not convert (a lone lead byte, an unassigned
-  // code) shows as "?".
+  // A character that does not convert (a lone lead byte, an unassigned code) becomes
+  // `replacement`: "?" for names, as the console shows them; "_" for track file names, as
+  // railconv names the files where file names are UTF-8.
+  explicit MapTextConverter(std::string_view replacement) : converter_(replacement) {}
+
+  // `shiftJis` in UTF-8.
   std::string utf8Of(std::string_view shiftJis);
 
  private:
-  ShiftJisToUtf8 converter_{"?"};
+  ShiftJisToUtf8 converter_;
 };
 
 }  // namespace railconv

@@ -232,7 +232,7 @@ class SvgMapWriter {
     out_ += "\" data-kind=\"";
     appendInteger(route.kind, out_);
     out_ += "\" data-file=\"";
-    appendXmlText(text_.utf8Of(route.trackFile), out_);
+    appendXmlText(fileNames_.utf8Of(route.trackFile), out_);
     out_ += "\" d=\"";
     for (const std::vector<TenthPoint>& run : mapRuns(route.parts, projection_)) {
       appendRunPathData(simplified(run, tolerance_), out_);
@@ -383,7 +383,8 @@ class SvgMapWriter {
   int32_t tolerance_;
   MapProjection projection_;
   std::string& out_;
-  MapTextConverter text_;
+  MapTextConverter text_{"?"};
+  MapTextConverter fileNames_{"_"};
   std::set<RouteClass> classesDrawn_;
   double gridStep_ = 1;
   std::vector<GridLine> lonLines_;

@@ -126,6 +126,8 @@ TEST(SvgMap, HostileNamesStayText) {
     EXPECT_NE(document.find("A&amp;B&lt;C&gt;&#39;D&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD<"),
               std::string::npos);
     EXPECT_NE(document.find("\xE4\xBB\x99\xE5\x8F\xB0?</title>"), std::string::npos);  // 仙台?
+    // The track file as railconv names it where file names are UTF-8.
+    EXPECT_NE(document.find("data-file=\"33\xE4\xBB\x99\xE5\x8F\xB0_.trk\""), std::string::npos);
     for (char c : document) {
       unsigned char b = static_cast<unsigned char>(c);
       EXPECT_FALSE((b < 0x20 && b != '\n') || b == 0x7F) << "control byte " << int(b);

@@ -70,6 +70,7 @@ NetworkFeatures hostileNetwork() {
   network.routes[0].trackFile = "x\"></title><script>window.pwned=2</script>.trk";
   network.routes[1].name = "A&B<C>'D'\x01\x1B\x7F";
   network.routes[2].name = "\x90\xE5\x91\xE4\x82";  // 仙台 and a lone lead byte
+  network.routes[2].trackFile = "33\x90\xE5\x91\xE4\x82.trk";
   network.stations[0].name = "<img src=x onerror=\"window.pwned=3\">";
   network.stations[1].name = "]]><!--&amp;";
   return network;
