@@ -14,10 +14,10 @@ build=$(realpath -m "${1:-$top/build-release}")
 runs=${RUNS:-5}
 scale=${SCALE:-1.0}
 
-if [ ! -x "$build/app/railconv-export" ] || [ ! -x "$build/tools/railgen/railgen" ]; then
+# Built every time (nothing to do when up to date), so the figures are the current code's.
+[ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAILCONV_TESTS=OFF >/dev/null
-  cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
-fi
+cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
 export_program=$build/app/railconv-export
 railgen=$build/tools/railgen/railgen
 modules=$build/bench/npm
