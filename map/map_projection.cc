@@ -53,7 +53,9 @@ std::optional<GeoBounds> boundsOf(const NetworkFeatures& features) {
 
 MapProjection::MapProjection(GeoBounds bounds, MapSize size, double margin) {
   bounds = widenedToMinimum(bounds);
-  eastScale_ = std::cos(radians((bounds.south + bounds.north) / 2));
+  // Positions come from any integers in the file; a middle latitude beyond the poles would
+  // give no east-west scale or a negative one, which mirrors the map.
+  eastScale_ = std::cos(radians(std::clamp((bounds.south + bounds.north) / 2, -85.0, 85.0)));
   double spanX = (bounds.east - bounds.west) * eastScale_;
   double spanY = bounds.north - bounds.south;
   double roomX = std::max(1.0, size.width - 2 * margin);

@@ -56,6 +56,17 @@ TEST(MapProjection, AOnePointNetworkStillHasAScaleAndRoundTrips) {
   EXPECT_NEAR(again.y, 456.0, 1e-6);
 }
 
+TEST(MapProjection, PositionsBeyondThePolesStillGiveAnUprightMap) {
+  // 32-bit tenths of an arc-second reach some 59,000 degrees; around 180 the cosine of the
+  // middle latitude is -1.
+  MapProjection projection({140.0, 170.0, 141.0, 190.0}, {800, 600}, 40);
+  EXPECT_GT(projection.eastScale(), 0);
+  MapPoint west = projection.toMap({140.0, 180.0});
+  MapPoint east = projection.toMap({141.0, 180.0});
+  EXPECT_LT(west.x, east.x);
+  EXPECT_TRUE(std::isfinite(west.x) && std::isfinite(west.y));
+}
+
 TEST(MapProjection, BoundsCoverStationsAndRoutePointsAndNothingForAnEmptyNetwork) {
   EXPECT_FALSE(boundsOf(NetworkFeatures{}).has_value());
   NetworkFeatures network = sendaiNetwork();
