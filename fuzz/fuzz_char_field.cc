@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "textio/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

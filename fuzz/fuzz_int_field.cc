@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "textio/fields.h"
 
 namespace {

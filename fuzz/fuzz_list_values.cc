@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "textio/list_input.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "input/railway_records.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include <string_view>
 
 #include "app/run_sequence.h"
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "output/route_ledger_file.h"
 #include "support/run_in_memory.h"
 #include "textio/posix_file_system.h"

@@ -15,6 +15,7 @@
 
 #include "app/run_sequence.h"
 #include "support/memory_file_system.h"
+#include "support/test_text.h"
 #include "textio/record_reader.h"
 #include "textio/record_writer.h"
 #include "textio/run_failure.h"
@@ -22,9 +23,7 @@
 namespace railconv {
 namespace {
 
-// 鉄道データファイル名 >> (the prompt, Shift-JIS)
-const std::string kPrompt =
-    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
+const std::string kPrompt(test_text::kPrompt);
 // 鉄道データファイル名 >> (the prompt, UTF-8)
 const std::string kPromptUtf8 =
     "\xE9\x89\x84\xE9\x81\x93\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\x95\xE3\x82\xA1"

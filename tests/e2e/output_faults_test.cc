@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/folder_checks.h"
-#include "e2e/program_run.h"
-#include "e2e/railway_file_builder.h"
-#include "e2e/small_network.h"
+#include "folder_checks.h"
+#include "program_run.h"
+#include "railway_file_builder.h"
+#include "small_network.h"
 
 namespace railconv::e2e {
 namespace {

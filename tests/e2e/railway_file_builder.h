@@ -9,7 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_text.h"
+
 namespace railconv::e2e {
+
+using test_text::intColumns;
+using test_text::textColumns;
+inline const std::string kPrompt(test_text::kPrompt);
 
 // 路線台帳（改）.txt
 inline const std::string kLedgerName =
@@ -17,9 +23,6 @@ inline const std::string kLedgerName =
 // 路線台帳（改）.txt with UTF-8 file names
 inline const std::string kLedgerNameUtf8 =
     "\xE8\xB7\xAF\xE7\xB7\x9A\xE5\x8F\xB0\xE5\xB8\xB3\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89.txt";
-// 鉄道データファイル名 >>  (no row end: the name is typed on the same line)
-inline const std::string kPrompt =
-    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
 inline const std::string kTokyoDatumLine =
     "DAT=Tokyo mean/Bessel 1841/739.845/0.10037485/-146/507/681\r\n";
 // 青空線
@@ -28,19 +31,6 @@ inline const std::string kAozoraLine = "\x90\xC2\x8B\xF3\x90\xFC";
 inline const std::string kAkasakaLine = "\x90\xD4\x8D\xE2\x90\xFC";
 // 青空駅
 inline const std::string kAozoraStation = "\x90\xC2\x8B\xF3\x89\x77";
-
-// Right-aligned integer in `width` columns (the value must fit; the builder writes valid rows).
-inline std::string intField(int64_t value, size_t width) {
-  std::string digits = std::to_string(value);
-  return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
-}
-
-// Left-aligned bytes in `width` columns, blank-padded or cut.
-inline std::string charField(std::string_view bytes, size_t width) {
-  std::string field(bytes.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
 
 struct Point {
   int32_t lon = 0;
@@ -84,14 +74,15 @@ struct Route {
 
 // Rows of the record kinds, each without its row end.
 inline std::string nodeRow(const Node& node) {
-  return "ND " + intField(1, 6) + intField(0, 6) + intField(node.lon, 8) + intField(node.lat, 8) +
-         intField(node.isStation, 2) + intField(node.stationCode, 10) + intField(0, 3) +
-         intField(0, 2) + intField(0, 6) + intField(0, 6);
+  return "ND " + intColumns(1, 6) + intColumns(0, 6) + intColumns(node.lon, 8) +
+         intColumns(node.lat, 8) + intColumns(node.isStation, 2) +
+         intColumns(node.stationCode, 10) + intColumns(0, 3) + intColumns(0, 2) + intColumns(0, 6) +
+         intColumns(0, 6);
 }
 
 inline std::string linkHeaderRow(int32_t keyA, int32_t keyB, int32_t pointCount) {
-  return "LK " + intField(keyA, 6) + intField(0, 6) + intField(0, 6) + intField(0, 6) +
-         intField(keyB, 6) + intField(0, 2) + intField(0, 10) + intField(pointCount, 6);
+  return "LK " + intColumns(keyA, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
+         intColumns(keyB, 6) + intColumns(0, 2) + intColumns(0, 10) + intColumns(pointCount, 6);
 }
 
 // Five pairs to a row; no point still has one (blank) row.
@@ -99,15 +90,16 @@ inline std::vector<std::string> pointRows(const std::vector<Point>& points) {
   std::vector<std::string> rows;
   for (size_t i = 0; i < points.size(); ++i) {
     if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intField(points[i].lon, 8) + intField(points[i].lat, 8);
+    rows.back() += intColumns(points[i].lon, 8) + intColumns(points[i].lat, 8);
   }
   if (rows.empty()) rows.emplace_back();
   return rows;
 }
 
 inline std::string lineHeaderRow(int32_t flag, int64_t routeCode, int32_t refCount) {
-  return "LN " + intField(1, 6) + intField(0, 6) + intField(0, 6) + intField(0, 6) +
-         intField(0, 8) + intField(flag, 2) + intField(routeCode, 10) + intField(refCount, 6);
+  return "LN " + intColumns(1, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
+         intColumns(0, 8) + intColumns(flag, 2) + intColumns(routeCode, 10) +
+         intColumns(refCount, 6);
 }
 
 // Five references to a row, each followed by its 2-column extra field; none still has one row.
@@ -115,19 +107,19 @@ inline std::vector<std::string> referenceRows(const std::vector<Reference>& refe
   std::vector<std::string> rows;
   for (size_t i = 0; i < references.size(); ++i) {
     if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intField(references[i].keyA, 6) + intField(references[i].keyB, 6) + "  ";
+    rows.back() += intColumns(references[i].keyA, 6) + intColumns(references[i].keyB, 6) + "  ";
   }
   if (rows.empty()) rows.emplace_back();
   return rows;
 }
 
 inline std::string stationRow(const Station& station) {
-  return "ST " + intField(station.code, 10) + intField(0, 3) + charField(station.name, 60);
+  return "ST " + intColumns(station.code, 10) + intColumns(0, 3) + textColumns(station.name, 60);
 }
 
 inline std::string routeRow(const Route& route) {
-  return "RT " + intField(route.code, 10) + intField(0, 3) + intField(route.kind, 2) +
-         charField(route.name, 58);
+  return "RT " + intColumns(route.code, 10) + intColumns(0, 3) + intColumns(route.kind, 2) +
+         textColumns(route.name, 58);
 }
 
 enum class Section {
@@ -210,7 +202,7 @@ struct RailwayFile {
 
 // One row of the route ledger file for an already cleaned name.
 inline std::string ledgerRow(int64_t code, int32_t kind, std::string_view cleanedName) {
-  return intField(code, 10) + intField(kind, 3) + " " + charField(cleanedName, 60) + "\r\n";
+  return intColumns(code, 10) + intColumns(kind, 3) + " " + textColumns(cleanedName, 60) + "\r\n";
 }
 
 inline std::string trackHeader(bool wgs84) {
@@ -236,20 +228,20 @@ inline std::string trackSegment(std::string_view name, int number,
   std::string segment =
       "\r\nH  " + std::string(name) + "(" + number4 + ")\r\n\r\n" + "H  LATITUDE    LONGITUDE\r\n";
   for (const Point& point : wholeDegreePoints) {
-    segment += "T  N" + intField(point.lat / 36000, 2) + ".0000000 E" +
-               intField(point.lon / 36000, 3) + ".0000000\r\n";
+    segment += "T  N" + intColumns(point.lat / 36000, 2) + ".0000000 E" +
+               intColumns(point.lon / 36000, 3) + ".0000000\r\n";
   }
   return segment;
 }
 
 // A coordinate of 0 or more as degrees, minutes, seconds and tenths, apostrophes between.
 inline std::string coordinateText(int32_t tenths) {
-  auto padded = [](int32_t value, size_t digits) {
+  auto zeroPadded = [](int32_t value, size_t digits) {
     std::string text = std::to_string(value);
     return std::string(digits > text.size() ? digits - text.size() : 0, '0') + text;
   };
-  return padded(tenths / 36000, 3) + "'" + padded(tenths % 36000 / 600, 2) + "'" +
-         padded(tenths % 600 / 10, 2) + "'" + padded(tenths % 10, 1);
+  return zeroPadded(tenths / 36000, 3) + "'" + zeroPadded(tenths % 36000 / 600, 2) + "'" +
+         zeroPadded(tenths % 600 / 10, 2) + "'" + zeroPadded(tenths % 10, 1);
 }
 
 inline std::string stationLine(std::string_view label, const Node& node) {
@@ -259,27 +251,27 @@ inline std::string stationLine(std::string_view label, const Node& node) {
 
 // The console rows that follow the prompt in a run that ends normally.
 inline std::string linkCountRow(int count) {
-  return "LINK DATA:" + intField(count, 5) + "\r\n";
+  return "LINK DATA:" + intColumns(count, 5) + "\r\n";
 }
 inline std::string stationRows(int stationCount, int unnamedCount) {
   // 駅データ出力, then five blanks and 台帳に無記載のノードデータ
-  return intField(stationCount, 5) + "\x89\x77\x83\x66\x81\x5B\x83\x5E\x8F\x6F\x97\xCD\r\n" +
+  return intColumns(stationCount, 5) + "\x89\x77\x83\x66\x81\x5B\x83\x5E\x8F\x6F\x97\xCD\r\n" +
          "     \x91\xE4\x92\xA0\x82\xC9\x96\xB3\x8B\x4C\x8D\xDA\x82\xCC\x83\x6D\x81\x5B\x83\x68"
          "\x83\x66\x81\x5B\x83\x5E" +
-         intField(unnamedCount, 5) + "\r\n";
+         intColumns(unnamedCount, 5) + "\r\n";
 }
 inline std::string newTrackFileRow(int fileRoute, int lineRoute, std::string_view fileName,
                                    std::string_view lineName) {
-  return intField(fileRoute, 5) + " " + intField(lineRoute, 5) + " " + charField(fileName, 30) +
-         charField(lineName, 30) + "\r\n";
+  return intColumns(fileRoute, 5) + " " + intColumns(lineRoute, 5) + " " +
+         textColumns(fileName, 30) + textColumns(lineName, 30) + "\r\n";
 }
 inline std::string lineRows(int lineCount, int unnamedRoutes) {
   // 無名路線:
-  return "LINE DATA:" + intField(lineCount, 5) +
-         "\r\n\x96\xB3\x96\xBC\x98\x48\x90\xFC:" + intField(unnamedRoutes, 5) + "\r\n";
+  return "LINE DATA:" + intColumns(lineCount, 5) +
+         "\r\n\x96\xB3\x96\xBC\x98\x48\x90\xFC:" + intColumns(unnamedRoutes, 5) + "\r\n";
 }
 inline std::string capacityRow(std::string_view text, int64_t count) {
-  return " " + std::string(text) + intField(count, 12) + "\r\n";
+  return " " + std::string(text) + intColumns(count, 12) + "\r\n";
 }
 
 }  // namespace railconv::e2e

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "input/ledgers.h"
-#include "railway_text.h"
+#include "support/railway_text.h"
 
 namespace railconv {
 namespace {

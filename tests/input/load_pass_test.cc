@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "input/capacities.h"
-#include "railway_text.h"
-#include "support/run_in_memory.h"
+#include "support/memory_file_system.h"
+#include "support/railway_text.h"
+#include "textio/record_writer.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -26,9 +27,6 @@ constexpr std::string_view kGinzaField =
     "\x93\x8C\x8B\x9E \x83\x81\x83\x67\x83\x8D\x81\x40\x8B\xE2\x8D\xC0\x90\xFC";
 constexpr std::string_view kGinzaCleaned =
     "\x93\x8C\x8B\x9E\x83\x81\x83\x67\x83\x8D\x8B\xE2\x8D\xC0\x90\xFC";  // 東京メトロ銀座線
-// 鉄道データファイル名 >> , the prompt that a whole run shows first
-constexpr std::string_view kPrompt =
-    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
 
 constexpr const char* kFileName = "rail.txt";
 
@@ -37,7 +35,7 @@ std::string railwayFile(const HeaderValues& header, const std::string& body) {
 }
 
 std::string linkDataRow(int64_t linkCount) {
-  return "LINK DATA:" + fixedInt(linkCount, 5) + "\r\n";
+  return "LINK DATA:" + intColumns(linkCount, 5) + "\r\n";
 }
 
 // The load pass alone, over one file in memory; what it reports is kept as the console shows it.
@@ -45,7 +43,7 @@ class LoadRun {
  public:
   explicit LoadRun(std::string fileBytes) {
     files.files[kFileName] = std::move(fileBytes);
-    run.inputFileName = padded(kFileName, 80);
+    run.inputFileName = textColumns(kFileName, 80);
   }
 
   void load() {
@@ -56,6 +54,13 @@ class LoadRun {
       failurePath = outcome.failure->path();
     }
     stoppedAtCapacity = outcome.capacityLimit.has_value();
+    exitStatus = outcome.exitStatus;
+    // The row a console shows for the limit, after the rows reported before it.
+    if (outcome.capacityLimit) {
+      RecordWriter rows(std::make_unique<StringSink>(consoleBytes), UnitId{});
+      writeListRow(rows, outcome.capacityLimit->text, outcome.capacityLimit->value);
+      rows.close();
+    }
   }
 
   struct RowObserver : LoadObserver {
@@ -73,6 +78,7 @@ class LoadRun {
   int failureUnit = 0;
   std::string failurePath;
   bool stoppedAtCapacity = false;
+  int exitStatus = 0;
 };
 
 // --- Where the link section ends and the next section begins ------------------------------
@@ -206,7 +212,7 @@ TEST(LoadPassLedgers, StationsAreStoredAsReadAndRoutesCleaned) {
   const StationLedger& stations = load.run.stations;
   ASSERT_EQ(stations.count(), 2);
   EXPECT_EQ(stations.entry(1).code, 1001);
-  EXPECT_EQ(view(stations.entry(1).name), padded(stationName, 60));
+  EXPECT_EQ(view(stations.entry(1).name), textColumns(stationName, 60));
   EXPECT_EQ(stations.entry(2).code, -7);
   EXPECT_EQ(view(stations.entry(2).name), std::string(60, ' '));
 
@@ -216,11 +222,11 @@ TEST(LoadPassLedgers, StationsAreStoredAsReadAndRoutesCleaned) {
   EXPECT_EQ(routes.entry(1).code, 11000100);
   EXPECT_EQ(routes.entry(1).kind, 1);
   EXPECT_EQ(view(routes.entry(1).name),
-            padded(std::string(kJr) + std::string(kRouteKind1Name), 60));
+            textColumns(std::string(kJr) + std::string(kRouteKind1Name), 60));
   EXPECT_EQ(routes.entry(2).kind, 3);
-  EXPECT_EQ(view(routes.entry(2).name), padded(kGinzaCleaned, 60));
+  EXPECT_EQ(view(routes.entry(2).name), textColumns(kGinzaCleaned, 60));
   EXPECT_EQ(routes.entry(3).code, 9999999999);
-  EXPECT_EQ(view(routes.entry(3).name), padded(std::string(kJr) + std::string(54, 'x'), 60));
+  EXPECT_EQ(view(routes.entry(3).name), textColumns(std::string(kJr) + std::string(54, 'x'), 60));
 }
 
 TEST(LoadPassLedgers, AShortRouteSectionEndsSilentlyWithTheRecordsRead) {
@@ -249,9 +255,9 @@ TEST(LoadPassLedgers, AShortRouteSectionEndsSilentlyWithTheRecordsRead) {
     ASSERT_EQ(load.run.routes.count(), c.expectedRoutes);
     if (c.expectedRoutes == 2) {
       EXPECT_EQ(view(load.run.routes.entry(1).name),
-                padded(std::string(kJr) + std::string(kRouteKind1Name), 60));
+                textColumns(std::string(kJr) + std::string(kRouteKind1Name), 60));
       EXPECT_EQ(load.run.routes.entry(2).code, 12);
-      EXPECT_EQ(view(load.run.routes.entry(2).name), padded(kGinzaCleaned, 60));
+      EXPECT_EQ(view(load.run.routes.entry(2).name), textColumns(kGinzaCleaned, 60));
     }
   }
 }
@@ -370,7 +376,7 @@ TEST(LoadPassCapacity, TablesFilledToTheirLimitsAreLoaded) {
 struct StopCase {
   const char* name;
   std::string file;
-  std::string consoleAfterPrompt;
+  std::string consoleRows;  // the link count row if reported, then the limit's row
   int exitStatus;
 };
 
@@ -419,34 +425,12 @@ std::vector<StopCase> stopCases() {
 TEST(LoadPassCapacity, OnePastALimitStopsTheRunWithItsRow) {
   for (const StopCase& c : stopCases()) {
     SCOPED_TRACE(c.name);
-    MemoryRun run;
-    run.files.files[kFileName] = c.file;
-    runInMemory(run, kFileName);
-    EXPECT_EQ(run.exitStatus, c.exitStatus);
-    EXPECT_EQ(run.console, std::string(kPrompt) + c.consoleAfterPrompt);
-    EXPECT_EQ(run.files.files.size(), 1u) << "no output file is written";
-    if (c.exitStatus == kCapacityStopStatus) {
-      EXPECT_EQ(run.failureLine, "");
-    }
+    LoadRun load(c.file);
+    load.load();
+    EXPECT_EQ(load.exitStatus, c.exitStatus);
+    EXPECT_EQ(load.consoleBytes, c.consoleRows);
+    EXPECT_EQ(load.files.files.size(), 1u) << "no output file is written";
   }
-}
-
-// --- A whole run -------------------------------------------------------------------------
-
-TEST(LoadPassInARun, ThePromptThenTheLinkDataRow) {
-  std::string file = railwayFile(
-      {.nodeRows = 2, .linkRows = 4, .lineRows = 2, .stationCount = 1, .routeCount = 1},
-      nodeRow(5031616, 1284524, 1, 1001) + nodeRow(5031700, 1284600, 0, 0) +
-          linkRecord(1001, 2001, 3) + linkRecord(1002, 2002, 2) + lineHeaderRow(1, 21000300, 1) +
-          row("  1001  2001  ") + stationRow(1001, "\x93\x8C\x8B\x9E") /* 東京 */ +
-          routeRow(21000300, 1, kRouteKind1Name));
-  MemoryRun run;
-  run.files.files[kFileName] = file;
-  runInMemory(run, kFileName);
-  EXPECT_EQ(run.failureLine, "");
-  EXPECT_EQ(run.exitStatus, 0);
-  std::string expectedStart = std::string(kPrompt) + "LINK DATA:    2\r\n";
-  EXPECT_EQ(run.console.substr(0, expectedStart.size()), expectedStart);
 }
 
 }  // namespace

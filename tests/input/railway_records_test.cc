@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "railway_text.h"
+#include "support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -68,7 +68,7 @@ std::vector<PointRowsCase> pointRowsCases() {
                    somePoints(10, 7)});
   cases.push_back({"a short last row reads its missing pairs as blanks",
                    2,
-                   row(fixedInt(5031616, 8) + fixedInt(1284524, 8) + fixedInt(5031700, 8)),
+                   row(intColumns(5031616, 8) + intColumns(1284524, 8) + intColumns(5031700, 8)),
                    {{5031616, 1284524}, {5031700, 0}}});
   cases.push_back({"no points: one row consumed, whatever it holds",
                    0,
@@ -105,7 +105,7 @@ TEST(LinkPointRows, EndOfFileInsideThePointRowsIsFailure24) {
 }
 
 TEST(LinkPointRows, AWantedPairThatIsNoNumberIsFailure64) {
-  RecordReader reader = readerOver(row(fixedInt(1, 8) + "   1.5  "));
+  RecordReader reader = readerOver(row(intColumns(1, 8) + "   1.5  "));
   std::vector<Point> points;
   EXPECT_EQ(failureOf([&] { readLinkPoints(reader, 1, points); }), kConversionError);
 }
@@ -115,7 +115,7 @@ TEST(LinkPointRows, AWantedPairThatIsNoNumberIsFailure64) {
 std::string referenceRow(const std::vector<LinkReference>& refs, std::string_view tail = "") {
   std::string text;
   for (const LinkReference& ref : refs) {
-    text += fixedInt(ref.refKeyA, 6) + fixedInt(ref.refKeyB, 6) + fixedInt(9, 2);
+    text += intColumns(ref.refKeyA, 6) + intColumns(ref.refKeyB, 6) + intColumns(9, 2);
   }
   return row(text + std::string(tail));
 }
@@ -239,7 +239,7 @@ TEST(StationRecord, KeepsTheNameAsRead) {
   RecordReader reader = readerOver(stationRow(9876543210, name) + row("ST          7"));
   StationRecord station = readStationRecord(reader);
   EXPECT_EQ(station.code, 9876543210);
-  EXPECT_EQ(view(station.name), padded(name, 60));
+  EXPECT_EQ(view(station.name), textColumns(name, 60));
   StationRecord shortRow = readStationRecord(reader);
   EXPECT_EQ(shortRow.code, 7);
   EXPECT_EQ(view(shortRow.name), std::string(60, ' '));

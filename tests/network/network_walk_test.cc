@@ -8,7 +8,7 @@
 #include "input/capacities.h"
 #include "input/load_pass.h"
 #include "support/memory_file_system.h"
-#include "tests/input/railway_text.h"
+#include "support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -67,7 +67,7 @@ struct Walked {
 
 void walk(Walked& w, const std::string& fileName, const std::string& bytes) {
   w.files.files[fileName] = bytes;
-  w.run.inputFileName = padded(fileName, 80);
+  w.run.inputFileName = textColumns(fileName, 80);
   w.outcome = runToOutcome([&] {
     LoadObserver quiet;
     runLoadPass(w.run, quiet);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/capacities.h"
-#include "tests/input/railway_text.h"
+#include "support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/textio/run_failure_capture.h"
 #include "textio/grouped_fields.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
@@ -179,13 +179,13 @@ TEST(FieldCursor, InvalidIntegerStopsTheRunOnTheRowsUnit) {
     SCOPED_TRACE(c.name);
     RecordReader reader = readerOver(c.row);
     FieldCursor cursor(reader.readRow(), reader);
-    std::optional<RunFailure> failure = runFailureOf([&] {
-      if (c.wide) {
-        cursor.readInt64(20);
-      } else {
-        cursor.readInt32(10);
-      }
-    });
+    std::optional<RunFailure> failure = runToOutcome([&] {
+                                          if (c.wide) {
+                                            cursor.readInt64(20);
+                                          } else {
+                                            cursor.readInt32(10);
+                                          }
+                                        }).failure;
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), kConversionError);
     EXPECT_EQ(failure->unit(), 10);
@@ -264,12 +264,13 @@ TEST(RepeatedGroups, TriplesOfTheSecondLayout) {
 
 TEST(RepeatedGroups, RunningOutOfRowsIsEndOfFile) {
   RecordReader reader = readerOver("       1       2       3       4\n");
-  std::optional<RunFailure> failure = runFailureOf([&] {
-    readRepeatedGroups(reader, 6, 5, [](FieldCursor& cursor, int64_t) {
-      cursor.readInt64(8);
-      cursor.readInt64(8);
-    });
-  });
+  std::optional<RunFailure> failure =
+      runToOutcome([&] {
+        readRepeatedGroups(reader, 6, 5, [](FieldCursor& cursor, int64_t) {
+          cursor.readInt64(8);
+          cursor.readInt64(8);
+        });
+      }).failure;
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kEndOfFile);
   EXPECT_EQ(failure->unit(), 10);
@@ -278,7 +279,7 @@ TEST(RepeatedGroups, RunningOutOfRowsIsEndOfFile) {
 TEST(RepeatedGroups, CountZeroStillNeedsARow) {
   RecordReader reader = readerOver("");
   std::optional<RunFailure> failure =
-      runFailureOf([&] { readRepeatedGroups(reader, 0, 5, [](FieldCursor&, int64_t) {}); });
+      runToOutcome([&] { readRepeatedGroups(reader, 0, 5, [](FieldCursor&, int64_t) {}); }).failure;
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kEndOfFile);
 }

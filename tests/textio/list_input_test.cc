@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/textio/run_failure_capture.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
@@ -36,7 +36,8 @@ void checkHeader(const HeaderCase& c) {
   std::array<int32_t, 7> header = kKept;
   std::vector<ListTarget> targets;
   for (int32_t& value : header) targets.emplace_back(&value);
-  std::optional<RunFailure> failure = runFailureOf([&] { readListValues(reader, targets); });
+  std::optional<RunFailure> failure =
+      runToOutcome([&] { readListValues(reader, targets); }).failure;
   if (c.failure) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), *c.failure);
@@ -152,7 +153,8 @@ TEST(ReadListValues, HeaderEndOfFile) {
     std::array<int32_t, 7> header{};
     std::vector<ListTarget> targets;
     for (int32_t& value : header) targets.emplace_back(&value);
-    std::optional<RunFailure> failure = runFailureOf([&] { readListValues(reader, targets); });
+    std::optional<RunFailure> failure =
+        runToOutcome([&] { readListValues(reader, targets); }).failure;
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), kEndOfFile);
     EXPECT_EQ(failure->unit(), 10);
@@ -215,7 +217,8 @@ TEST(ReadListValues, Title) {
     RecordReader reader = readerOver(closeQuotedFile ? c.rows : c.rows + kTitleNextRow + "\n");
     std::string title = kept;
     const ListTarget targets[] = {std::span<char>(title)};
-    std::optional<RunFailure> failure = runFailureOf([&] { readListValues(reader, targets); });
+    std::optional<RunFailure> failure =
+        runToOutcome([&] { readListValues(reader, targets); }).failure;
     if (c.failure) {
       ASSERT_TRUE(failure.has_value());
       EXPECT_EQ(failure->number(), *c.failure);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/textio/run_failure_capture.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
@@ -189,7 +189,7 @@ TEST(RecordReader, NoRowLeftIsEndOfFile) {
     for (int i = 0; i < c.rowsBefore; ++i) reader.readRow();
     // With an end branch the read reports the end; without one the run stops.
     EXPECT_FALSE(reader.readRowOrEnd().has_value());
-    std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+    std::optional<RunFailure> failure = runToOutcome([&] { reader.readRow(); }).failure;
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), kEndOfFile);
     EXPECT_EQ(failure->unit(), 10);
@@ -200,7 +200,7 @@ TEST(RecordReader, NoRowLeftIsEndOfFile) {
 TEST(RecordReader, ReadErrorIsOpenFailure) {
   RecordReader reader(std::make_unique<BrokenSource>("a\nb"), kRailUnit);
   EXPECT_EQ(reader.readRow(), "a");
-  std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+  std::optional<RunFailure> failure = runToOutcome([&] { reader.readRow(); }).failure;
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), kOpenFailure);
   EXPECT_EQ(failure->unit(), 10);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/textio/run_failure_capture.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
@@ -231,13 +231,13 @@ TEST(RecordWriter, RefusedWriteIsWriteError) {
     SCOPED_TRACE(c.name);
     RecordingSink::Log log;
     RecordWriter writer(
-        std::make_unique<RecordingSink>(log, c.refuseFrom, c.refuseClose, c.isDevice),
-        kTrackUnit);
-    std::optional<RunFailure> atRows = runFailureOf([&] {
-      for (int i = 0; i < c.rowsBeforeClose; ++i) writer.writeIntField(i, 5).finish();
-    });
+        std::make_unique<RecordingSink>(log, c.refuseFrom, c.refuseClose, c.isDevice), kTrackUnit);
+    std::optional<RunFailure> atRows = runToOutcome([&] {
+                                         for (int i = 0; i < c.rowsBeforeClose; ++i)
+                                           writer.writeIntField(i, 5).finish();
+                                       }).failure;
     std::optional<RunFailure> failure = atRows;
-    if (!atRows) failure = runFailureOf([&] { writer.close(); });
+    if (!atRows) failure = runToOutcome([&] { writer.close(); }).failure;
     EXPECT_EQ(atRows.has_value(), c.failsAtFirstRow);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), kWriteError);

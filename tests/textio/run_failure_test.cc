@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "tests/textio/run_failure_capture.h"
-
 namespace railconv {
 namespace {
 
@@ -50,7 +48,7 @@ TEST(RunFailure, LineTexts) {
 
 TEST(RunFailure, FailRunCarriesNumberUnitAndPath) {
   std::optional<RunFailure> failure =
-      runFailureOf([] { failRun(kEndOfFile, 10, "/data/rail.txt"); });
+      runToOutcome([] { failRun(kEndOfFile, 10, "/data/rail.txt"); }).failure;
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->number(), 24);
   EXPECT_EQ(failure->unit(), 10);

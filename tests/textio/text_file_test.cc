@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "support/memory_file_system.h"
-#include "tests/textio/run_failure_capture.h"
 #include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(TextFileTest, AppendModeAddsAtTheEnd) {
 
 TEST_F(TextFileTest, AppendModeDoesNotCreateAMissingFile) {
   std::optional<RunFailure> failure =
-      runFailureOf([&] { openText(files_, 20, "21Line.trk", OpenMode::appendMode); });
+      runToOutcome([&] { openText(files_, 20, "21Line.trk", OpenMode::appendMode); }).failure;
   expectFailure(failure, kFileNotFound, 20, full("21Line.trk"));
   EXPECT_FALSE(fs::exists("21Line.trk"));
 }
@@ -137,7 +137,7 @@ TEST_F(TextFileTest, NewModeCreatesAndRefusesAnExistingFile) {
   EXPECT_EQ(readFile("21Line.trk"), "first run\r\n");
 
   std::optional<RunFailure> failure =
-      runFailureOf([&] { openText(files_, 20, "21Line.trk", OpenMode::newMode); });
+      runToOutcome([&] { openText(files_, 20, "21Line.trk", OpenMode::newMode); }).failure;
   expectFailure(failure, kCannotOverwrite, 20, full("21Line.trk"));
   EXPECT_EQ(
       failure->line(),
@@ -154,7 +154,7 @@ TEST_F(TextFileTest, ReadingLeavesTheFileUnchanged) {
   EXPECT_EQ(reader.readRow(), "Title");
   EXPECT_EQ(reader.readRow(), " 1 2 3");
   EXPECT_EQ(reader.readRow(), "last");
-  std::optional<RunFailure> failure = runFailureOf([&] { reader.readRow(); });
+  std::optional<RunFailure> failure = runToOutcome([&] { reader.readRow(); }).failure;
   expectFailure(failure, kEndOfFile, 10, full("rail.txt"));
   EXPECT_EQ(failure->line(),
             "railconv: severe (24): end-of-file during read, unit 10, file " + full("rail.txt"));
@@ -217,7 +217,7 @@ TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
     closeText(same);
     c.replace();
     std::optional<RunFailure> failure =
-        runFailureOf([&] { openText(files, 20, "21a.trk", OpenMode::appendMode); });
+        runToOutcome([&] { openText(files, 20, "21a.trk", OpenMode::appendMode); });
     expectFailure(failure, kCannotOverwrite, 20, (folder_ / c.name / "21a.trk").string());
     EXPECT_EQ(readFile("../outside.txt"), "outside\r\n");
     fs::current_path(folder_);
@@ -268,13 +268,13 @@ TEST_F(TextFileTest, OpenRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<RunFailure> failure = runFailureOf([&] {
-      if (c.mode) {
-        openText(files_, 20, c.fileName, *c.mode);
-      } else {
-        openTextForReading(files_, 10, c.fileName);
-      }
-    });
+    std::optional<RunFailure> failure = runToOutcome([&] {
+                                          if (c.mode) {
+                                            openText(files_, 20, c.fileName, *c.mode);
+                                          } else {
+                                            openTextForReading(files_, 10, c.fileName);
+                                          }
+                                        }).failure;
     expectFailure(failure, c.number, c.mode ? 20 : 10, c.path);
   }
   // Nothing was created by the refused opens.
@@ -291,10 +291,10 @@ TEST_F(TextFileTest, AccessDenied) {
   writeFile("locked.txt", "x\n");
   fs::permissions("locked.txt", fs::perms::none);
   std::optional<RunFailure> reading =
-      runFailureOf([&] { openTextForReading(files_, 10, "locked.txt"); });
+      runToOutcome([&] { openTextForReading(files_, 10, "locked.txt"); }).failure;
   expectFailure(reading, kAccessDenied, 10, full("locked.txt"));
   std::optional<RunFailure> writing =
-      runFailureOf([&] { openText(files_, 20, "locked.txt", OpenMode::defaultMode); });
+      runToOutcome([&] { openText(files_, 20, "locked.txt", OpenMode::defaultMode); }).failure;
   expectFailure(writing, kAccessDenied, 20, full("locked.txt"));
 }
 
@@ -327,7 +327,8 @@ TEST(OpenFailureNumber, ErrnoValues) {
 
 TEST_F(TextFileTest, SymlinkLoopIsOpenFailure) {
   fs::create_symlink("loop", "loop");
-  std::optional<RunFailure> failure = runFailureOf([&] { openTextForReading(files_, 10, "loop"); });
+  std::optional<RunFailure> failure =
+      runToOutcome([&] { openTextForReading(files_, 10, "loop"); }).failure;
   expectFailure(failure, kOpenFailure, 10, full("loop"));
 }
 
@@ -358,7 +359,7 @@ TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<RunFailure> failure =
-        runFailureOf([&] { openText(files_, 20, c.fileName, c.mode); });
+        runToOutcome([&] { openText(files_, 20, c.fileName, c.mode); }).failure;
     expectFailure(failure, kCannotOverwrite, 20, fullPathForMessages(c.fileName));
     EXPECT_EQ(readFile("rail.txt"), bytes);
   }
@@ -373,7 +374,8 @@ TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
 TEST_F(TextFileTest, FullDeviceIsWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   RecordWriter writer = openText(files_, 20, "/dev/full", OpenMode::defaultMode);
-  std::optional<RunFailure> failure = runFailureOf([&] { writer.writeLiteral("T").finish(); });
+  std::optional<RunFailure> failure =
+      runToOutcome([&] { writer.writeLiteral("T").finish(); }).failure;
   expectFailure(failure, kWriteError, 20, "/dev/full");
 }
 
@@ -422,7 +424,7 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
   closeText(output);
   EXPECT_EQ(memory.files.at(ledgerUtf8), "1\r\n");
   std::optional<RunFailure> failure =
-      runFailureOf([&] { openText(files, 20, ledger, OpenMode::newMode); });
+      runToOutcome([&] { openText(files, 20, ledger, OpenMode::newMode); });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->path(), fullPathForMessages(ledgerUtf8, files.currentDirectory()));
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/railway_rows.h"
+#include "railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {

@@ -10,27 +10,13 @@
 #include "gtest/gtest.h"
 #include "input/railway_records.h"
 #include "support/run_in_memory.h"
+#include "support/test_text.h"
 
 namespace railconv::testdata {
 
-// 鉄道データファイル名 >> (the prompt, without a row end)
-inline constexpr std::string_view kPrompt =
-    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC"
-    " >> ";
-
-// The value right-aligned in `width` columns; test data always fits.
-inline std::string intColumns(int64_t value, size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > width) ADD_FAILURE() << value << " does not fit " << width << " columns";
-  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
-}
-
-// The text left-aligned in `width` columns, blank-padded or cut.
-inline std::string textColumns(std::string_view text, size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
+using test_text::intColumns;
+using test_text::kPrompt;
+using test_text::textColumns;
 
 inline std::string repeated(std::string_view text, int times) {
   std::string out;

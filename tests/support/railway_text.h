@@ -9,24 +9,14 @@
 
 #include "input/name60.h"
 #include "input/railway_records.h"
+#include "support/test_text.h"
 
 namespace railconv::input_test {
 
+using test_text::intColumns;
+using test_text::textColumns;
+
 inline constexpr std::string_view kRowEnd = "\r\n";
-
-// `value` right-aligned in `width` columns (no check that it fits).
-inline std::string fixedInt(int64_t value, size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() >= width) return digits;
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
-// `text` cut or blank-padded to `width` bytes.
-inline std::string padded(std::string_view text, size_t width) {
-  std::string field(text.substr(0, width));
-  field.resize(width, ' ');
-  return field;
-}
 
 inline Name60 name60(std::string_view text) {
   Name60 name;
@@ -59,15 +49,16 @@ inline std::string headerRow(const HeaderValues& h) {
 
 // A node record (60 columns, ignored fields 0).
 inline std::string nodeRow(int64_t lon, int64_t lat, int64_t isStation, int64_t stationCode) {
-  return row("ND " + fixedInt(0, 6) + fixedInt(0, 6) + fixedInt(lon, 8) + fixedInt(lat, 8) +
-             fixedInt(isStation, 2) + fixedInt(stationCode, 10) + fixedInt(0, 3) + fixedInt(0, 2) +
-             fixedInt(0, 6) + fixedInt(0, 6));
+  return row("ND " + intColumns(0, 6) + intColumns(0, 6) + intColumns(lon, 8) + intColumns(lat, 8) +
+             intColumns(isStation, 2) + intColumns(stationCode, 10) + intColumns(0, 3) +
+             intColumns(0, 2) + intColumns(0, 6) + intColumns(0, 6));
 }
 
 // The 51 columns of a link header row, without the row end.
 inline std::string linkHeaderText(int64_t keyA, int64_t keyB, int64_t pointCount) {
-  return "LK " + fixedInt(keyA, 6) + fixedInt(11, 6) + fixedInt(22, 6) + fixedInt(33, 6) +
-         fixedInt(keyB, 6) + fixedInt(1, 2) + fixedInt(1234567890, 10) + fixedInt(pointCount, 6);
+  return "LK " + intColumns(keyA, 6) + intColumns(11, 6) + intColumns(22, 6) + intColumns(33, 6) +
+         intColumns(keyB, 6) + intColumns(1, 2) + intColumns(1234567890, 10) +
+         intColumns(pointCount, 6);
 }
 
 inline std::string linkHeaderRow(int64_t keyA, int64_t keyB, int64_t pointCount) {
@@ -79,7 +70,7 @@ inline std::string pointRows(const std::vector<Point>& points, std::string_view 
   std::string rows;
   std::string current;
   for (size_t m = 0; m < points.size(); ++m) {
-    current += fixedInt(points[m].lon, 8) + fixedInt(points[m].lat, 8);
+    current += intColumns(points[m].lon, 8) + intColumns(points[m].lat, 8);
     if (m % 5 == 4 || m + 1 == points.size()) {
       rows += row(current + std::string(tail));
       current.clear();
@@ -105,20 +96,20 @@ inline std::string linkRecord(int64_t keyA, int64_t keyB, int32_t pointCount,
 }
 
 inline std::string lineHeaderRow(int64_t lineFlag, int64_t routeCode, int64_t refCount) {
-  return row("LN " + fixedInt(0, 6) + fixedInt(0, 6) + fixedInt(0, 6) + fixedInt(0, 6) +
-             fixedInt(0, 8) + fixedInt(lineFlag, 2) + fixedInt(routeCode, 10) +
-             fixedInt(refCount, 6));
+  return row("LN " + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
+             intColumns(0, 8) + intColumns(lineFlag, 2) + intColumns(routeCode, 10) +
+             intColumns(refCount, 6));
 }
 
 // A station record: code in columns 4-13, the name in columns 17-76.
 inline std::string stationRow(int64_t code, std::string_view name) {
-  return row("ST " + fixedInt(code, 10) + fixedInt(0, 3) + padded(name, 60));
+  return row("ST " + intColumns(code, 10) + intColumns(0, 3) + textColumns(name, 60));
 }
 
 // A route record: code in columns 4-13, kind in 17-18, the name field in 19-76.
 inline std::string routeRow(int64_t code, int64_t kind, std::string_view nameField) {
-  return row("RT " + fixedInt(code, 10) + fixedInt(0, 3) + fixedInt(kind, 2) +
-             padded(nameField, 58));
+  return row("RT " + intColumns(code, 10) + intColumns(0, 3) + intColumns(kind, 2) +
+             textColumns(nameField, 58));
 }
 
 }  // namespace railconv::input_test

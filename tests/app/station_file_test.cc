@@ -1,11 +1,12 @@
+#include "output/station_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "input/capacities.h"
 #include "network/station_resolution.h"
-#include "output/railway_rows.h"
-#include "output/station_file.h"
+#include "railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {
