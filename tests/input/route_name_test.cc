@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "railway_text.h"
+#include "support/railway_text.h"
 
 namespace railconv {
 namespace {
