@@ -92,11 +92,9 @@ std::optional<RouteRecord> readRouteRecord(RecordReader& reader);
 class SectionExtent {
  public:
   explicit SectionExtent(int32_t rows) : rows_(rows) {}
-  bool isEmpty() const { return rows_ <= 0; }
   int32_t maxRecords() const { return rows_; }
   void addRecord(int32_t itemCount) { rowsRead_ += 1 + (int64_t{itemCount} - 1) / 5 + 1; }
   bool isComplete() const { return rowsRead_ >= rows_; }
-  int64_t rowsRead() const { return rowsRead_; }
 
  private:
   int32_t rows_;

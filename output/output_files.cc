@@ -15,7 +15,8 @@ void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
 }
 
 void OutputFiles::stationsBegin() {
-  openFile_.emplace(openText(run_->files, kPointFileUnit, kStationFileName, OpenMode::defaultMode));
+  openFile_.emplace(
+      openTextForWriting(run_->files, kPointFileUnit, kStationFileName, OpenMode::truncate));
   writeDatumLine(*openFile_, datum_);
 }
 
@@ -33,7 +34,8 @@ void OutputFiles::linesBegin() {
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
   closeOpenFile();
-  openFile_.emplace(openText(run_->files, kPointFileUnit, file.name, OpenMode::newMode));
+  openFile_.emplace(
+      openTextForWriting(run_->files, kPointFileUnit, file.name, OpenMode::createExclusive));
   openFileRoute_ = file.routes.fileRoute;
   writeTrackHeader(*openFile_, datum_);
 }
@@ -42,7 +44,7 @@ void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
   if (openFile_ && openFileRoute_ == routes.fileRoute) return;
   closeOpenFile();
   std::string name = trackFileName(run_->routes.entry(routes.fileRoute));
-  openFile_.emplace(openText(run_->files, kPointFileUnit, name, OpenMode::appendMode));
+  openFile_.emplace(openTextForWriting(run_->files, kPointFileUnit, name, OpenMode::append));
   openFileRoute_ = routes.fileRoute;
 }
 

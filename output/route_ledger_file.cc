@@ -4,7 +4,7 @@ namespace railconv {
 
 void writeRouteLedgerFile(const RunContext& run) {
   RecordWriter file =
-      openText(run.files, kRailwayDataUnit, kRouteLedgerFileName, OpenMode::defaultMode);
+      openTextForWriting(run.files, kRailwayDataUnit, kRouteLedgerFileName, OpenMode::truncate);
   for (int32_t k = 1; k <= run.header.routeCount; ++k) {
     const RouteEntry& route = run.routes.entry(k);
     file.writeIntField(route.code, 10)

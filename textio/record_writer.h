@@ -34,7 +34,6 @@ class RecordWriter {
   RecordWriter& writeZeroPaddedInt(int64_t value, int width, int minDigits);
   // Aw: the leftmost `width` bytes, or blanks then the whole value when it is shorter.
   RecordWriter& writeCharField(std::string_view value, int width);
-  RecordWriter& writeCharField(std::string_view value) { return writeLiteral(value); }
   RecordWriter& writeFixed(double value, int width, int decimals);
   // Moves the write column; the columns passed over are blanks if anything follows.
   RecordWriter& skipColumns(int count);
@@ -42,8 +41,6 @@ class RecordWriter {
   RecordWriter& endRecord();
   // The pending row is written without a row end.
   RecordWriter& noAdvance();
-  // Every layout in this program has a value after its stop point, so it never stops here.
-  RecordWriter& stopIfNoItems() { return *this; }
   // Ends the write statement.
   void finish();
 
@@ -51,8 +48,6 @@ class RecordWriter {
   void flush();
   // Flushes and releases the unit; a refused write or close is failure 38.
   void close();
-
-  const UnitId& unit() const { return unit_; }
 
  private:
   void beginField();

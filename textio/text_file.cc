@@ -29,11 +29,6 @@ std::string fullPathForMessages(std::string_view name, const std::string& curren
   return path.lexically_normal().string();
 }
 
-std::string fullPathForMessages(std::string_view name) {
-  std::error_code error;
-  return fullPathForMessages(name, std::filesystem::current_path(error).string());
-}
-
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name) {
   std::string_view trimmed = trimTrailingBlanks(name);
   UnitId id{unit, files.pathForMessages(trimmed)};
@@ -41,7 +36,7 @@ RecordReader openTextForReading(FileSystem& files, int unit, std::string_view na
   return RecordReader(std::move(source), std::move(id));
 }
 
-RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
+RecordWriter openTextForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
   std::string_view trimmed = trimTrailingBlanks(name);
   UnitId id{unit, files.pathForMessages(files.outputName(trimmed))};
   std::unique_ptr<ByteSink> sink = files.openForWriting(id, trimmed, mode);

@@ -12,10 +12,11 @@
 
 namespace railconv {
 
+// How a file opens for writing.
 enum class OpenMode {
-  defaultMode,  // open or create; for writing, emptied at once so it holds only this run's rows
-  appendMode,   // an existing file, written after its content
-  newMode,      // a file that must not exist yet (failure 10 when it does)
+  truncate,         // open or create, emptied at once so that it holds only this run's rows
+  append,           // an existing file, written after its content
+  createExclusive,  // a file that must not exist yet (failure 10 when it does)
 };
 
 class FileSystem {
@@ -43,10 +44,9 @@ std::string_view trimTrailingBlanks(std::string_view name);
 
 // The full path that failure lines show: absolute and lexically normalised; the current
 // directory for an empty name.
-std::string fullPathForMessages(std::string_view name);
 std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory);
 
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name);
-RecordWriter openText(FileSystem& files, int unit, std::string_view name, OpenMode mode);
+RecordWriter openTextForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode);
 
 }  // namespace railconv

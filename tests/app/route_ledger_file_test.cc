@@ -18,13 +18,6 @@ using testdata::runOn;
 
 const std::string kLedger(kRouteLedgerFileName);
 
-TEST(RouteLedgerFileTest, FileNameIsTheShiftJisName) {
-  // 路線台帳（改）.txt, with full-width parentheses.
-  EXPECT_EQ(kLedger,
-            "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A"
-            ".txt");
-}
-
 TEST(RouteLedgerFileTest, OneRowPerRouteWithCodeKindAndCleanedName) {
   struct Case {
     const char* name;
@@ -123,7 +116,7 @@ TEST(RouteLedgerFileTest, ARefusedWriteStopsTheRunWithFailure38OnUnit10) {
   runOn(run, data);
   EXPECT_EQ(run.exitStatus, 38);
   EXPECT_EQ(run.failureLine, "railconv: severe (38): error during write, unit 10, file " +
-                                 fullPathForMessages(kLedger));
+                                 fullPathInCurrentFolder(kLedger));
   // The run stopped before the station pass.
   EXPECT_EQ(run.files.files.count("station.pot"), 0u);
   std::vector<std::string> console = consoleRows(run);

@@ -283,7 +283,7 @@ TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
   runOn(run, data);
   EXPECT_EQ(run.exitStatus, 64);
   EXPECT_EQ(run.failureLine, "railconv: severe (64): input conversion error, unit 10, file " +
-                                 fullPathForMessages("rail.txt"));
+                                 fullPathInCurrentFolder("rail.txt"));
   EXPECT_EQ(run.files.files["station.pot"],
             std::string(kTokyoDatum) + "\r\n" +
                 stationLine(kAozoraEki, "035'40'52'4", "139'46'01'6") + "\r\n" +
@@ -297,7 +297,7 @@ TEST(StationPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
   runOn(run, workedExample());
   EXPECT_EQ(run.exitStatus, 38);
   EXPECT_EQ(run.failureLine, "railconv: severe (38): error during write, unit 20, file " +
-                                 fullPathForMessages("station.pot"));
+                                 fullPathInCurrentFolder("station.pot"));
   std::vector<std::string> console = consoleRows(run);
   ASSERT_EQ(console.size(), 1u);  // no station count rows
 }

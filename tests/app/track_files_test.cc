@@ -539,7 +539,7 @@ TEST(TrackPassTest, ABadLineRecordStopsTheRunAndTheSegmentsBeforeItStay) {
     runOn(run, data);
     EXPECT_EQ(run.exitStatus, 64);
     EXPECT_EQ(run.failureLine, "railconv: severe (64): input conversion error, unit 10, file " +
-                                   fullPathForMessages("rail.txt"));
+                                   fullPathInCurrentFolder("rail.txt"));
     EXPECT_EQ(run.files.files[kAozoraFile],
               joined(kTokyoHeader + segmentHead(kAozora, "0001") + kFirstLinkPoints +
                      segmentHead(kAozoraBranch, "0002") + kSecondLinkPoints));
@@ -561,7 +561,7 @@ TEST(TrackPassTest, ASecondRunStopsWithFailure10AtItsFirstTrackFile) {
   EXPECT_EQ(second.failureLine,
             "railconv: severe (10): cannot overwrite existing file, unit 20, "
             "file " +
-                fullPathForMessages(kAozoraFile));
+                fullPathInCurrentFolder(kAozoraFile));
   // Everything before the track files is written anew; the track file stays as it was.
   EXPECT_EQ(second.files.files, first.files.files);
   std::vector<std::string> console = consoleRows(second);
@@ -581,7 +581,7 @@ TEST(TrackPassTest, TwoRoutesWithOneFileNameStopTheRunAtTheSecond) {
   EXPECT_EQ(run.failureLine,
             "railconv: severe (10): cannot overwrite existing file, unit 20, "
             "file " +
-                fullPathForMessages(kAozoraFile));
+                fullPathInCurrentFolder(kAozoraFile));
   EXPECT_EQ(run.files.files[kAozoraFile],
             joined(kTokyoHeader + segmentHead(kAozora, "0001") +
                    std::vector<std::string>{"T  N 1.0000000 E  1.0000000"}));
@@ -596,7 +596,7 @@ TEST(TrackPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
   runOn(run, baseAndBranch(21000300, 21000301));
   EXPECT_EQ(run.exitStatus, 38);
   EXPECT_EQ(run.failureLine, "railconv: severe (38): error during write, unit 20, file " +
-                                 fullPathForMessages(kAozoraFile));
+                                 fullPathInCurrentFolder(kAozoraFile));
   std::vector<std::string> console = consoleRows(run);
   ASSERT_EQ(console.size(), 4u);  // the file's row came before its header was refused
   EXPECT_EQ(console[3], newFileRow(1, 1, kAozora, kAozora));

@@ -268,7 +268,7 @@ TEST(LoadPassLedgers, AShortStationSectionIsFailure24) {
   load.load();
   EXPECT_EQ(load.failureNumber, kEndOfFile);
   EXPECT_EQ(load.failureUnit, kRailwayDataUnit);
-  EXPECT_EQ(load.failurePath, fullPathForMessages(kFileName));
+  EXPECT_EQ(load.failurePath, fullPathInCurrentFolder(kFileName));
   EXPECT_EQ(load.consoleBytes, linkDataRow(1));  // the link section was complete
 }
 

@@ -311,9 +311,13 @@ TEST(SectionExtent, AddsTheHeaderRowAndTheItemRowsTruncatingTowardZero) {
                         {-9, 0}, {-13, 0}, {-14, -1}, {-2147483647 - 1, -429496727}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
-    SectionExtent extent(1000);
-    extent.addRecord(c.items);
-    EXPECT_EQ(extent.rowsRead(), c.added);
+    // The record completes a section of exactly the rows it adds, and not one of a row more.
+    SectionExtent exact(static_cast<int32_t>(c.added));
+    exact.addRecord(c.items);
+    EXPECT_TRUE(exact.isComplete());
+    SectionExtent longer(static_cast<int32_t>(c.added + 1));
+    longer.addRecord(c.items);
+    EXPECT_FALSE(longer.isComplete());
   }
 }
 
@@ -325,12 +329,8 @@ TEST(SectionExtent, EndsAtTheRecordThatReachesTheRows) {
   EXPECT_TRUE(exact.isComplete());
 
   SectionExtent past(1);  // the first record runs past the section's one row
-  EXPECT_FALSE(past.isEmpty());
   past.addRecord(3);
   EXPECT_TRUE(past.isComplete());
-
-  EXPECT_TRUE(SectionExtent(0).isEmpty());
-  EXPECT_TRUE(SectionExtent(-2).isEmpty());
 }
 
 }  // namespace

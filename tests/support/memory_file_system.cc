@@ -25,10 +25,11 @@ std::unique_ptr<ByteSink> MemoryFileSystem::openForWriting(const UnitId& unit,
   std::string key(name);
   if (fullDevices.count(key) != 0) return std::make_unique<RefusingSink>();
   bool exists = files.count(key) != 0;
-  if (mode == OpenMode::newMode && exists) failRun(kCannotOverwrite, unit.number, unit.path);
-  if (mode == OpenMode::appendMode && !exists) failRun(kFileNotFound, unit.number, unit.path);
+  if (mode == OpenMode::createExclusive && exists)
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  if (mode == OpenMode::append && !exists) failRun(kFileNotFound, unit.number, unit.path);
   std::string& content = files[key];
-  if (mode == OpenMode::defaultMode) content.clear();
+  if (mode == OpenMode::truncate) content.clear();
   return std::make_unique<StringSink>(content);
 }
 

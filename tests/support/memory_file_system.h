@@ -1,6 +1,7 @@
 // Files held in memory, for running readers, writers and whole passes without a disk.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -20,5 +21,10 @@ class MemoryFileSystem : public FileSystem {
   // Names whose writes are refused, as by a full device.
   std::set<std::string> fullDevices;
 };
+
+// The full path that failure lines show for a name in the current folder of the test.
+inline std::string fullPathInCurrentFolder(std::string_view name) {
+  return fullPathForMessages(name, std::filesystem::current_path().string());
+}
 
 }  // namespace railconv

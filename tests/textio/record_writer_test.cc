@@ -52,8 +52,6 @@ struct StatementCase {
 };
 
 TEST(RecordWriter, Statements) {
-  // 無名駅 in Shift-JIS.
-  const std::string unnamed = "\x96\xB3\x96\xBC\x89\x77";
   const std::string name60 = "\x93\x8C\x8B\x9E" + std::string(26, 'a') + std::string(30, 'b');
   // Byte 30 is the first byte of 東 (0x93 0x8C).
   const std::string splitAt30 = std::string(29, 'a') + "\x93\x8C" + std::string(29, 'b');
@@ -82,8 +80,6 @@ TEST(RecordWriter, Statements) {
        std::string(29, 'a') + "\x93\r\n"},
       {"A60 of a 60-byte name", [&](RecordWriter& w) { w.writeCharField(name60, 60).finish(); },
        name60 + "\r\n"},
-      {"A of its own length", [&](RecordWriter& w) { w.writeCharField(unnamed).finish(); },
-       unnamed + "\r\n"},
       {"fixed-point fields",
        [](RecordWriter& w) {
          w.writeLiteral("T  N").writeFixed(35.68122222, 10, 7).writeLiteral(" E");
@@ -148,9 +144,6 @@ TEST(RecordWriter, Statements) {
          w.finish();
        },
        "prompt >> "},
-      {"stop point has no effect",
-       [](RecordWriter& w) { w.writeIntField(1, 2).stopIfNoItems().writeIntField(2, 2).finish(); },
-       " 1 2\r\n"},
       {"list row", [](RecordWriter& w) { writeListRow(w, "npk over NNPK", 501); },
        " npk over NNPK         501\r\n"},
       {"list row with a negative value", [](RecordWriter& w) { writeListRow(w, "n", -7); },
