@@ -12,6 +12,15 @@
 // that whatever the sinks wrote before it stays; a capacity limit ("nst over NNST", "nrt over
 // NNRT", "npe over NNPE") leaves as CapacityStop, after every sink has been told
 // finishBeforeStop() (a refused write there is a RunFailure and wins over the capacity stop).
+//
+// A program that wants the network without railconv's files or console runs
+//   RunOutcome outcome = runToOutcome([&] { runLoadPass(run, observer); walkNetwork(run, sinks);
+//   });
+// with its own sinks only: outcome.capacityLimit names the limit of a capacity stop, and
+// outcome.failure the failure. What the events leave out stands in the RunContext: route codes,
+// kinds and names in run.routes (by the indexes of a RouteChoice), station names in
+// run.stations, every link record in run.links; network/coordinates.h turns coordinates into
+// degrees.
 #pragma once
 
 #include <cstdint>
