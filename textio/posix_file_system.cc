@@ -25,16 +25,20 @@ FailureNumber openFailureNumber(int error, OpenMode mode) {
     case EILSEQ:
       return kBadFileName;
     case EEXIST:
-      return mode == OpenMode::newMode ? kCannotOverwrite : kOpenFailure;
+      return mode == OpenMode::createExclusive ? kCannotOverwrite : kOpenFailure;
     case ELOOP:
       // Appending never follows a link: one in place of the file is not the file.
-      return mode == OpenMode::appendMode ? kCannotOverwrite : kOpenFailure;
+      return mode == OpenMode::append ? kCannotOverwrite : kOpenFailure;
     default:
       return kOpenFailure;
   }
 }
 
 namespace {
+
+PosixFileSystem::FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
 
 // A name the file system cannot take as it stands: empty, or holding a NUL byte.
 void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
@@ -45,11 +49,11 @@ void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
 
 int openFlags(OpenMode mode) {
   switch (mode) {
-    case OpenMode::defaultMode:
+    case OpenMode::truncate:
       return O_WRONLY | O_CREAT | O_CLOEXEC;
-    case OpenMode::appendMode:
+    case OpenMode::append:
       return O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
-    case OpenMode::newMode:
+    case OpenMode::createExclusive:
       return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   }
   return O_WRONLY | O_CLOEXEC;
@@ -101,10 +105,9 @@ FdSink::~FdSink() {
 bool FdSink::write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes no byte would take none the next time either.
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
@@ -124,7 +127,7 @@ PosixFileSystem::~PosixFileSystem() {
 int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
   // Non-blocking, so that a FIFO without a writer is refused rather than waited for.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) failRun(openFailureNumber(errno, OpenMode::defaultMode), unit.number, unit.path);
+  if (fd < 0) failRun(openFailureNumber(errno, OpenMode::truncate), unit.number, unit.path);
   struct stat info {};
   int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &info) != 0 || !canBeReadAgain(info) || flags < 0 ||
@@ -132,7 +135,7 @@ int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
     ::close(fd);
     failRun(kOpenFailure, unit.number, unit.path);
   }
-  inputs_.emplace(info.st_dev, info.st_ino);
+  inputs_.insert(identityOf(info));
   inputDescriptors_.emplace(path, fd);
   return fd;
 }
@@ -151,21 +154,17 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   return source;
 }
 
-bool PosixFileSystem::isInput(const struct stat& info) const {
-  return inputs_.count({info.st_dev, info.st_ino}) != 0;
-}
-
 void PosixFileSystem::checkCreatedFile(const UnitId& unit, const std::string& path,
-                                       const struct stat& info) const {
+                                       const FileIdentity& file) const {
   auto created = created_.find(path);
-  if (created != created_.end() && created->second != FileIdentity(info.st_dev, info.st_ino)) {
+  if (created != created_.end() && created->second != file) {
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
 }
 
 void PosixFileSystem::refuseInput(const UnitId& unit, const std::string& path) const {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && isInput(info)) {
+  if (::stat(path.c_str(), &info) == 0 && isInput(identityOf(info))) {
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
 }
@@ -176,7 +175,7 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   std::string path(name);
   // Looked at before opening too, so an input that cannot be opened for writing still reads
   // as the input rather than as an access refusal. A new file cannot be the input.
-  if (mode != OpenMode::newMode) refuseInput(unit, path);
+  if (mode != OpenMode::createExclusive) refuseInput(unit, path);
   int fd = ::open(path.c_str(), openFlags(mode), 0666);
   if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
   struct stat info {};
@@ -185,12 +184,12 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
     failRun(kOpenFailure, unit.number, unit.path);
   }
   auto sink = std::make_unique<FdSink>(fd, true, !S_ISREG(info.st_mode));
-  if (isInput(info)) failRun(kCannotOverwrite, unit.number, unit.path);
-  if (mode == OpenMode::appendMode) checkCreatedFile(unit, path, info);
-  if (mode == OpenMode::newMode) created_[path] = FileIdentity(info.st_dev, info.st_ino);
+  if (isInput(identityOf(info))) failRun(kCannotOverwrite, unit.number, unit.path);
+  if (mode == OpenMode::append) checkCreatedFile(unit, path, identityOf(info));
+  if (mode == OpenMode::createExclusive) created_[path] = identityOf(info);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.
-  if (mode == OpenMode::defaultMode && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+  if (mode == OpenMode::truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
     failRun(kOpenFailure, unit.number, unit.path);
   }
   return sink;

@@ -10,9 +10,7 @@
 // its place (failure 10).
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +23,9 @@ namespace railconv {
 
 class PosixFileSystem : public FileSystem {
  public:
+  // A file by its device and inode numbers.
+  using FileIdentity = std::pair<uint64_t, uint64_t>;
+
   PosixFileSystem() = default;
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
@@ -35,15 +36,14 @@ class PosixFileSystem : public FileSystem {
                                            OpenMode mode) override;
 
  private:
-  using FileIdentity = std::pair<dev_t, ino_t>;
-
   // The descriptor of a file first opened for reading now: checked and remembered.
   int openInput(const UnitId& unit, const std::string& path);
-  bool isInput(const struct stat& info) const;
+  bool isInput(const FileIdentity& file) const { return inputs_.count(file) != 0; }
   // Failure 10 when `path` names a file opened for reading in this run.
   void refuseInput(const UnitId& unit, const std::string& path) const;
   // Failure 10 when `path`, created by this run, now names another file.
-  void checkCreatedFile(const UnitId& unit, const std::string& path, const struct stat& info) const;
+  void checkCreatedFile(const UnitId& unit, const std::string& path,
+                        const FileIdentity& file) const;
 
   std::set<FileIdentity> inputs_;
   std::map<std::string, int> inputDescriptors_;  // by name as opened, kept until the end

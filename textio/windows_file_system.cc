@@ -17,7 +17,7 @@ FailureNumber windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool 
     case ERROR_ACCESS_DENIED:
       // Windows refuses to open a folder as a file with "access denied"; it is a folder
       // where a file was expected, as on other systems.
-      if (nameIsFolder) return mode == OpenMode::newMode ? kCannotOverwrite : kOpenFailure;
+      if (nameIsFolder) return mode == OpenMode::createExclusive ? kCannotOverwrite : kOpenFailure;
       return kAccessDenied;
     case ERROR_SHARING_VIOLATION:
       return kAccessDenied;
@@ -79,13 +79,13 @@ struct WriteOpening {
 
 WriteOpening writeOpening(OpenMode mode) {
   switch (mode) {
-    case OpenMode::defaultMode:
+    case OpenMode::truncate:
       // Not CREATE_ALWAYS: the file is emptied only once it is known not to be the input.
       return {GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL};
-    case OpenMode::appendMode:
+    case OpenMode::append:
       // A link put in the file's place is opened as the link itself, never followed.
       return {FILE_APPEND_DATA, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT};
-    case OpenMode::newMode:
+    case OpenMode::createExclusive:
       // Fails when the name exists in any letter case, as Windows names do.
       return {GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL};
   }
@@ -150,7 +150,7 @@ WindowsFileSystem::~WindowsFileSystem() {
 WindowsHandle WindowsFileSystem::openInput(const UnitId& unit, const std::wstring& wideName) {
   HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_READ, kShareWithReaders, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) failOpening(unit, OpenMode::defaultMode, wideName);
+  if (handle == INVALID_HANDLE_VALUE) failOpening(unit, OpenMode::truncate, wideName);
   // Only a file on disk can be read again from its start.
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
@@ -213,7 +213,7 @@ std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
   const std::wstring wide = wideName(unit, name);
   // Looked at before opening too, so an input that cannot be opened for writing still reads
   // as the input rather than as an access refusal. A new file cannot be the input.
-  if (mode != OpenMode::newMode) refuseInput(unit, wide);
+  if (mode != OpenMode::createExclusive) refuseInput(unit, wide);
   const WriteOpening opening = writeOpening(mode);
   HANDLE handle = CreateFileW(wide.c_str(), opening.access, kShareWithReaders, nullptr,
                               opening.disposition, opening.flags, nullptr);
@@ -221,13 +221,13 @@ std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
   const bool isDiskFile = GetFileType(handle) == FILE_TYPE_DISK;
   auto sink = std::make_unique<HandleSink>(handle, true, !isDiskFile);
   if (isInput(handle)) failRun(kCannotOverwrite, unit.number, unit.path);
-  if (mode == OpenMode::appendMode) checkCreatedFile(unit, wide, handle);
-  if (mode == OpenMode::newMode) {
+  if (mode == OpenMode::append) checkCreatedFile(unit, wide, handle);
+  if (mode == OpenMode::createExclusive) {
     if (std::optional<FileIdentity> identity = identityOf(handle)) created_[wide] = *identity;
   }
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only files on disk can be cut; a device is written as it is.
-  if (mode == OpenMode::defaultMode && isDiskFile && !SetEndOfFile(handle)) {
+  if (mode == OpenMode::truncate && isDiskFile && !SetEndOfFile(handle)) {
     failRun(kOpenFailure, unit.number, unit.path);
   }
   return sink;

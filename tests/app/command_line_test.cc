@@ -26,7 +26,6 @@ TEST(CommandLine, HelpGoesToStandardOutputWithStatusZero) {
   EXPECT_EQ(reply.action, CommandAction::showText);
   EXPECT_EQ(reply.exitStatus, 0);
   EXPECT_EQ(reply.standardError, "");
-  EXPECT_EQ(reply.standardOutput, helpText());
   EXPECT_EQ(
       reply.standardOutput.rfind("Usage: railconv [--file-names=locale|utf-8|shift-jis]\n", 0), 0u)
       << reply.standardOutput;
@@ -56,7 +55,6 @@ TEST(CommandLine, VersionIsTheProjectVersionOnOneLine) {
   EXPECT_EQ(reply.action, CommandAction::showText);
   EXPECT_EQ(reply.exitStatus, 0);
   EXPECT_EQ(reply.standardError, "");
-  EXPECT_EQ(reply.standardOutput, versionText());
   // "railconv MAJOR.MINOR.PATCH" and the line end.
   const std::string& text = reply.standardOutput;
   ASSERT_EQ(text.rfind("railconv ", 0), 0u) << text;

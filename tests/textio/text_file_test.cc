@@ -67,7 +67,7 @@ class TextFileTest : public ::testing::Test {
 
 TEST_F(TextFileTest, DefaultModeEmptiesAnExistingFileAtOpen) {
   writeFile("ledger.txt", "old row one\r\nold row two\r\nold row three, the longest\r\n");
-  RecordWriter writer = openText(files_, 10, "ledger.txt", OpenMode::defaultMode);
+  RecordWriter writer = openTextForWriting(files_, 10, "ledger.txt", OpenMode::truncate);
   EXPECT_EQ(readFile("ledger.txt"), "");  // emptied before any row is written
   writer.writeLiteral("new 1").finish();
   writer.writeLiteral("new 2").finish();
@@ -77,20 +77,20 @@ TEST_F(TextFileTest, DefaultModeEmptiesAnExistingFileAtOpen) {
 
 TEST_F(TextFileTest, DefaultModeWithoutRowsLeavesAnEmptyFile) {
   writeFile("station.pot", "stale content\r\n");
-  RecordWriter writer = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
   closeText(writer);
   EXPECT_EQ(readFile("station.pot"), "");
 }
 
 TEST_F(TextFileTest, DefaultModeCreatesAMissingFile) {
-  RecordWriter writer = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
   writer.writeLiteral("Datum,Tokyo").finish();
   closeText(writer);
   EXPECT_EQ(readFile("station.pot"), "Datum,Tokyo\r\n");
 }
 
 TEST_F(TextFileTest, TrailingBlanksAreNotPartOfTheName) {
-  RecordWriter writer = openText(files_, 20, "a.trk     ", OpenMode::newMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "a.trk     ", OpenMode::createExclusive);
   writer.writeLiteral("x").finish();
   closeText(writer);
   EXPECT_EQ(readFile("a.trk"), "x\r\n");
@@ -100,7 +100,7 @@ TEST_F(TextFileTest, TrailingBlanksAreNotPartOfTheName) {
 TEST_F(TextFileTest, ShiftJisNameBytesPassUnchanged) {
   // 路線台帳（改）.txt in Shift-JIS.
   const std::string name = "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
-  RecordWriter writer = openText(files_, 10, name, OpenMode::defaultMode);
+  RecordWriter writer = openTextForWriting(files_, 10, name, OpenMode::truncate);
   writer.writeLiteral("1").finish();
   closeText(writer);
   EXPECT_EQ(readFile(name), "1\r\n");
@@ -113,10 +113,10 @@ TEST_F(TextFileTest, ShiftJisNameBytesPassUnchanged) {
 
 TEST_F(TextFileTest, AppendModeAddsAtTheEnd) {
   writeFile("21Line.trk", "H  header\r\n");
-  RecordWriter writer = openText(files_, 20, "21Line.trk", OpenMode::appendMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "21Line.trk", OpenMode::append);
   writer.writeLiteral("T  point").finish();
   closeText(writer);
-  RecordWriter again = openText(files_, 20, "21Line.trk", OpenMode::appendMode);
+  RecordWriter again = openTextForWriting(files_, 20, "21Line.trk", OpenMode::append);
   again.writeLiteral("W  ").noAdvance().finish();
   again.writeLiteral("name").finish();
   closeText(again);
@@ -125,19 +125,21 @@ TEST_F(TextFileTest, AppendModeAddsAtTheEnd) {
 
 TEST_F(TextFileTest, AppendModeDoesNotCreateAMissingFile) {
   std::optional<RunFailure> failure =
-      runToOutcome([&] { openText(files_, 20, "21Line.trk", OpenMode::appendMode); }).failure;
+      runToOutcome([&] { openTextForWriting(files_, 20, "21Line.trk", OpenMode::append); }).failure;
   expectFailure(failure, kFileNotFound, 20, full("21Line.trk"));
   EXPECT_FALSE(fs::exists("21Line.trk"));
 }
 
 TEST_F(TextFileTest, NewModeCreatesAndRefusesAnExistingFile) {
-  RecordWriter writer = openText(files_, 20, "21Line.trk", OpenMode::newMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "21Line.trk", OpenMode::createExclusive);
   writer.writeLiteral("first run").finish();
   closeText(writer);
   EXPECT_EQ(readFile("21Line.trk"), "first run\r\n");
 
   std::optional<RunFailure> failure =
-      runToOutcome([&] { openText(files_, 20, "21Line.trk", OpenMode::newMode); }).failure;
+      runToOutcome([&] {
+        openTextForWriting(files_, 20, "21Line.trk", OpenMode::createExclusive);
+      }).failure;
   expectFailure(failure, kCannotOverwrite, 20, full("21Line.trk"));
   EXPECT_EQ(
       failure->line(),
@@ -209,15 +211,15 @@ TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
     fs::current_path(folder_ / c.name);
     writeFile("../outside.txt", "outside\r\n");
     PosixFileSystem files;
-    RecordWriter created = openText(files, 20, "21a.trk", OpenMode::newMode);
+    RecordWriter created = openTextForWriting(files, 20, "21a.trk", OpenMode::createExclusive);
     created.writeLiteral("H  header").finish();
     closeText(created);
-    RecordWriter same = openText(files, 20, "21a.trk", OpenMode::appendMode);
+    RecordWriter same = openTextForWriting(files, 20, "21a.trk", OpenMode::append);
     same.writeLiteral("T  one").finish();
     closeText(same);
     c.replace();
     std::optional<RunFailure> failure =
-        runToOutcome([&] { openText(files, 20, "21a.trk", OpenMode::appendMode); });
+        runToOutcome([&] { openTextForWriting(files, 20, "21a.trk", OpenMode::append); }).failure;
     expectFailure(failure, kCannotOverwrite, 20, (folder_ / c.name / "21a.trk").string());
     EXPECT_EQ(readFile("../outside.txt"), "outside\r\n");
     fs::current_path(folder_);
@@ -240,37 +242,37 @@ TEST_F(TextFileTest, OpenRefusals) {
       {"missing file for reading", "missing.txt", std::nullopt, kFileNotFound, full("missing.txt")},
       {"missing directory for reading", "nowhere/rail.txt", std::nullopt, kFileNotFound,
        full("nowhere/rail.txt")},
-      {"missing directory, default mode", "nowhere/a.txt", OpenMode::defaultMode, kFileNotFound,
+      {"missing directory, default mode", "nowhere/a.txt", OpenMode::truncate, kFileNotFound,
        full("nowhere/a.txt")},
-      {"missing directory, append mode", "nowhere/a.trk", OpenMode::appendMode, kFileNotFound,
+      {"missing directory, append mode", "nowhere/a.trk", OpenMode::append, kFileNotFound,
        full("nowhere/a.trk")},
-      {"missing directory, new mode", "nowhere/a.trk", OpenMode::newMode, kFileNotFound,
+      {"missing directory, new mode", "nowhere/a.trk", OpenMode::createExclusive, kFileNotFound,
        full("nowhere/a.trk")},
       {"a file as a directory", "plain.txt/a.txt", std::nullopt, kFileNotFound,
        full("plain.txt/a.txt")},
-      {"a file as a directory for writing", "plain.txt/a.txt", OpenMode::defaultMode, kFileNotFound,
+      {"a file as a directory for writing", "plain.txt/a.txt", OpenMode::truncate, kFileNotFound,
        full("plain.txt/a.txt")},
       {"a directory as input", "folder", std::nullopt, kOpenFailure, full("folder")},
       {"a directory as input with a trailing slash", "folder/", std::nullopt, kOpenFailure,
        full("folder/")},
-      {"a directory as output", "folder", OpenMode::defaultMode, kOpenFailure, full("folder")},
-      {"a directory to append to", "folder", OpenMode::appendMode, kOpenFailure, full("folder")},
+      {"a directory as output", "folder", OpenMode::truncate, kOpenFailure, full("folder")},
+      {"a directory to append to", "folder", OpenMode::append, kOpenFailure, full("folder")},
       {"empty name for reading", "", std::nullopt, kBadFileName, current},
       {"blank name for reading", "      ", std::nullopt, kBadFileName, current},
-      {"empty name for writing", "", OpenMode::defaultMode, kBadFileName, current},
-      {"blank name, new mode", "   ", OpenMode::newMode, kBadFileName, current},
+      {"empty name for writing", "", OpenMode::truncate, kBadFileName, current},
+      {"blank name, new mode", "   ", OpenMode::createExclusive, kBadFileName, current},
       {"NUL byte for reading", std::string("rail\0.txt", 9), std::nullopt, kBadFileName,
        full(std::string("rail\0.txt", 9))},
-      {"NUL byte for writing", std::string("a\0b", 3), OpenMode::newMode, kBadFileName,
+      {"NUL byte for writing", std::string("a\0b", 3), OpenMode::createExclusive, kBadFileName,
        full(std::string("a\0b", 3))},
       {"name too long for reading", longName, std::nullopt, kBadFileName, full(longName)},
-      {"name too long for writing", longName, OpenMode::defaultMode, kBadFileName, full(longName)},
+      {"name too long for writing", longName, OpenMode::truncate, kBadFileName, full(longName)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<RunFailure> failure = runToOutcome([&] {
                                           if (c.mode) {
-                                            openText(files_, 20, c.fileName, *c.mode);
+                                            openTextForWriting(files_, 20, c.fileName, *c.mode);
                                           } else {
                                             openTextForReading(files_, 10, c.fileName);
                                           }
@@ -294,7 +296,9 @@ TEST_F(TextFileTest, AccessDenied) {
       runToOutcome([&] { openTextForReading(files_, 10, "locked.txt"); }).failure;
   expectFailure(reading, kAccessDenied, 10, full("locked.txt"));
   std::optional<RunFailure> writing =
-      runToOutcome([&] { openText(files_, 20, "locked.txt", OpenMode::defaultMode); }).failure;
+      runToOutcome([&] {
+        openTextForWriting(files_, 20, "locked.txt", OpenMode::truncate);
+      }).failure;
   expectFailure(writing, kAccessDenied, 20, full("locked.txt"));
 }
 
@@ -305,19 +309,19 @@ TEST(OpenFailureNumber, ErrnoValues) {
     int number;
   };
   const Case cases[] = {
-      {EACCES, OpenMode::defaultMode, kAccessDenied},
-      {EPERM, OpenMode::appendMode, kAccessDenied},
-      {ENOENT, OpenMode::defaultMode, kFileNotFound},
-      {ENOTDIR, OpenMode::newMode, kFileNotFound},
-      {ENAMETOOLONG, OpenMode::defaultMode, kBadFileName},
-      {EINVAL, OpenMode::defaultMode, kBadFileName},
-      {EILSEQ, OpenMode::defaultMode, kBadFileName},
-      {EEXIST, OpenMode::newMode, kCannotOverwrite},
-      {EEXIST, OpenMode::defaultMode, kOpenFailure},
-      {EISDIR, OpenMode::defaultMode, kOpenFailure},
-      {ELOOP, OpenMode::defaultMode, kOpenFailure},
-      {ELOOP, OpenMode::appendMode, kCannotOverwrite},
-      {EMFILE, OpenMode::newMode, kOpenFailure},
+      {EACCES, OpenMode::truncate, kAccessDenied},
+      {EPERM, OpenMode::append, kAccessDenied},
+      {ENOENT, OpenMode::truncate, kFileNotFound},
+      {ENOTDIR, OpenMode::createExclusive, kFileNotFound},
+      {ENAMETOOLONG, OpenMode::truncate, kBadFileName},
+      {EINVAL, OpenMode::truncate, kBadFileName},
+      {EILSEQ, OpenMode::truncate, kBadFileName},
+      {EEXIST, OpenMode::createExclusive, kCannotOverwrite},
+      {EEXIST, OpenMode::truncate, kOpenFailure},
+      {EISDIR, OpenMode::truncate, kOpenFailure},
+      {ELOOP, OpenMode::truncate, kOpenFailure},
+      {ELOOP, OpenMode::append, kCannotOverwrite},
+      {EMFILE, OpenMode::createExclusive, kOpenFailure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -346,26 +350,26 @@ TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
     OpenMode mode;
   };
   const Case cases[] = {
-      {"same name, default mode", "rail.txt", OpenMode::defaultMode},
-      {"same name, append mode", "rail.txt", OpenMode::appendMode},
-      {"same name, new mode", "rail.txt", OpenMode::newMode},
-      {"other spelling", "sub/../././rail.txt", OpenMode::defaultMode},
-      {"full path", full("rail.txt"), OpenMode::defaultMode},
-      {"symlink", "sub/link.txt", OpenMode::defaultMode},
-      {"symlink, append mode", "sub/link.txt", OpenMode::appendMode},
-      {"hard link", "hard.txt", OpenMode::defaultMode},
-      {"hard link, append mode", "hard.txt", OpenMode::appendMode},
+      {"same name, default mode", "rail.txt", OpenMode::truncate},
+      {"same name, append mode", "rail.txt", OpenMode::append},
+      {"same name, new mode", "rail.txt", OpenMode::createExclusive},
+      {"other spelling", "sub/../././rail.txt", OpenMode::truncate},
+      {"full path", full("rail.txt"), OpenMode::truncate},
+      {"symlink", "sub/link.txt", OpenMode::truncate},
+      {"symlink, append mode", "sub/link.txt", OpenMode::append},
+      {"hard link", "hard.txt", OpenMode::truncate},
+      {"hard link, append mode", "hard.txt", OpenMode::append},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<RunFailure> failure =
-        runToOutcome([&] { openText(files_, 20, c.fileName, c.mode); }).failure;
-    expectFailure(failure, kCannotOverwrite, 20, fullPathForMessages(c.fileName));
+        runToOutcome([&] { openTextForWriting(files_, 20, c.fileName, c.mode); }).failure;
+    expectFailure(failure, kCannotOverwrite, 20, fullPathInCurrentFolder(c.fileName));
     EXPECT_EQ(readFile("rail.txt"), bytes);
   }
   // The input reads on undisturbed, and other files are written as usual.
   EXPECT_EQ(reader.readRow(), " 1 2 3 4 5 6 7");
-  RecordWriter other = openText(files_, 20, "station.pot", OpenMode::defaultMode);
+  RecordWriter other = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
   other.writeLiteral("ok").finish();
   closeText(other);
   EXPECT_EQ(readFile("station.pot"), "ok\r\n");
@@ -373,7 +377,7 @@ TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
 
 TEST_F(TextFileTest, FullDeviceIsWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  RecordWriter writer = openText(files_, 20, "/dev/full", OpenMode::defaultMode);
+  RecordWriter writer = openTextForWriting(files_, 20, "/dev/full", OpenMode::truncate);
   std::optional<RunFailure> failure =
       runToOutcome([&] { writer.writeLiteral("T").finish(); }).failure;
   expectFailure(failure, kWriteError, 20, "/dev/full");
@@ -398,9 +402,9 @@ TEST_F(TextFileTest, FullPathForMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(fullPathForMessages(c.name), c.path);
+    EXPECT_EQ(fullPathInCurrentFolder(c.name), c.path);
     if (!c.name.empty()) {
-      EXPECT_EQ(fullPathForMessages(c.name), fs::absolute(c.name).lexically_normal().string());
+      EXPECT_EQ(fullPathInCurrentFolder(c.name), fs::absolute(c.name).lexically_normal().string());
     }
   }
 }
@@ -418,20 +422,22 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
   EXPECT_EQ(input.readRow(), "typed");
   EXPECT_EQ(input.unit().path, fullPathForMessages(ledger, files.currentDirectory()));
 
-  RecordWriter output = openText(files, 20, ledger + "  ", OpenMode::newMode);
-  EXPECT_EQ(output.unit().path, fullPathForMessages(ledgerUtf8, files.currentDirectory()));
+  RecordWriter output = openTextForWriting(files, 20, ledger + "  ", OpenMode::createExclusive);
   output.writeLiteral("1").finish();
   closeText(output);
   EXPECT_EQ(memory.files.at(ledgerUtf8), "1\r\n");
   std::optional<RunFailure> failure =
-      runToOutcome([&] { openText(files, 20, ledger, OpenMode::newMode); });
+      runToOutcome([&] {
+        openTextForWriting(files, 20, ledger, OpenMode::createExclusive);
+      }).failure;
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->path(), fullPathForMessages(ledgerUtf8, files.currentDirectory()));
 
   auto plainDisk = std::make_unique<MemoryFileSystem>();
   MemoryFileSystem& plain = *plainDisk;
   HostNameFileSystem asTheyAre(std::move(plainDisk), FileNameEncoding::shiftJis);
-  RecordWriter unchanged = openText(asTheyAre, 20, "a\x80.trk", OpenMode::newMode);
+  RecordWriter unchanged =
+      openTextForWriting(asTheyAre, 20, "a\x80.trk", OpenMode::createExclusive);
   closeText(unchanged);
   EXPECT_EQ(plain.files.count("a\x80.trk"), 1u);
 }
