@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "features/network_collector.h"
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "support/memory_file_system.h"
 #include "support/run_in_memory.h"
 
