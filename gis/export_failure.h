@@ -16,7 +16,8 @@ inline constexpr int kInterruptedStatus = 130;  // SIGINT or SIGTERM during the 
 
 class ExportFailure : public std::exception {
  public:
-  // `message` names what failed (OUTPUT's full path first) without the program name.
+  // `message` says what failed, without the program's name and OUTPUT's, which the program
+  // puts in front of it.
   ExportFailure(int status, std::string message) : status_(status), message_(std::move(message)) {}
 
   int status() const { return status_; }
