@@ -175,6 +175,34 @@ TEST(WineOutputFaults, AFolderInPlaceOfAnOutput) {
   }
 }
 
+// A Linux device seen through Wine: writes to /dev/full fail as a full disk's would.
+TEST(WineOutputFaults, ARefusedWriteIsWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  struct Case {
+    std::string output;
+    int unit;
+    Files writtenBefore;
+  };
+  const std::vector<Case> cases = {
+      {kLedgerName, 10, {}},
+      {"station.pot", 20, {{kLedgerName, out.ledger}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(printable(c.output));
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    fs::create_symlink("/dev/full", run.path() / nameSeenFromLinux(c.output));
+    ProgramResult result = runUnderWine(run.path(), "input.txt\n");
+    expectFailure(result, 38, c.unit, windowsPath(run.path(), c.output));
+    Files expected = c.writtenBefore;
+    expected["input.txt"] = input;
+    expected[c.output] = "\x01<symlink to /dev/full>";
+    expectSameEntries(folderEntries(run.path()), seenFromLinux(expected));
+  }
+}
+
 // An output name that reaches the railway data file, by its own name or a hard link (the
 // same volume serial number and file index), is refused before anything is written to it.
 TEST(WineOutputFaults, TheInputIsNeverWrittenAsAnOutput) {
