@@ -2,7 +2,6 @@
 // names are the Unicode forms of the same Shift-JIS names, and keeps hostile route names in
 // the run's folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,7 +66,6 @@ TEST(WineWorkedExamples, EveryFixtureRunsToItsExpectedBytes) {
 
 // The sample against the program built for Linux: the console, and every file byte for byte.
 TEST(WineSample, WritesWhatTheLinuxProgramWrites) {
-  ::setenv("LC_ALL", "C", 1);  // the Linux program's file names stay Shift-JIS
   const std::string input = readBytes(RAILCONV_SAMPLE).value();
   TempFolder native;
   native.writeFile("sample.txt", input);
