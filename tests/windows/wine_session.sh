@@ -13,8 +13,13 @@ start)
   wrapper=$3
   export WINEPREFIX=$4 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
   mkdir -p "$WINEPREFIX"
-  # Refused when a server for this prefix runs already, which serves as well.
-  "$wineserver" -p300 2> /dev/null || true
+  # A server left by an earlier session may be on its way out: end it and wait, so that the
+  # one started here is the one every run finds (a run that finds none starts its own, which
+  # lasts only as long as that run, and each run then pays Wine's start-up again). The server
+  # holds no stream of this script, or the test would wait for it to end.
+  "$wineserver" -k 2> /dev/null || true
+  "$wineserver" -w 2> /dev/null || true
+  "$wineserver" -p300 > /dev/null 2>&1
   # The first run sets the prefix up and prints what it did; later runs print nothing.
   "$wrapper" --version > "$WINEPREFIX/first-run.log" 2>&1 || {
     cat "$WINEPREFIX/first-run.log" >&2
