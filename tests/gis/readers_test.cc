@@ -90,7 +90,8 @@ NetworkFeatures hostileFeatures() {
 
 struct HostileCase {
   std::string format;
-  std::string check;  // a python3 statement on `data` (the bytes) that fails on invalid text
+  std::string check;  // a python3 statement on `data` (the bytes) that fails on invalid text;
+                      // none for binary formats, whose names are judged read back only
 };
 
 class HostileNames : public ::testing::TestWithParam<HostileCase> {};
@@ -106,7 +107,7 @@ TEST_P(HostileNames, ComeOutAsValidText) {
   } else {
     files.push_back(output);
   }
-  for (const fs::path& file : files) {
+  for (const fs::path& file : c.check.empty() ? std::vector<fs::path>{} : files) {
     ToolResult check = runTool({"python3", "-c",
                                 "import sys, json, xml.dom.minidom\n"
                                 "data = open(sys.argv[1], 'rb').read()\n"
@@ -130,8 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"KML", "xml.dom.minidom.parseString(data)"},
                       HostileCase{"GeoJSON", "json.loads(text)"},
                       HostileCase{"GeoJSONSeq", "[json.loads(l) for l in text.split('\\n') if l]"},
-                      HostileCase{"CSV", "pass"}),
-    [](const auto& info) { return info.param.format; });
+                      HostileCase{"CSV", "pass"}, HostileCase{"GPKG", ""},
+                      HostileCase{"ESRI Shapefile", ""}, HostileCase{"FlatGeobuf", ""}),
+    [](const auto& info) {
+      std::string name = info.param.format;
+      std::erase(name, ' ');
+      return name;
+    });
 
 }  // namespace
 }  // namespace railconv::gis_test
