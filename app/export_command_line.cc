@@ -204,9 +204,10 @@ std::string exportHelpText() {
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 130 when\n"
-      "interrupted, otherwise railconv's failure number for the railway data file\n"
-      "(9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
+      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
+      "when interrupted by signal N, otherwise railconv's failure number for the\n"
+      "railway data file"
+      " (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
   return text;
 }
 

@@ -18,19 +18,28 @@
 
 namespace {
 
-// Set by SIGINT and SIGTERM; the export stops at its next feature and removes what it made.
+// Set by SIGINT, SIGTERM and SIGHUP; the export stops at its next feature and removes what it
+// made.
 volatile std::sig_atomic_t interrupted = 0;
 
-void noteInterrupt(int) {
-  interrupted = 1;
+void noteInterrupt(int number) {
+  if (interrupted == 0) interrupted = number;
 }
 
-void watchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = noteInterrupt;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+// An interrupt is noted and the export stops at its next feature; a signal that was ignored
+// when the program started (nohup) stays ignored. A file-size limit does not end the process
+// either: the write then fails, GDAL reports it, and the private folder goes.
+void prepareSignals() {
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    ::sigaction(number, nullptr, &before);
+    if (before.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = noteInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Texts for the user; a console that has gone away does not change the exit status.
@@ -76,7 +85,7 @@ int main(int argc, char** argv) {
                       "positions as if they were WGS84");
   }
 
-  watchInterrupts();
+  prepareSignals();
   TerminalProgress progress(STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1,
                             interrupted);
   ExportOptions resolved = options;
@@ -87,5 +96,11 @@ int main(int argc, char** argv) {
     return reply(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
   }
   progress.breakLine();
-  return reply("", outcome.errorLine, outcome.exitStatus);
+  reply("", outcome.errorLine, outcome.exitStatus);
+  if (interrupted != 0) {
+    // Nothing is left behind; the process now ends by the signal, as its sender expects.
+    ::signal(interrupted, SIG_DFL);
+    ::raise(interrupted);
+  }
+  return outcome.exitStatus;
 }

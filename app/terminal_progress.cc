@@ -10,7 +10,10 @@
 namespace railconv {
 
 void TerminalProgress::advance(double done) {
-  if (interrupted_) throw ExportFailure(kInterruptedStatus, "interrupted");
+  if (interrupted_ != 0) {
+    throw ExportFailure(kInterruptedStatusBase + interrupted_,
+                        std::string("interrupted (") + sigabbrev_np(interrupted_) + ")");
+  }
   if (!shown_) return;
   int tenths = static_cast<int>(done * 10 + 1e-9);
   if (tenths > 10) tenths = 10;

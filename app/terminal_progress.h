@@ -13,11 +13,11 @@ namespace railconv {
 class TerminalProgress : public ProgressReport {
  public:
   // `shown` false for a quiet run or an error stream that is no terminal; `interrupted` is
-  // the signal handler's flag.
+  // the signal handler's flag: 0, or the number of the signal that came.
   TerminalProgress(int fd, bool shown, const volatile std::sig_atomic_t& interrupted)
       : fd_(fd), shown_(shown), interrupted_(interrupted) {}
 
-  // Throws ExportFailure(kInterruptedStatus) once the flag is set.
+  // Throws ExportFailure with status 128 + the signal's number once the flag is set.
   void advance(double done) override;
   // Ends the bar with " - done." when it was shown.
   void finish();

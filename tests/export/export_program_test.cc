@@ -364,6 +364,21 @@ TEST(ExportProgram, ShowsProgressOnATerminal) {
 namespace railconv::export_test {
 namespace {
 
+// A file-size limit stands in for a full disk: GDAL's refusal, and nothing left.
+TEST(ExportProgram, ARefusedWriteLeavesNothing) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult limited = runTool(
+      {"bash", "-c",
+       std::string("ulimit -f 40; exec ") + RAILCONV_EXPORT_BINARY + " sample.txt net.gpkg"},
+      "", folder.path());
+  EXPECT_EQ(limited.status, 4) << limited.err;
+  EXPECT_TRUE(
+      limited.err.starts_with("railconv-export: " + (folder / "net.gpkg").string() + ": GDAL: "))
+      << limited.err;
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"sample.txt"});
+}
+
 TEST(ExportProgram, AnInterruptLeavesNothing) {
   ScratchFolder folder;
   ToolResult made = runTool(
@@ -375,7 +390,7 @@ TEST(ExportProgram, AnInterruptLeavesNothing) {
   if (interrupted.status == 0) GTEST_SKIP() << "the export was done before the interrupt";
   EXPECT_EQ(interrupted.status, 130) << interrupted.err;
   EXPECT_EQ(interrupted.err,
-            "railconv-export: " + (folder / "net.geojson").string() + ": interrupted\n");
+            "railconv-export: " + (folder / "net.geojson").string() + ": interrupted (INT)\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"});
 }
 

@@ -54,7 +54,7 @@ if command -v man > /dev/null && man --version > /dev/null 2>&1; then
 2|A usage error
 3|OUTPUT exists and is not replaced
 4|GDAL, PROJ or the file system refused the output
-130|Interrupted by SIGINT or SIGTERM.
+128+N|Interrupted by signal N
 TABLE
   done
 else

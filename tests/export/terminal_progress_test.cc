@@ -55,12 +55,13 @@ TEST(TerminalProgress, AnInterruptStopsTheExport) {
   volatile std::sig_atomic_t interrupted = 0;
   TerminalProgress progress(-1, false, interrupted);
   progress.advance(0.1);
-  interrupted = 1;
+  interrupted = SIGTERM;
   try {
     progress.advance(0.2);
     FAIL() << "no stop";
   } catch (const ExportFailure& failure) {
-    EXPECT_EQ(failure.status(), kInterruptedStatus);
+    EXPECT_EQ(failure.status(), 128 + SIGTERM);
+    EXPECT_EQ(failure.message(), "interrupted (TERM)");
   }
 }
 
