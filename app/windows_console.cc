@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "textio/shift_jis_utf16.h"
 #include "textio/shift_jis.h"
+#include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
 
 namespace railconv {
