@@ -26,14 +26,20 @@ const std::string kSampleTrackUtf8 =
 const std::string kLedgerNameUtf8 =
     "\xE8\xB7\xAF\xE7\xB7\x9A\xE5\x8F\xB0\xE5\xB8\xB3\xEF\xBC\x88\xE6\x94\xB9\xEF\xBC\x89.txt";
 
+// Windows names files in Unicode whatever --file-names asks for.
 TEST(WineNames, TheLedgerAndATrackFileHaveTheirJapaneseNames) {
   EXPECT_EQ(nameSeenFromLinux(kLedgerName), kLedgerNameUtf8);
-  TempFolder run;
-  run.writeFile("sample.txt", readBytes(RAILCONV_SAMPLE).value());
-  ProgramResult result = runUnderWine(run.path(), "sample.txt\n");
-  ASSERT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
-  EXPECT_TRUE(fs::is_regular_file(run.path() / kLedgerNameUtf8));
-  EXPECT_TRUE(fs::is_regular_file(run.path() / kSampleTrackUtf8));
+  for (const char* fileNames : {"", "--file-names=shift-jis", "--file-names=utf-8"}) {
+    SCOPED_TRACE(fileNames);
+    TempFolder run;
+    run.writeFile("sample.txt", readBytes(RAILCONV_SAMPLE).value());
+    std::vector<std::string> arguments;
+    if (*fileNames != '\0') arguments.push_back(fileNames);
+    ProgramResult result = runUnderWine(run.path(), "sample.txt\n", arguments);
+    ASSERT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+    EXPECT_TRUE(fs::is_regular_file(run.path() / kLedgerNameUtf8));
+    EXPECT_TRUE(fs::is_regular_file(run.path() / kSampleTrackUtf8));
+  }
 }
 
 TEST(WineWorkedExamples, EveryFixtureRunsToItsExpectedBytes) {

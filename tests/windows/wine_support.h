@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/program_run.h"
 
@@ -49,8 +51,10 @@ inline std::string windowsPath(const std::filesystem::path& folder, const std::s
 
 // Runs railconv.exe under Wine in `folder` with `typed` as its standard input.
 inline e2e::ProgramResult runUnderWine(const std::filesystem::path& folder,
-                                       const std::string& typed) {
+                                       const std::string& typed,
+                                       std::vector<std::string> arguments = {}) {
   e2e::ProgramStart start;
+  start.arguments = std::move(arguments);
   start.locale = std::nullopt;  // Wine as the test process finds it
   start.program = RAILCONV_BINARY;
   return e2e::runProgram(folder, typed, start);
