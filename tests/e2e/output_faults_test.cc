@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_cases.h"
 #include "folder_checks.h"
 #include "program_run.h"
 #include "railway_file_builder.h"
@@ -29,6 +30,10 @@ ProgramResult runOn(const TempFolder& run, const std::string& typedName,
   return runProgram(run.path(), typedName + "\n", start);
 }
 
+const FaultRunner kOnLinux{
+    [](const fs::path& folder, const std::string& typed) { return runProgram(folder, typed); },
+    [](const std::string& name) { return name; }, fullPath};
+
 TEST(OutputFaults, FolderWithoutWriteAccessStopsAtTheLedger) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: every folder is writable";
   TempFolder run;
@@ -43,89 +48,20 @@ TEST(OutputFaults, FolderWithoutWriteAccessStopsAtTheLedger) {
 
 TEST(OutputFaults, RefusedWriteIsWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  const std::string input = smallNetwork().bytes();
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  struct Case {
-    std::string output;
-    int unit;
-    Files filesBesideIt;
-  };
-  for (const Case& c :
-       {Case{kLedgerName, 10, {}}, Case{"station.pot", 20, {{kLedgerName, out.ledger}}}}) {
-    SCOPED_TRACE(printable(c.output));
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    fs::create_symlink("/dev/full", run.path() / c.output);
-    ProgramResult result = runOn(run, "input.txt");
-    expectFailure(result, 38, c.unit, fullPath(run.path(), c.output));
-    Files expected = c.filesBesideIt;
-    expected["input.txt"] = input;
-    expected[c.output] = "\x01<symlink to /dev/full>";
-    expectSameEntries(folderEntries(run.path()), expected);
-  }
+  expectARefusedWriteIsWriteError(kOnLinux);
 }
 
 TEST(OutputFaults, OutputNameTakenByAFolder) {
-  const std::string input = smallNetwork().bytes();
   const SmallNetworkOutputs out = smallNetworkOutputs();
-  struct Case {
-    std::string output;
-    int number;
-    int unit;
-    Files writtenBefore;
-  };
-  const std::vector<Case> cases = {
-      {kLedgerName, 30, 10, {}},
-      {"station.pot", 30, 20, {{kLedgerName, out.ledger}}},
-      {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(printable(c.output));
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    fs::create_directory(run.path() / c.output);
-    ProgramResult result = runOn(run, "input.txt");
-    expectFailure(result, c.number, c.unit, fullPath(run.path(), c.output));
-    Files expected = c.writtenBefore;
-    expected["input.txt"] = input;
-    expected[c.output] = "\x01<folder>";
-    expectSameEntries(folderEntries(run.path()), expected);
-  }
+  expectAFolderInPlaceOfAnOutputStops(
+      kOnLinux,
+      {{kLedgerName, 30, 10, {}},
+       {"station.pot", 30, 20, {{kLedgerName, out.ledger}}},
+       {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}}});
 }
 
 TEST(OutputFaults, ExistingTrackFileIsNeverOverwritten) {
-  const std::string input = smallNetwork().bytes();
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  const std::string old = "rows of an earlier run\r\n";
-  struct Case {
-    const char* name;
-    std::string existing;
-    std::string consoleRows;  // after the station rows
-    Files writtenBefore;
-  };
-  const std::vector<Case> cases = {
-      {"first track file", kAozoraTrack, "", {}},
-      {"second track file",
-       kAkasakaTrack,
-       newTrackFileRow(1, 1, kAozoraLine, kAozoraLine),
-       {{kAozoraTrack, out.aozoraTrack}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    run.writeFile(c.existing, old);
-    ProgramResult result = runOn(run, "input.txt");
-    expectFailure(result, 10, 20, fullPath(run.path(), c.existing));
-    EXPECT_EQ(printable(result.stdoutBytes, 1000),
-              printable(out.consoleBeforeTracks + c.consoleRows, 1000));
-    Files expected = c.writtenBefore;
-    expected["input.txt"] = input;
-    expected[kLedgerName] = out.ledger;
-    expected["station.pot"] = out.stationPot;
-    expected[c.existing] = old;
-    expectSameEntries(folderEntries(run.path()), expected);
-  }
+  expectExistingTrackFileIsNeverOverwritten(kOnLinux);
 }
 
 // An output name that leads to the railway data file itself, by its own name, a hard link or

@@ -5,22 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/test_text.h"
+
 namespace railconv {
 namespace {
 
-// 鉄道データファイル名 >> (the prompt, Shift-JIS and UTF-8)
-const std::string kPrompt =
-    "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC >> ";
-const std::string kPromptUtf8 =
-    "\xE9\x89\x84\xE9\x81\x93\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x83\x95\xE3\x82\xA1"
-    "\xE3\x82\xA4\xE3\x83\xAB\xE5\x90\x8D >> ";
-// ＪＲ東北本線（仙台〜盛岡）: a kind-1 route name with its prefix, a wave dash and parentheses
-const std::string kRouteName =
-    "\x82\x69\x82\x71\x93\x8C\x96\x6B\x96\x7B\x90\xFC\x81\x69\x90\xE5\x91\xE4\x81\x60\x90\xB7"
-    "\x89\xAA\x81\x6A";
-const std::string kRouteNameUtf8 =
-    "\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC\xE7\xB7\x9A\xEF\xBC\x88\xE4"
-    "\xBB\x99\xE5\x8F\xB0\xE3\x80\x9C\xE7\x9B\x9B\xE5\xB2\xA1\xEF\xBC\x89";
+const std::string kPrompt(test_text::kPrompt);
+const std::string kPromptUtf8(test_text::kPromptUtf8);
+const std::string kRouteName(test_text::kRouteName);
+const std::string kRouteNameUtf8(test_text::kRouteNameUtf8);
 
 std::string converted(const std::vector<std::string>& pieces, bool finish = true) {
   ShiftJisToUtf8 converter("?");

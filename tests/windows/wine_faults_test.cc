@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/fault_cases.h"
 #include "e2e/folder_checks.h"
 #include "e2e/railway_file_builder.h"
 #include "e2e/small_network.h"
@@ -113,94 +114,26 @@ TEST(WineInputFaults, ACutFileOrABadDigitStopsTheRun) {
   }
 }
 
+const FaultRunner kUnderWine{
+    [](const fs::path& folder, const std::string& typed) { return runUnderWine(folder, typed); },
+    nameSeenFromLinux, windowsPath};
+
 TEST(WineOutputFaults, AnExistingTrackFileIsNeverOverwritten) {
-  const std::string input = smallNetwork().bytes();
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  const std::string old = "rows of an earlier run\r\n";
-  struct Case {
-    const char* name;
-    std::string existing;
-    std::string consoleRows;  // after the station rows
-    Files writtenBefore;
-  };
-  const std::vector<Case> cases = {
-      {"first track file", kAozoraTrack, "", {}},
-      {"second track file",
-       kAkasakaTrack,
-       newTrackFileRow(1, 1, kAozoraLine, kAozoraLine),
-       {{kAozoraTrack, out.aozoraTrack}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    run.writeFile(nameSeenFromLinux(c.existing), old);
-    ProgramResult result = runUnderWine(run.path(), "input.txt\n");
-    expectFailure(result, 10, 20, windowsPath(run.path(), c.existing));
-    EXPECT_EQ(printable(result.stdoutBytes, 1000),
-              printable(out.consoleBeforeTracks + c.consoleRows, 1000));
-    Files expected = c.writtenBefore;
-    expected["input.txt"] = input;
-    expected[kLedgerName] = out.ledger;
-    expected["station.pot"] = out.stationPot;
-    expected[c.existing] = old;
-    expectSameEntries(folderEntries(run.path()), seenFromLinux(expected));
-  }
+  expectExistingTrackFileIsNeverOverwritten(kUnderWine);
 }
 
 TEST(WineOutputFaults, AFolderInPlaceOfAnOutput) {
-  const std::string input = smallNetwork().bytes();
   const SmallNetworkOutputs out = smallNetworkOutputs();
-  struct Case {
-    std::string output;
-    int number;
-    int unit;
-    Files writtenBefore;
-  };
-  const std::vector<Case> cases = {
-      {kLedgerName, 30, 10, {}},
-      {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(printable(c.output));
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    fs::create_directory(run.path() / nameSeenFromLinux(c.output));
-    ProgramResult result = runUnderWine(run.path(), "input.txt\n");
-    expectFailure(result, c.number, c.unit, windowsPath(run.path(), c.output));
-    Files expected = c.writtenBefore;
-    expected["input.txt"] = input;
-    expected[c.output] = "\x01<folder>";
-    expectSameEntries(folderEntries(run.path()), seenFromLinux(expected));
-  }
+  expectAFolderInPlaceOfAnOutputStops(
+      kUnderWine,
+      {{kLedgerName, 30, 10, {}},
+       {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}}});
 }
 
 // A Linux device seen through Wine: writes to /dev/full fail as a full disk's would.
 TEST(WineOutputFaults, ARefusedWriteIsWriteError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  const std::string input = smallNetwork().bytes();
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  struct Case {
-    std::string output;
-    int unit;
-    Files writtenBefore;
-  };
-  const std::vector<Case> cases = {
-      {kLedgerName, 10, {}},
-      {"station.pot", 20, {{kLedgerName, out.ledger}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(printable(c.output));
-    TempFolder run;
-    run.writeFile("input.txt", input);
-    fs::create_symlink("/dev/full", run.path() / nameSeenFromLinux(c.output));
-    ProgramResult result = runUnderWine(run.path(), "input.txt\n");
-    expectFailure(result, 38, c.unit, windowsPath(run.path(), c.output));
-    Files expected = c.writtenBefore;
-    expected["input.txt"] = input;
-    expected[c.output] = "\x01<symlink to /dev/full>";
-    expectSameEntries(folderEntries(run.path()), seenFromLinux(expected));
-  }
+  expectARefusedWriteIsWriteError(kUnderWine);
 }
 
 // An output name that reaches the railway data file, by its own name or a hard link (the
