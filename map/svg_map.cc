@@ -10,7 +10,7 @@
 #include "map/map_projection.h"
 #include "map/map_text.h"
 #include "map/path_data.h"
-#include "map/route_style.h"
+#include "features/route_style.h"
 #include "map/xml_text.h"
 
 namespace railconv {
@@ -75,7 +75,6 @@ std::string styleSheet() {
       ".grid{fill:none;stroke:#b9c3c9;stroke-width:.7px;vector-effect:non-scaling-stroke}"
       ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
       "vector-effect:non-scaling-stroke}"
-      ".r.un{stroke-dasharray:5 3}"
       "#stations path,.key{fill:none;stroke-linecap:round;vector-effect:non-scaling-stroke}"
       ".sel{stroke-width:6px}#stations path.sel{stroke-width:12px}"
       ".key{stroke-width:5px}.key.u{stroke-width:8px}"
@@ -92,6 +91,10 @@ std::string styleSheet() {
     css += style.cssClass;
     css += "{stroke:";
     css += style.colour;
+    if (!style.dash.empty()) {
+      css += ";stroke-dasharray:";
+      css += style.dash;
+    }
     css += "}";
   }
   css += "#stations path,.key{stroke:";

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "map/html_map.h"
-#include "map/route_style.h"
+#include "features/route_style.h"
 #include "test_networks.h"
 
 namespace railconv {

@@ -1,5 +1,6 @@
-// How a route is drawn: its class by kind (kinds 1 and 2 are JR), with the unnamed routes
-// that the conversion appends in a class of their own whatever their kind.
+// How a route is drawn, on the maps and in the styles that travel with the GIS exports: its
+// class by kind (kinds 1 and 2 are JR), with the unnamed routes that the conversion appends in
+// a class of their own whatever their kind.
 #pragma once
 
 #include <span>
@@ -16,6 +17,7 @@ struct RouteStyle {
   std::string_view cssClass;  // the class name on the route's path
   std::string_view colour;    // CSS colour of its line
   std::string_view label;     // what the legend says
+  std::string_view dash;      // dash lengths in line widths, as SVG's dasharray; empty: solid
 };
 
 RouteClass routeClassOf(const RouteFeature& route);

@@ -4,7 +4,7 @@
 
 #include "map/map_furniture.h"
 #include "map/map_options.h"
-#include "map/route_style.h"
+#include "features/route_style.h"
 
 namespace railconv {
 namespace {

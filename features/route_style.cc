@@ -1,4 +1,4 @@
-#include "map/route_style.h"
+#include "features/route_style.h"
 
 #include <array>
 
@@ -6,13 +6,13 @@ namespace railconv {
 namespace {
 
 constexpr std::array<RouteStyle, 7> kStyles = {{
-    {RouteClass::jr, "jr", "#1a5fb4", "JR (kinds 1, 2)"},
-    {RouteClass::kind3, "k3", "#26a269", "kind 3"},
-    {RouteClass::kind4, "k4", "#e66100", "kind 4"},
-    {RouteClass::kind5, "k5", "#813d9c", "kind 5"},
-    {RouteClass::kind6, "k6", "#1c9aa6", "kind 6"},
-    {RouteClass::otherKind, "ko", "#865e3c", "other kinds"},
-    {RouteClass::unnamed, "un", "#e01b8a", "unnamed route"},
+    {RouteClass::jr, "jr", "#1a5fb4", "JR (kinds 1, 2)", ""},
+    {RouteClass::kind3, "k3", "#26a269", "kind 3", ""},
+    {RouteClass::kind4, "k4", "#e66100", "kind 4", ""},
+    {RouteClass::kind5, "k5", "#813d9c", "kind 5", ""},
+    {RouteClass::kind6, "k6", "#1c9aa6", "kind 6", ""},
+    {RouteClass::otherKind, "ko", "#865e3c", "other kinds", ""},
+    {RouteClass::unnamed, "un", "#e01b8a", "unnamed route", "5 3"},
 }};
 
 }  // namespace
