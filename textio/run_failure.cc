@@ -10,43 +10,48 @@ RunFailure::RunFailure(FailureNumber number, int unit, std::string path)
 std::string_view failureText(FailureNumber number) {
   switch (number) {
     case kAccessDenied:
-      return "permission to access file denied, unit %d, file %s";
+      return "permission to access file denied";
     case kCannotOverwrite:
-      return "cannot overwrite existing file, unit %d, file %s";
+      return "cannot overwrite existing file";
     case kEndOfFile:
-      return "end-of-file during read, unit %d, file %s";
+      return "end-of-file during read";
     case kFileNotFound:
-      return "file not found, unit %d, file %s";
+      return "file not found";
     case kOpenFailure:
-      return "open failure, unit %d, file %s";
+      return "open failure";
     case kWriteError:
-      return "error during write, unit %d, file %s";
+      return "error during write";
     case kOutOfMemory:
-      return "insufficient virtual memory, unit %d, file %s";
+      return "insufficient virtual memory";
     case kBadFileName:
-      return "file name specification error, unit %d, file %s";
+      return "file name specification error";
     case kConversionError:
-      return "input conversion error, unit %d, file %s";
-    default:
-      return "unknown failure, unit %d, file %s";
+      return "input conversion error";
   }
+  return "unknown failure";
+}
+
+std::string pathAsShown(std::string_view path) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(path.size());
+  for (char c : path) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+      continue;
+    }
+    shown += "\\x";
+    shown += kHexDigits[byte >> 4];
+    shown += kHexDigits[byte & 0xF];
+  }
+  return shown;
 }
 
 std::string RunFailure::line() const {
-  std::string text = "railconv: severe (" + std::to_string(number_) + "): ";
-  std::string_view pattern = failureText(number_);
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd') {
-      text += std::to_string(unit_);
-      ++i;
-    } else if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-      text += path_;
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
+  return "railconv: severe (" + std::to_string(number_) +
+         "): " + std::string(failureText(number_)) + ", unit " + std::to_string(unit_) + ", file " +
+         pathAsShown(path_);
 }
 
 void failRun(FailureNumber number, int unit, std::string_view path) {

@@ -41,7 +41,8 @@ class RunFailure final : public RunStop {
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
 
-  // The failure line without its row end: "railconv: severe (24): end-of-file during read, ..."
+  // The failure line without its row end: "railconv: severe (24): end-of-file during read,
+  // unit 10, file /data/rail.txt", the path as pathAsShown gives it.
   std::string line() const;
   int exitStatus() const override { return number_; }
   const char* what() const noexcept override { return "railconv run failure"; }
@@ -52,8 +53,18 @@ class RunFailure final : public RunStop {
   std::string path_;
 };
 
-// The fixed text of a failure number, with %d for the unit and %s for the path.
+// The fixed text of a failure number: "end-of-file during read".
 std::string_view failureText(FailureNumber number);
+
+// A path as a failure line shows it, on one line whatever it holds: each control byte (below
+// 0x20, and 0x7F: NUL, CR, LF, tab, escape...) as \xHH with two upper-case hexadecimal digits,
+// every other byte as it is. Shift-JIS characters never hold such a byte, so they pass whole.
+std::string pathAsShown(std::string_view path);
+
+// The line of failure 41 when the run has no file to name yet, or memory is too short to
+// make any other: on the console input. Written as it stands, so it needs no memory.
+inline constexpr char kOutOfMemoryWithoutAFileLine[] =
+    "railconv: severe (41): insufficient virtual memory, unit 5, file stdin\r\n";
 
 // Stops the run with failure `number` on `unit`; never returns.
 [[noreturn]] void failRun(FailureNumber number, int unit, std::string_view path);

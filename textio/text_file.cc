@@ -22,10 +22,30 @@ std::string FileSystem::pathForMessages(std::string_view name) {
   return fullPathForMessages(name, currentDirectory());
 }
 
+namespace {
+
+// A ".." after a named folder of the name: where that folder is a symbolic link, the system
+// climbs from the link's target, which no reading of the text can tell. (A ".." right after
+// the current directory, which has no links in its path, climbs as the text says.)
+bool climbsPastANamedFolder(const std::filesystem::path& name) {
+  bool named = false;
+  for (const std::filesystem::path& part : name) {
+    if (part == "..") {
+      if (named) return true;
+    } else if (!part.empty() && part != "." && part != part.root_path()) {
+      named = true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory) {
   if (name.empty()) return currentDirectory;
   std::filesystem::path path{std::string(name)};
   if (path.is_relative()) path = std::filesystem::path(currentDirectory) / path;
+  if (climbsPastANamedFolder(std::string(name))) return path.string();
   return path.lexically_normal().string();
 }
 

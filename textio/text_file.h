@@ -42,8 +42,10 @@ class FileSystem {
 // The name as opened: the typed or built bytes without trailing blanks.
 std::string_view trimTrailingBlanks(std::string_view name);
 
-// The full path that failure lines show: absolute and lexically normalised; the current
-// directory for an empty name.
+// The full path that failure lines show: absolute and lexically normalised ("./" and doubled
+// separators go), except that a name with a ".." after one of its folders is shown as it was
+// opened (after the current directory): the folder may be a link; the current directory for
+// an empty name.
 std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory);
 
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name);

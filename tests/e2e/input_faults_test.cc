@@ -37,7 +37,7 @@ TEST(InputOpenFaults, StopBeforeAnyFileIsCreated) {
   const std::vector<OpenCase> cases = {
       {"missing file", none, "missing.txt", 29, "missing.txt"},
       {"missing folder", none, "nofolder/input.txt", 29, "nofolder/input.txt"},
-      {"path shown normalised", none, "nofolder/../missing.txt", 29, "missing.txt"},
+      {"path shown normalised", none, "./nofolder//missing.txt", 29, "nofolder/missing.txt"},
       {"below a plain file", none, "input.txt/x", 29, "input.txt/x"},
       {"dangling link", [](const TempFolder& f) { fs::create_symlink("gone.txt", f.path() / "l"); },
        "l", 29, "l"},
@@ -48,8 +48,6 @@ TEST(InputOpenFaults, StopBeforeAnyFileIsCreated) {
        "loop", 30, "loop"},
       {"empty name", none, "", 43, ""},
       {"blanks only", none, "        ", 43, ""},
-      {"NUL byte in the name", none, std::string("in\0put.txt", 10), 43,
-       std::string("in\0put.txt", 10)},
   };
   const std::string input = smallNetwork().bytes();
   for (const OpenCase& c : cases) {
@@ -60,6 +58,43 @@ TEST(InputOpenFaults, StopBeforeAnyFileIsCreated) {
     const auto before = folderEntries(run.path());
     ProgramResult result = runProgram(run.path(), c.typed + "\n");
     expectFailure(result, c.number, kInputUnit, fullPath(run.path(), c.pathName));
+    EXPECT_EQ(printable(result.stdoutBytes), printable(kPrompt));
+    expectSameEntries(folderEntries(run.path()), before);
+  }
+}
+
+// The failure line shows the name as it was opened, on one line: a control byte as \xHH, and a
+// ".." after a folder (a link, perhaps) as typed rather than climbed in the text.
+TEST(InputOpenFaults, TheTypedNameIsShownAsOpened) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    int number;
+    std::string shown;  // after the run folder's full path and "/"
+  };
+  const std::vector<Case> cases = {
+      {"NUL byte", std::string("in\0put.txt", 10), 43, "in\\x00put.txt"},
+      {"carriage return inside", "a\rb.txt", 29, "a\\x0Db.txt"},
+      {"tab, escape and DEL", "a\tb\x1B[31m\x7F.txt", 29, "a\\x09b\\x1B[31m\\x7F.txt"},
+      // ソ.txt: its second byte is a backslash, and it stays part of the character
+      {"Shift-JIS", "\x83\x5C.txt", 29, "\x83\x5C.txt"},
+      {"parent of a missing folder", "nofolder/../missing.txt", 29, "nofolder/../missing.txt"},
+      // lnk leads to deep/inner: the system looks for deep/input.txt, not the input.txt here
+      {"parent of a link", "lnk/../input.txt", 29, "lnk/../input.txt"},
+  };
+  const std::string input = smallNetwork().bytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    fs::create_directories(run.path() / "deep/inner");
+    fs::create_directory_symlink("deep/inner", run.path() / "lnk");
+    const auto before = folderEntries(run.path());
+    ProgramResult result = runProgram(run.path(), c.typed + "\n");
+    EXPECT_EQ(result.exitStatus, c.number);
+    EXPECT_EQ(printable(result.stderrBytes),
+              printable(failureLine(c.number, kInputUnit,
+                                    fs::canonical(run.path()).string() + "/" + c.shown)));
     EXPECT_EQ(printable(result.stdoutBytes), printable(kPrompt));
     expectSameEntries(folderEntries(run.path()), before);
   }

@@ -46,6 +46,19 @@ TEST(RunFailure, LineTexts) {
   }
 }
 
+// A control byte cannot show on one line: each is \xHH; a blank and bytes from 0x80 stay.
+TEST(RunFailure, ControlBytesOfThePathAreEscaped) {
+  RunFailure failure(kBadFileName, 10, std::string("/in\0\r\n\t\x1F\x7F \x80\\.txt", 16));
+  EXPECT_EQ(failure.line(),
+            "railconv: severe (43): file name specification error, unit 10, file "
+            "/in\\x00\\x0D\\x0A\\x09\\x1F\\x7F \x80\\.txt");
+}
+
+TEST(RunFailure, TheLineWithoutAFileIsThatOfFailure41OnTheConsoleInput) {
+  EXPECT_EQ(std::string(kOutOfMemoryWithoutAFileLine),
+            RunFailure(kOutOfMemory, 5, "stdin").line() + "\r\n");
+}
+
 TEST(RunFailure, FailRunCarriesNumberUnitAndPath) {
   std::optional<RunFailure> failure =
       runToOutcome([] { failRun(kEndOfFile, 10, "/data/rail.txt"); }).failure;

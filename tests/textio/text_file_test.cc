@@ -389,23 +389,32 @@ TEST_F(TextFileTest, FullPathForMessages) {
     std::string name;
     std::string path;
   };
-  const Case cases[] = {
+  // Normalised as the system would find the file...
+  const Case normalised[] = {
       {"rail.txt", full("rail.txt")},
       {"./rail.txt", full("rail.txt")},
-      {"sub/../rail.txt", full("rail.txt")},
       {"a//b/./c.txt", full("a/b/c.txt")},
       {"../rail.txt", (parent / "rail.txt").string()},
-      {"../../x/../rail.txt", (parent.parent_path() / "rail.txt").string()},
-      {"/data/./set/../rail.txt", "/data/rail.txt"},
+      {"../../rail.txt", (parent.parent_path() / "rail.txt").string()},
       {"/data/rail.txt", "/data/rail.txt"},
       {"", folder_.string()},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : normalised) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fullPathInCurrentFolder(c.name), c.path);
     if (!c.name.empty()) {
       EXPECT_EQ(fullPathInCurrentFolder(c.name), fs::absolute(c.name).lexically_normal().string());
     }
+  }
+  // ...except past a ".." after a folder of the name, which may be a link: shown as opened.
+  const Case asOpened[] = {
+      {"sub/../rail.txt", (folder_ / "sub/../rail.txt").string()},
+      {"../../x/../rail.txt", (folder_ / "../../x/../rail.txt").string()},
+      {"/data/./set/../rail.txt", "/data/./set/../rail.txt"},
+  };
+  for (const Case& c : asOpened) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fullPathInCurrentFolder(c.name), c.path);
   }
 }
 
