@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "textio/run_failure.h"
@@ -47,16 +48,25 @@ void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
   }
 }
 
+// Every output opens non-blocking, so that a FIFO nobody reads is refused (ENXIO) rather than
+// waited for; the flag is cleared once it is open (see clearNonBlocking).
 int openFlags(OpenMode mode) {
+  constexpr int kEvery = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   switch (mode) {
     case OpenMode::truncate:
-      return O_WRONLY | O_CREAT | O_CLOEXEC;
+      return kEvery | O_CREAT;
     case OpenMode::append:
-      return O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+      return kEvery | O_APPEND | O_NOFOLLOW;
     case OpenMode::createExclusive:
-      return O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+      return kEvery | O_CREAT | O_EXCL;
   }
-  return O_WRONLY | O_CLOEXEC;
+  return kEvery;
+}
+
+// Writes to a FIFO with a reader then wait for room, as writes to any file do.
+bool clearNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 // Only what can be read again from its start can be read in several passes.
@@ -65,11 +75,38 @@ bool canBeReadAgain(const struct stat& info) {
          !S_ISCHR(info.st_mode);
 }
 
-// Waits until a descriptor set non-blocking has something to read (or its end).
-void waitForInput(int fd) {
-  pollfd ready{fd, POLLIN, 0};
+// Waits until a descriptor set non-blocking is ready for `events` (or at its end).
+void waitUntilReady(int fd, short events) {
+  pollfd ready{fd, events, 0};
   while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
   }
+}
+
+// The identity of the regular file that `path` names itself (not through a link), or none. A
+// created file is a regular file: anything else in its place is another file, even where it
+// got the inode number that the removed file had.
+std::optional<PosixFileSystem::FileIdentity> regularFileAt(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return identityOf(info);
+}
+
+// What a reading compares with the first: a file rewritten in place keeps its identity but
+// not its size or its times.
+PosixFileSystem::FileVersion versionOf(const struct stat& info) {
+  return {static_cast<int64_t>(info.st_size),
+          {static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec)},
+          {static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec)},
+          static_cast<uint64_t>(info.st_nlink)};
+}
+
+// The change time moves with every change to the file, its content included (even when the
+// modification time is set back), and also when a name of it goes or comes: the run reads on
+// the file it opened, so that alone is no change of what it reads.
+bool changedSince(const PosixFileSystem::FileVersion& first,
+                  const PosixFileSystem::FileVersion& now) {
+  return now.size != first.size || now.modified != first.modified ||
+         (now.changed != first.changed && now.links == first.links);
 }
 
 }  // namespace
@@ -91,7 +128,7 @@ bool FdSource::read(char* buffer, size_t capacity, size_t& got) {
       return true;
     }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      waitForInput(fd_);
+      waitUntilReady(fd_, POLLIN);
       continue;
     }
     if (errno != EINTR) return false;
@@ -106,6 +143,11 @@ bool FdSink::write(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    // A non-blocking descriptor (a console set so by whoever shares it) is waited for.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      waitUntilReady(fd_, POLLOUT);
+      continue;
+    }
     // A write that takes no byte would take none the next time either.
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
@@ -121,7 +163,7 @@ bool FdSink::close() {
 }
 
 PosixFileSystem::~PosixFileSystem() {
-  for (const auto& [name, fd] : inputDescriptors_) ::close(fd);
+  for (const auto& [name, input] : inputDescriptors_) ::close(input.fd);
 }
 
 int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
@@ -136,8 +178,15 @@ int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
     failRun(kOpenFailure, unit.number, unit.path);
   }
   inputs_.insert(identityOf(info));
-  inputDescriptors_.emplace(path, fd);
+  inputDescriptors_.emplace(path, KeptInput{fd, versionOf(info)});
   return fd;
+}
+
+void PosixFileSystem::checkInputUnchanged(const UnitId& unit, const KeptInput& input) const {
+  struct stat info {};
+  if (::fstat(input.fd, &info) != 0 || changedSince(input.firstVersion, versionOf(info))) {
+    failRun(kOpenFailure, unit.number, unit.path);
+  }
 }
 
 std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
@@ -145,7 +194,13 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   checkNameIsAcceptable(unit, name);
   std::string path(name);
   auto kept = inputDescriptors_.find(path);
-  int input = kept != inputDescriptors_.end() ? kept->second : openInput(unit, path);
+  int input = -1;
+  if (kept == inputDescriptors_.end()) {
+    input = openInput(unit, path);
+  } else {
+    checkInputUnchanged(unit, kept->second);
+    input = kept->second.fd;
+  }
   // A reading of its own that starts at the first byte; the descriptor stays for the next.
   int fd = ::dup(input);
   if (fd < 0) failRun(kOpenFailure, unit.number, unit.path);
@@ -154,12 +209,33 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   return source;
 }
 
-void PosixFileSystem::checkCreatedFile(const UnitId& unit, const std::string& path,
-                                       const FileIdentity& file) const {
-  auto created = created_.find(path);
-  if (created != created_.end() && created->second != file) {
+int PosixFileSystem::openCreatedFileToAppend(const UnitId& unit, const std::string& path,
+                                             const FileIdentity& created) const {
+  // Looked at before opening, so that a FIFO put in its place is never opened at all.
+  if (regularFileAt(path) != created) failRun(kCannotOverwrite, unit.number, unit.path);
+  int fd = ::open(path.c_str(), openFlags(OpenMode::append));
+  if (fd < 0) {
+    int error = errno;
+    // Replaced between the look and the open: a link, a folder, a FIFO, or gone.
+    if (regularFileAt(path) != created) failRun(kCannotOverwrite, unit.number, unit.path);
+    failRun(openFailureNumber(error, OpenMode::append), unit.number, unit.path);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || identityOf(info) != created) {
+    ::close(fd);
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
+  return fd;
+}
+
+int PosixFileSystem::openOutput(const UnitId& unit, const std::string& path, OpenMode mode) const {
+  if (mode == OpenMode::append) {
+    auto created = created_.find(path);
+    if (created != created_.end()) return openCreatedFileToAppend(unit, path, created->second);
+  }
+  int fd = ::open(path.c_str(), openFlags(mode), 0666);
+  if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
+  return fd;
 }
 
 void PosixFileSystem::refuseInput(const UnitId& unit, const std::string& path) const {
@@ -176,16 +252,14 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   // Looked at before opening too, so an input that cannot be opened for writing still reads
   // as the input rather than as an access refusal. A new file cannot be the input.
   if (mode != OpenMode::createExclusive) refuseInput(unit, path);
-  int fd = ::open(path.c_str(), openFlags(mode), 0666);
-  if (fd < 0) failRun(openFailureNumber(errno, mode), unit.number, unit.path);
+  int fd = openOutput(unit, path, mode);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  if (::fstat(fd, &info) != 0 || !clearNonBlocking(fd)) {
     ::close(fd);
     failRun(kOpenFailure, unit.number, unit.path);
   }
   auto sink = std::make_unique<FdSink>(fd, true, !S_ISREG(info.st_mode));
   if (isInput(identityOf(info))) failRun(kCannotOverwrite, unit.number, unit.path);
-  if (mode == OpenMode::append) checkCreatedFile(unit, path, identityOf(info));
   if (mode == OpenMode::createExclusive) created_[path] = identityOf(info);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.

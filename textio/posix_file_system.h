@@ -5,9 +5,13 @@
 // A file read more than once is read through the one descriptor opened first, from its
 // start each time, so every reading sees the same file even if another is moved over its
 // name; an input that cannot be read again from its start (a FIFO, a socket, a character
-// device) is refused at once (failure 30). A file opened for appending must still be the
-// file that this file system created under that name, not a link or another file put in
-// its place (failure 10).
+// device) is refused at once (failure 30), and so is a later reading of a file that changed
+// since the first (its size, modification or change time), before any of it is read; a name
+// moved over it or removed is no change of the file the run reads. A file
+// this file system created and opens again to append must still be that very file: gone, or a
+// link, a folder, a FIFO or another file in its place, is failure 10.
+//
+// No open waits: an output that is a FIFO without a reader is refused (failure 30).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,14 @@ class PosixFileSystem : public FileSystem {
  public:
   // A file by its device and inode numbers.
   using FileIdentity = std::pair<uint64_t, uint64_t>;
+  // The state of a file's content: its size, its modification and change times (seconds and
+  // nanoseconds), and its number of links.
+  struct FileVersion {
+    int64_t size = 0;
+    std::pair<int64_t, int64_t> modified;
+    std::pair<int64_t, int64_t> changed;
+    uint64_t links = 0;
+  };
 
   PosixFileSystem() = default;
   ~PosixFileSystem() override;
@@ -41,13 +53,22 @@ class PosixFileSystem : public FileSystem {
   bool isInput(const FileIdentity& file) const { return inputs_.count(file) != 0; }
   // Failure 10 when `path` names a file opened for reading in this run.
   void refuseInput(const UnitId& unit, const std::string& path) const;
-  // Failure 10 when `path`, created by this run, now names another file.
-  void checkCreatedFile(const UnitId& unit, const std::string& path,
-                        const FileIdentity& file) const;
+  struct KeptInput {
+    int fd;
+    FileVersion firstVersion;  // as the first reading found it
+  };
+  // Failure 30 when the input changed since its first reading.
+  void checkInputUnchanged(const UnitId& unit, const KeptInput& input) const;
+  // The descriptor of an output, opened in `mode`.
+  int openOutput(const UnitId& unit, const std::string& path, OpenMode mode) const;
+  // The descriptor of `path`, which this run created as `created`, opened to append; failure
+  // 10 when the name no longer leads to that file. The one check of a created file's identity.
+  int openCreatedFileToAppend(const UnitId& unit, const std::string& path,
+                              const FileIdentity& created) const;
 
   std::set<FileIdentity> inputs_;
-  std::map<std::string, int> inputDescriptors_;  // by name as opened, kept until the end
-  std::map<std::string, FileIdentity> created_;  // files this run created, by name
+  std::map<std::string, KeptInput> inputDescriptors_;  // by name as opened, kept until the end
+  std::map<std::string, FileIdentity> created_;        // files this run created, by name
 };
 
 // Source and sink over an open descriptor; both own it.
@@ -79,7 +100,8 @@ class FdSink : public ByteSink {
   bool isDevice_;
 };
 
-// The console's output: a console that refuses bytes (a closed pipe) does not stop the run.
+// Standard error: where the failure line goes, the last thing a run writes, so a refusal there
+// has nowhere to be told.
 class ConsoleSink : public ByteSink {
  public:
   explicit ConsoleSink(int fd) : out_(fd, false) {}

@@ -1,11 +1,15 @@
 // Faults of the output files, the input file standing in for an output, capacity stops, and
 // route names that try to leave the run folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,15 @@ const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
 ProgramResult runOn(const TempFolder& run, const std::string& typedName,
                     const ProgramStart& start = {}) {
   return runProgram(run.path(), typedName + "\n", start);
+}
+
+Files smallNetworkFiles(const std::string& input) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  return {{"input.txt", input},
+          {kLedgerName, out.ledger},
+          {"station.pot", out.stationPot},
+          {kAozoraTrack, out.aozoraTrack},
+          {kAkasakaTrack, out.akasakaTrack}};
 }
 
 const FaultRunner kOnLinux{
@@ -58,6 +71,107 @@ TEST(OutputFaults, OutputNameTakenByAFolder) {
       {{kLedgerName, 30, 10, {}},
        {"station.pot", 30, 20, {{kLedgerName, out.ledger}}},
        {kAozoraTrack, 10, 20, {{kLedgerName, out.ledger}, {"station.pot", out.stationPot}}}});
+}
+
+// An output that is a FIFO: without a reader it is an open failure at once, never a wait; with
+// one, the reader gets the file's bytes and the run goes on.
+TEST(OutputFaults, AFifoOutputIsWrittenOnlyWhenItHasAReader) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  struct Case {
+    std::string output;
+    int unit;
+    std::string bytes;  // what a reader gets
+    Files writtenBefore;
+  };
+  const std::vector<Case> cases = {
+      {kLedgerName, 10, out.ledger, {}},
+      {"station.pot", 20, out.stationPot, {{kLedgerName, out.ledger}}},
+  };
+  for (const Case& c : cases) {
+    for (bool withReader : {false, true}) {
+      SCOPED_TRACE(printable(c.output) + (withReader ? ", with a reader" : ", without a reader"));
+      TempFolder run;
+      run.writeFile("input.txt", input);
+      const fs::path fifo = run.path() / c.output;
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+      int reader = withReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+      RunningProgram program(run.path(), {});
+      program.type("input.txt\n");
+      ProgramResult result = program.finish(10000);
+      EXPECT_FALSE(result.endedBySignal) << "the run waited at the FIFO";
+      Files expected = withReader ? smallNetworkFiles(input) : c.writtenBefore;
+      expected["input.txt"] = input;
+      expected[c.output] = "\x01<special file>";
+      if (withReader) {
+        EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+        std::string got(65536, '\0');
+        ssize_t n = ::read(reader, got.data(), got.size());
+        got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        EXPECT_EQ(printable(got, 1000), printable(c.bytes, 1000));
+        ::close(reader);
+      } else {
+        expectFailure(result, 30, c.unit, fullPath(run.path(), c.output));
+      }
+      expectSameEntries(folderEntries(run.path()), expected);
+    }
+  }
+}
+
+// A track file reopened to append must be the very file the run created: whatever took its
+// place while another file was written (a FIFO, a folder) or its removal is failure 10, and
+// nothing is written to what is there now.
+TEST(OutputFaults, ATrackFileReplacedDuringTheRunIsNotAppendedTo) {
+  RailwayFile file = smallNetwork();
+  file.lines.push_back({1, 21000300, {{1001, 2001}}});  // back to the first file route
+  const std::string input = file.bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string consoleToTheSecondFile =
+      out.consoleBeforeTracks + newTrackFileRow(1, 1, kAozoraLine, kAozoraLine);
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> replace;
+    std::optional<std::string> left;  // what is then in its place
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO",
+       [](const fs::path& p) {
+         fs::remove(p);
+         ::mkfifo(p.c_str(), 0600);
+       },
+       "\x01<special file>"},
+      {"a folder",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       },
+       "\x01<folder>"},
+      {"removed", [](const fs::path& p) { fs::remove(p); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    // The console's pipe is full once the first track file's row is in it: the run waits in
+    // the next row's write, with the second track file open, until the test reads.
+    ProgramStart start;
+    start.outputRoom = consoleToTheSecondFile.size();
+    RunningProgram program(run.path(), start);
+    program.type("input.txt\n");
+    ASSERT_TRUE(program.waitUntilAsleepHolding(run.path() / kAkasakaTrack));
+    c.replace(run.path() / kAozoraTrack);
+    ProgramResult result = program.finish(10000);
+    expectFailure(result, 10, 20, fullPath(run.path(), kAozoraTrack));
+    EXPECT_EQ(printable(result.stdoutBytes.substr(program.filling()), 1000),
+              printable(consoleToTheSecondFile + newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine),
+                        1000));
+    Files expected{{"input.txt", input},
+                   {kLedgerName, out.ledger},
+                   {"station.pot", out.stationPot},
+                   {kAkasakaTrack, out.akasakaTrack}};
+    if (c.left) expected[kAozoraTrack] = *c.left;
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
 }
 
 TEST(OutputFaults, ExistingTrackFileIsNeverOverwritten) {

@@ -63,6 +63,16 @@ RunningProgram::RunningProgram(const fs::path& folder, const ProgramStart& start
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
   if (start.nonBlockingInput) ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  if (start.outputRoom) {
+    ::fcntl(out[1], F_SETPIPE_SZ, 1);  // the system makes it one page
+    const size_t capacity = static_cast<size_t>(::fcntl(out[1], F_GETPIPE_SZ));
+    if (*start.outputRoom > capacity) throw std::runtime_error("more room than the pipe has");
+    filling_ = capacity - *start.outputRoom;
+    const std::string filling(filling_, '.');
+    if (::write(out[1], filling.data(), filling_) != static_cast<ssize_t>(filling_)) {
+      throw std::runtime_error("cannot fill the output pipe");
+    }
+  }
   std::vector<char*> argv{const_cast<char*>(start.program.c_str())};
   for (const std::string& argument : start.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
@@ -75,6 +85,7 @@ RunningProgram::RunningProgram(const fs::path& folder, const ProgramStart& start
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     if (start.closedInput) ::close(0);
+    if (start.nonBlockingOutput) ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
     if (!start.stdoutPath.empty()) {
       int fd = ::open(start.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(127);
@@ -136,6 +147,27 @@ bool RunningProgram::waitForOutput(std::string_view text) {
   return false;
 }
 
+bool RunningProgram::waitUntilAsleepHolding(const fs::path& file) {
+  const fs::path process = fs::path("/proc") / std::to_string(pid_);
+  const fs::path wanted = fs::canonical(file.parent_path()) / file.filename();
+  for (int waited = 0; waited < 1000; ++waited) {
+    std::error_code error;
+    bool holds = false;
+    for (const auto& entry : fs::directory_iterator(process / "fd", error)) {
+      std::error_code unreadable;
+      if (fs::read_symlink(entry.path(), unreadable) == wanted) holds = true;
+    }
+    // The state follows the command's name in parentheses: "pid (name) S ...".
+    std::string stat = readBytes(process / "stat").value_or("");
+    size_t end = stat.rfind(')');
+    if (end == std::string::npos) return false;
+    if (stat.compare(end + 1, 3, " Z ") == 0) return false;
+    if (holds && stat.compare(end + 1, 3, " S ") == 0) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 void RunningProgram::type(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(input_, bytes.data(), bytes.size());
@@ -153,9 +185,10 @@ void RunningProgram::sendSignal(int number) {
   ::kill(pid_, number);
 }
 
-ProgramResult RunningProgram::finish() {
+ProgramResult RunningProgram::finish(int timeLimitMs) {
   closeInput();
-  while (collect(-1)) {
+  for (int waited = 0; collect(timeLimitMs < 0 ? -1 : 10); waited += 10) {
+    if (timeLimitMs >= 0 && waited >= timeLimitMs) ::kill(pid_, SIGKILL);
   }
   int status = 0;
   ::waitpid(pid_, &status, 0);

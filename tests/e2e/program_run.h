@@ -48,9 +48,14 @@ struct ProgramStart {
   std::string program = RAILCONV_BINARY;
   std::vector<std::pair<int, unsigned long>> limits;  // setrlimit resources and their values
   std::vector<int> ignoredSignals;                    // ignored when the program starts
-  std::string stdoutPath;         // standard output to this file instead of a pipe
-  bool nonBlockingInput = false;  // standard input set O_NONBLOCK
-  bool closedInput = false;       // started with standard input closed
+  std::string stdoutPath;          // standard output to this file instead of a pipe
+  bool nonBlockingInput = false;   // standard input set O_NONBLOCK
+  bool nonBlockingOutput = false;  // standard output set O_NONBLOCK
+  // Standard output's pipe made as small as it can be and filled before the program starts to
+  // leave only this much room, so that the program blocks at a known row until the test reads.
+  // The result's stdoutBytes begin with the filling (see RunningProgram::filling).
+  std::optional<size_t> outputRoom;
+  bool closedInput = false;  // started with standard input closed
 };
 
 // A program started in a folder whose standard input stays open until closed, for tests
@@ -64,13 +69,19 @@ class RunningProgram {
 
   // Waits until standard output holds `text`; false when the program ended or 10 s passed.
   bool waitForOutput(std::string_view text);
+  // Waits until the program sleeps (in a write to a full pipe, say) with `file` open; false
+  // when it ended or 10 s passed. Reads nothing of its output meanwhile.
+  bool waitUntilAsleepHolding(const std::filesystem::path& file);
+  // How many bytes filled its standard output's pipe before it started (see outputRoom).
+  size_t filling() const { return filling_; }
   // Writes to its standard input (the caller keeps it small enough for a pipe, or the
   // program reads it meanwhile).
   void type(std::string_view bytes);
   void closeInput();
   void sendSignal(int number);
-  // Closes the input, collects the rest of its output and its status.
-  ProgramResult finish();
+  // Closes the input, collects the rest of its output and its status. With a time limit, a
+  // program still running after it is killed (and so ends by SIGKILL).
+  ProgramResult finish(int timeLimitMs = -1);
 
  private:
   // Reads what has arrived; false when both outputs are at their end.
@@ -80,6 +91,7 @@ class RunningProgram {
   int input_ = -1;
   int output_ = -1;
   int errors_ = -1;
+  size_t filling_ = 0;
   ProgramResult result_;
 };
 

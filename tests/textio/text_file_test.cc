@@ -1,6 +1,7 @@
 #include "textio/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,18 @@ TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
          fs::rename("21a.trk", "moved.trk");
          fs::create_symlink("moved.trk", "21a.trk");
        }},
+      // The next three may get the inode number the removed file had.
+      {"a FIFO without a reader",
+       [] {
+         fs::remove("21a.trk");
+         ::mkfifo("21a.trk", 0600);
+       }},
+      {"a folder",
+       [] {
+         fs::remove("21a.trk");
+         fs::create_directory("21a.trk");
+       }},
+      {"removed", [] { fs::remove("21a.trk"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
