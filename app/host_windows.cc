@@ -15,7 +15,7 @@ Host openHost(const HostRequest& request) {
   if (request.conversionRun) prepareSignalsForRun();
   Host host;
   host.files = std::make_unique<WindowsFileSystem>();
-  host.consoleOutput = makeWindowsConsoleSink(STD_OUTPUT_HANDLE);
+  host.consoleOutput = makeWindowsConsoleOutput();
   host.consoleInput = makeWindowsConsoleSource();
   host.errorOutput = makeWindowsConsoleSink(STD_ERROR_HANDLE);
   return host;

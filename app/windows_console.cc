@@ -106,6 +106,12 @@ class WideConsoleSource : public ByteSource {
 
 }  // namespace
 
+std::unique_ptr<ByteSink> makeWindowsConsoleOutput() {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle);
+  return std::make_unique<HandleSink>(handle, false, true);
+}
+
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle) {
   HANDLE handle = GetStdHandle(standardHandle);
   if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle);

@@ -11,8 +11,12 @@
 
 namespace railconv {
 
-// The sink for standard output or standard error (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE). It
-// never refuses a write: a console that has gone away does not stop the run.
+// The sink for the console rows on standard output. Redirected, it is an output like the
+// others: a write it refuses (a full disk, a closed pipe) stops the run (failure 38).
+std::unique_ptr<ByteSink> makeWindowsConsoleOutput();
+
+// The sink for standard error or for texts that may go unread (STD_OUTPUT_HANDLE,
+// STD_ERROR_HANDLE). It never refuses a write: there is nowhere left to tell of it.
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle);
 
 // The source for standard input.

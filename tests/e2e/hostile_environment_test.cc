@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +218,56 @@ TEST(HostileEnvironment, ANonBlockingConsoleInputIsWaitedFor) {
   ProgramResult result = program.finish();
   EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
   EXPECT_EQ(result.stdoutBytes, smallNetworkOutputs().console);
+  expectSameEntries(folderEntries(run.path()), smallNetworkFiles(input));
+}
+
+// The console is an output like the others: a write it refuses or cuts short stops the run
+// with failure 38 on unit 6, after the rows that could be written.
+TEST(HostileEnvironment, AConsoleThatRefusesOrCutsAWriteIsFailure38) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  const std::string input = smallNetwork().bytes();
+  const size_t limit = kPrompt.size() + 5;  // the prompt fits, the link count row does not
+  struct Case {
+    const char* name;
+    bool fileSizeLimit;
+    std::optional<std::string> kept;  // what the console file holds
+  };
+  const std::vector<Case> cases = {
+      {"a full device", false, std::nullopt},
+      {"a file over the file size limit", true, smallNetworkOutputs().console.substr(0, limit)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    TempFolder logs;
+    run.writeFile("input.txt", input);
+    ProgramStart start;
+    start.stdoutPath = c.fileSizeLimit ? (logs.path() / "console.log").string() : "/dev/full";
+    if (c.fileSizeLimit) start.limits = {{RLIMIT_FSIZE, limit}};
+    ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+    EXPECT_FALSE(result.endedBySignal);
+    expectFailure(result, 38, 6, "stdout");
+    expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
+    if (c.kept) EXPECT_EQ(printable(logs.readFile("console.log")), printable(*c.kept));
+  }
+}
+
+// A standard output that another program set non-blocking is waited for when it is full,
+// as standard input is when it is empty: a slow reader still gets every byte.
+TEST(HostileEnvironment, ANonBlockingConsoleOutputIsWaitedFor) {
+  const std::string input = smallNetwork().bytes();
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  ProgramStart start;
+  start.nonBlockingOutput = true;
+  start.outputRoom = kPrompt.size() + 10;  // full a few bytes into the link count row
+  RunningProgram program(run.path(), start);
+  program.type("input.txt\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ProgramResult result = program.finish();
+  EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+  EXPECT_EQ(printable(result.stdoutBytes.substr(program.filling()), 1000),
+            printable(smallNetworkOutputs().console, 1000));
   expectSameEntries(folderEntries(run.path()), smallNetworkFiles(input));
 }
 
