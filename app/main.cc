@@ -1,8 +1,12 @@
 // railconv: converts a railway data file into a route ledger, a station point file and one
 // track file per route, in the current directory.
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +31,19 @@ int replyToCommandLine(railconv::Host& host, const railconv::CommandLineReply& r
   return reply.exitStatus;
 }
 
-}  // namespace
+// When memory is so short that the runtime cannot even make the exception that would tell of
+// it, it ends the program through std::terminate with no exception at hand: that is failure
+// 41 too, told in a line that needs no memory. Nothing else in the program ends that way; a
+// terminate with an exception (a fault in the program) aborts as usual.
+[[noreturn]] void endForWantOfMemory() {
+  if (std::current_exception() == nullptr) {
+    std::fputs(railconv::kOutOfMemoryWithoutAFileLine, stderr);
+    std::_Exit(railconv::kOutOfMemory);
+  }
+  std::abort();
+}
 
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
   using namespace railconv;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLineReply reply = interpretCommandLine(arguments);
@@ -44,4 +58,18 @@ int main(int argc, char** argv) {
   const RunOutcome outcome = runConversion(run, console, consoleInput);
   if (outcome.failure) host.errorOutput->write(outcome.failure->line() + "\r\n");
   return outcome.exitStatus;
+}
+
+}  // namespace
+
+// Memory can run out from the first allocation on: outside the run (which names its own file)
+// that is failure 41 on the console input.
+int main(int argc, char** argv) {
+  std::set_terminate(endForWantOfMemory);
+  try {
+    return runProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs(railconv::kOutOfMemoryWithoutAFileLine, stderr);
+    return railconv::kOutOfMemory;
+  }
 }

@@ -19,14 +19,16 @@ constexpr std::string_view kPrompt =
     " >> ";
 constexpr size_t kNameLength = 80;
 
-// Memory running out is failure 41 on the railway data file. The tables go first, so that
-// the failure line can still be made.
-[[noreturn]] void failForWantOfMemory(RunContext& run) {
+// Memory running out is failure 41 on the railway data file, or on the console input while
+// the name is not read yet (there is no file to name then). The tables go first, so that the
+// failure line can still be made.
+[[noreturn]] void failForWantOfMemory(RunContext& run, bool nameRead) {
   run.links = LinkTable();
   run.stations = StationLedger();
   run.routes = RouteLedger();
+  if (!nameRead) failRun(kOutOfMemory, kConsoleInputUnit, "stdin");
   failRun(kOutOfMemory, kRailwayDataUnit,
-          fullPathForMessages(trimTrailingBlanks(run.inputFileName), run.files.currentDirectory()));
+          run.files.pathForMessages(trimTrailingBlanks(run.inputFileName)));
 }
 
 std::string readTypedName(RecordReader& consoleInput) {
@@ -39,20 +41,25 @@ std::string readTypedName(RecordReader& consoleInput) {
 
 RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput) {
   ConsoleReport report(console);
+  bool nameRead = false;
   RunOutcome outcome = runToOutcome([&] {
     try {
       console.writeLiteral(kPrompt).noAdvance().finish();
       run.inputFileName = readTypedName(consoleInput);
+      nameRead = true;
       runLoadPass(run, report);
       OutputFiles files;
       WalkSink* sinks[] = {&files, &report};
       walkNetwork(run, sinks);
     } catch (const std::bad_alloc&) {
-      failForWantOfMemory(run);
+      failForWantOfMemory(run, nameRead);
     }
   });
-  if (outcome.capacityLimit) report.capacityStop(*outcome.capacityLimit);
-  return outcome;
+  if (!outcome.capacityLimit) return outcome;
+  // The row that names the limit is written like every other: a console that refuses it
+  // makes the run a failure.
+  RunOutcome shown = runToOutcome([&] { report.capacityStop(*outcome.capacityLimit); });
+  return shown.failure ? shown : outcome;
 }
 
 }  // namespace railconv

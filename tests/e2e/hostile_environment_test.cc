@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -135,6 +136,54 @@ TEST(HostileEnvironment, MemoryStaysBoundedAndRunningOutIsFailure41) {
   EXPECT_FALSE(result.endedBySignal);
   expectFailure(result, 41, 10, fullPath(run.path(), "input.txt"));
   EXPECT_EQ(result.stdoutBytes, kPrompt);
+}
+
+// A run over the small network in a fresh folder with `kib` KiB of address space.
+ProgramResult runInAddressSpace(unsigned long kib, const TempFolder& run = TempFolder()) {
+  run.writeFile("input.txt", smallNetwork().bytes());
+  ProgramStart start;
+  start.limits = {{RLIMIT_AS, kib << 10}};
+  return runProgram(run.path(), std::string("input.txt\n"), start);
+}
+
+// The smallest address space, in KiB, for which `holds` is true; the first `from` too small.
+template <class Holds>
+unsigned long smallestAddressSpaceWhere(unsigned long from, Holds holds) {
+  unsigned long low = from, high = 1ul << 20;  // low fails, high holds
+  while (high - low > 1) {
+    unsigned long middle = low + (high - low) / 2;
+    (holds(runInAddressSpace(middle)) ? high : low) = middle;
+  }
+  return high;
+}
+
+// From the smallest address space that starts the program at all (the loader is content) to
+// the smallest in which the run completes, in at most 60 steps: each run ends with failure 41
+// (on the console input before the name is read, on the railway data file after) or completes,
+// and never aborts.
+TEST(HostileEnvironment, EveryAddressSpaceLimitEndsInFailure41OrAWholeRun) {
+  if (!kAddressSpaceLimitsWork) GTEST_SKIP() << "address space limits do not work here";
+  const unsigned long starts = smallestAddressSpaceWhere(
+      1024, [](const ProgramResult& result) { return result.exitStatus != 127; });
+  const unsigned long completes = smallestAddressSpaceWhere(
+      starts, [](const ProgramResult& result) { return result.exitStatus == 0; });
+  const unsigned long step = std::max(4ul, (completes - starts) / 59);
+  int failures = 0;
+  for (unsigned long kib = starts; kib <= completes + step; kib += step) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    TempFolder run;
+    ProgramResult result = runInAddressSpace(kib, run);
+    EXPECT_FALSE(result.endedBySignal) << "status " << result.exitStatus;
+    if (result.exitStatus == 0) continue;
+    ++failures;
+    EXPECT_EQ(result.exitStatus, 41);
+    const std::string onTheName = failureLine(41, 5, "stdin");
+    const std::string onTheFile = failureLine(41, 10, fullPath(run.path(), "input.txt"));
+    EXPECT_TRUE(result.stderrBytes == onTheName || result.stderrBytes == onTheFile)
+        << printable(result.stderrBytes);
+  }
+  EXPECT_GT(failures, 0) << "no limit ran out of memory between " << starts << " and " << completes
+                         << " KiB";
 }
 
 TEST(HostileEnvironment, AnInputThatCannotBeReadAgainIsRefusedBeforeAnyOutput) {
