@@ -18,8 +18,10 @@ class Walk {
   Walk(RunContext& run, std::span<WalkSink* const> sinks) : run_(run), sinks_(sinks) {}
 
   void run() {
-    tell([&](WalkSink& sink) { sink.walkBegins(run_, datumOfTypedName(run_.inputFileName)); });
+    // Opened before any sink writes, so that an input changed since the load pass stops the
+    // run with no output of this reading.
     RecordReader reader = openTextForReading(run_.files, kRailwayDataUnit, run_.inputFileName);
+    tell([&](WalkSink& sink) { sink.walkBegins(run_, datumOfTypedName(run_.inputFileName)); });
     tell([](WalkSink& sink) { sink.stationsBegin(); });
     readTitle(reader);
     // The ledger counts stay those of the load pass; the section extents are read afresh.

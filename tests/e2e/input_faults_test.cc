@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "folder_checks.h"
@@ -97,6 +99,46 @@ TEST(InputOpenFaults, TheTypedNameIsShownAsOpened) {
                                     fs::canonical(run.path()).string() + "/" + c.shown)));
     EXPECT_EQ(printable(result.stdoutBytes), printable(kPrompt));
     expectSameEntries(folderEntries(run.path()), before);
+  }
+}
+
+// The railway data file rewritten in place (the same file, as `cp new.txt input.txt` does)
+// between the first reading and the second: the second stops before it writes anything, so
+// no output mixes the two versions.
+TEST(InputChangedDuringTheRun, ASecondReadingOfAChangedFileStopsBeforeAnyOutput) {
+  RailwayFile edited = smallNetwork();
+  edited.stations[0].name = "X";
+  struct Case {
+    const char* name;
+    std::string rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"another size", edited.bytes()},
+      {"the same size",
+       [] {
+         std::string bytes = smallNetwork().bytes();
+         bytes.back() = bytes.back() == ' ' ? 'x' : ' ';
+         return bytes;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", smallNetwork().bytes());
+    // The console's pipe is full after the prompt: the run waits in the link count row, in the
+    // middle of its first reading, until the test reads.
+    ProgramStart start;
+    start.outputRoom = kPrompt.size();
+    RunningProgram program(run.path(), start);
+    program.type("input.txt\n");
+    ASSERT_TRUE(program.waitUntilAsleepHolding(run.path() / "input.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the clock's next tick
+    run.writeFile("input.txt", c.rewritten);
+    ProgramResult result = program.finish(10000);
+    expectFailure(result, 30, kInputUnit, fullPath(run.path(), "input.txt"));
+    EXPECT_EQ(printable(result.stdoutBytes.substr(program.filling())),
+              printable(kPrompt + linkCountRow(2)));
+    expectSameEntries(folderEntries(run.path()), {{"input.txt", c.rewritten}});
   }
 }
 

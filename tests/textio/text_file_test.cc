@@ -1,17 +1,20 @@
 #include "textio/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/memory_file_system.h"
@@ -182,6 +185,40 @@ TEST_F(TextFileTest, EveryReadingOfAnInputReadsTheFileFirstOpened) {
   EXPECT_EQ(third.readRow(), "first");
   EXPECT_EQ(third.readRow(), "version");
   EXPECT_FALSE(third.readRowOrEnd().has_value());
+}
+
+// A later reading compares the file with what the first found: its size, its modification
+// time, and its change time (which a rewrite moves even when it sets the first back).
+TEST_F(TextFileTest, AReadingOfAFileChangedSinceTheFirstIsAnOpenFailure) {
+  struct Case {
+    const char* name;
+    void (*change)();
+  };
+  const std::vector<Case> cases = {
+      {"rewritten longer", [] { writeFile("rail.txt", "first\nversion\nand more\n"); }},
+      {"rewritten at the same size", [] { writeFile("rail.txt", "FIRST\nversion\n"); }},
+      {"rewritten with its modification time set back",
+       [] {
+         struct stat before {};
+         ::stat("rail.txt", &before);
+         writeFile("rail.txt", "FIRST\nversion\n");
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ::utimensat(AT_FDCWD, "rail.txt", times, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("rail.txt", "first\nversion\n");
+    PosixFileSystem files;
+    RecordReader first = openTextForReading(files, 10, "rail.txt");
+    EXPECT_EQ(first.readRow(), "first");
+    closeText(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the clock's next tick
+    c.change();
+    std::optional<RunFailure> failure =
+        runToOutcome([&] { openTextForReading(files, 10, "rail.txt"); }).failure;
+    expectFailure(failure, kOpenFailure, 10, full("rail.txt"));
+  }
 }
 
 TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
