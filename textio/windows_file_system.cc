@@ -217,7 +217,14 @@ std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
   const WriteOpening opening = writeOpening(mode);
   HANDLE handle = CreateFileW(wide.c_str(), opening.access, kShareWithReaders, nullptr,
                               opening.disposition, opening.flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) failOpening(unit, mode, wide);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // A file this run created that cannot be opened again was removed or replaced (by a
+    // folder, say): it is not the file this run created.
+    if (mode == OpenMode::append && created_.count(wide) != 0) {
+      failRun(kCannotOverwrite, unit.number, unit.path);
+    }
+    failOpening(unit, mode, wide);
+  }
   const bool isDiskFile = GetFileType(handle) == FILE_TYPE_DISK;
   auto sink = std::make_unique<HandleSink>(handle, true, !isDiskFile);
   if (isInput(handle)) failRun(kCannotOverwrite, unit.number, unit.path);
