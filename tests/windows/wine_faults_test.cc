@@ -36,8 +36,8 @@ TEST(WineInputFaults, OpeningTheInputStopsBeforeAnyFileIsCreated) {
        "sub"},
       // The device reads as empty, but the input is read three times: it must be a file.
       {"a device", none, "NUL", 30, ""},
-      {"NUL byte in the name", none, std::string("in\0put.txt", 10), 43,
-       std::string("in\0put.txt", 10)},
+      // The failure line shows the NUL as \x00, on Windows as on Linux.
+      {"NUL byte in the name", none, std::string("in\0put.txt", 10), 43, "in\\x00put.txt"},
       {"code that Shift-JIS leaves undefined", none, "\x85\x40.txt", 43, "\x85\x40.txt"},
   };
   const std::string input = smallNetwork().bytes();
