@@ -274,31 +274,52 @@ TEST(HostileEnvironment, ANonBlockingConsoleInputIsWaitedFor) {
 // with failure 38 on unit 6, after the rows that could be written.
 TEST(HostileEnvironment, AConsoleThatRefusesOrCutsAWriteIsFailure38) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-  const std::string input = smallNetwork().bytes();
-  const size_t limit = kPrompt.size() + 5;  // the prompt fits, the link count row does not
+  RailwayFile overCapacity = smallNetwork();
+  overCapacity.links[0].points = wholeDegreePoints(501, 35);
+  const size_t limit = kPrompt.size() + 5;  // the prompt fits, the row after it does not
   struct Case {
     const char* name;
+    std::string input;
     bool fileSizeLimit;
     std::optional<std::string> kept;  // what the console file holds
   };
   const std::vector<Case> cases = {
-      {"a full device", false, std::nullopt},
-      {"a file over the file size limit", true, smallNetworkOutputs().console.substr(0, limit)},
+      {"a full device", smallNetwork().bytes(), false, std::nullopt},
+      {"a file over the file size limit", smallNetwork().bytes(), true,
+       smallNetworkOutputs().console.substr(0, limit)},
+      {"the capacity row over the file size limit", overCapacity.bytes(), true,
+       (kPrompt + capacityRow("npk over NNPK", 501)).substr(0, limit)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder run;
     TempFolder logs;
-    run.writeFile("input.txt", input);
+    run.writeFile("input.txt", c.input);
     ProgramStart start;
     start.stdoutPath = c.fileSizeLimit ? (logs.path() / "console.log").string() : "/dev/full";
     if (c.fileSizeLimit) start.limits = {{RLIMIT_FSIZE, limit}};
     ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
     EXPECT_FALSE(result.endedBySignal);
     expectFailure(result, 38, 6, "stdout");
-    expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
+    expectSameEntries(folderEntries(run.path()), {{"input.txt", c.input}});
     if (c.kept) EXPECT_EQ(printable(logs.readFile("console.log")), printable(*c.kept));
   }
+}
+
+// A reader that stops reading (as `railconv | head -1` does) leaves the run without its console:
+// that too is failure 38, not a run that completed unseen.
+TEST(HostileEnvironment, AConsolePipeWithoutAReaderIsFailure38) {
+  const std::string input = smallNetwork().bytes();
+  TempFolder run;
+  run.writeFile("input.txt", input);
+  RunningProgram program(run.path(), {});
+  ASSERT_TRUE(program.waitForOutput(kPrompt));
+  program.closeOutput();
+  program.type("input.txt\n");
+  ProgramResult result = program.finish(10000);
+  EXPECT_FALSE(result.endedBySignal);
+  expectFailure(result, 38, 6, "stdout");
+  expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
 }
 
 // A standard output that another program set non-blocking is waited for when it is full,

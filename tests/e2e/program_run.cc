@@ -181,6 +181,11 @@ void RunningProgram::closeInput() {
   input_ = -1;
 }
 
+void RunningProgram::closeOutput() {
+  if (output_ >= 0) ::close(output_);
+  output_ = -1;
+}
+
 void RunningProgram::sendSignal(int number) {
   ::kill(pid_, number);
 }

@@ -78,6 +78,8 @@ class RunningProgram {
   // program reads it meanwhile).
   void type(std::string_view bytes);
   void closeInput();
+  // Stops reading its standard output: the program's next write there is refused (EPIPE).
+  void closeOutput();
   void sendSignal(int number);
   // Closes the input, collects the rest of its output and its status. With a time limit, a
   // program still running after it is killed (and so ends by SIGKILL).
