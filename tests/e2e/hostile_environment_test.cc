@@ -302,7 +302,9 @@ TEST(HostileEnvironment, AConsoleThatRefusesOrCutsAWriteIsFailure38) {
     EXPECT_FALSE(result.endedBySignal);
     expectFailure(result, 38, 6, "stdout");
     expectSameEntries(folderEntries(run.path()), {{"input.txt", c.input}});
-    if (c.kept) EXPECT_EQ(printable(logs.readFile("console.log")), printable(*c.kept));
+    if (c.kept) {
+      EXPECT_EQ(printable(logs.readFile("console.log")), printable(*c.kept));
+    }
   }
 }
 
