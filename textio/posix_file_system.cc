@@ -49,7 +49,7 @@ void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
 }
 
 // Every output opens non-blocking, so that a FIFO nobody reads is refused (ENXIO) rather than
-// waited for; the flag is cleared once it is open (see clearNonBlocking).
+// waited for; the flag is cleared once it is open where it matters (see clearNonBlocking).
 int openFlags(OpenMode mode) {
   constexpr int kEvery = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   switch (mode) {
@@ -254,7 +254,8 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   if (mode != OpenMode::createExclusive) refuseInput(unit, path);
   int fd = openOutput(unit, path, mode);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !clearNonBlocking(fd)) {
+  // A regular file's reads and writes never wait, so only another kind needs the flag cleared.
+  if (::fstat(fd, &info) != 0 || (!S_ISREG(info.st_mode) && !clearNonBlocking(fd))) {
     ::close(fd);
     failRun(kOpenFailure, unit.number, unit.path);
   }
