@@ -100,8 +100,9 @@ class FdSink : public ByteSink {
   bool isDevice_;
 };
 
-// Standard error: where the failure line goes, the last thing a run writes, so a refusal there
-// has nowhere to be told.
+// A console stream that never refuses: standard error, whose failure line is the last thing a
+// run writes (a refusal there has nowhere to be told), and texts whose loss changes nothing.
+// The console rows are not one of these: they go to an FdSink, whose refusal is failure 38.
 class ConsoleSink : public ByteSink {
  public:
   explicit ConsoleSink(int fd) : out_(fd, false) {}
