@@ -10,10 +10,9 @@
 namespace railconv {
 namespace {
 
-constexpr size_t kCountsWanted = 7;
+constexpr size_t kCountsWanted = 7;   // as railconv writes them; it ignores any after
 constexpr size_t kNodeRowsCount = 1;  // the second of the counts
-// A node's longitude and latitude: columns 16-23 and 24-31, counted from 1.
-constexpr size_t kNodeLonColumn = 15;
+// A node's latitude: columns 24-31, counted from 1.
 constexpr size_t kNodeLatColumn = 23;
 constexpr size_t kCoordinateWidth = 8;
 
@@ -50,17 +49,6 @@ std::optional<std::vector<int64_t>> countsOf(std::string_view row) {
   return counts;
 }
 
-// A fixed-width integer field: blanks, an optional sign and digits, blanks.
-bool isIntegerField(std::string_view field) {
-  field = trimBlanks(field);
-  if (!field.empty() && (field.front() == '-' || field.front() == '+')) field.remove_prefix(1);
-  if (field.empty()) return false;
-  for (char c : field) {
-    if (!isDigit(c)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool looksLikeRailwayData(std::string_view start) {
@@ -69,15 +57,13 @@ bool looksLikeRailwayData(std::string_view start) {
   // The counts row must be whole: a row end after it, or the end of a file shorter than this.
   if (rows.size() < 2) return false;
   std::optional<std::vector<int64_t>> counts = countsOf(rows[1].text);
-  if (!counts || counts->size() < kCountsWanted) return false;
+  if (!counts || counts->size() != kCountsWanted) return false;
   for (int64_t count : *counts) {
     if (count < 0) return false;
   }
   if ((*counts)[kNodeRowsCount] == 0 || rows.size() < 3) return true;
-  std::string_view node = rows[2].text;
-  if (node.size() < kNodeLatColumn + kCoordinateWidth) return false;
-  return isIntegerField(node.substr(kNodeLonColumn, kCoordinateWidth)) &&
-         isIntegerField(node.substr(kNodeLatColumn, kCoordinateWidth));
+  // A node row reaches past its latitude; what the columns hold is for the load pass to judge.
+  return rows[2].text.size() >= kNodeLatColumn + kCoordinateWidth;
 }
 
 }  // namespace railconv

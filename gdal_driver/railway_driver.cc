@@ -72,11 +72,10 @@ std::optional<std::string> wholeFile(const char* path) {
 GDALDataset* open(GDALOpenInfo* info) {
   RailwayFileKind kind = kindOf(*info);
   if (kind == RailwayFileKind::none) return nullptr;
-  if (info->eAccess == GA_Update) {
-    CPLError(CE_Failure, CPLE_NotSupported, "%s: the %s driver only reads", info->pszFilename,
-             std::string(kDriverName).c_str());
-    return nullptr;
-  }
+  // Read-only: an open for update is none of this driver's, as with GDAL's other read-only
+  // drivers, so that a client that asks for update first (QGIS, ogrinfo) then opens it
+  // read-only without an error.
+  if (info->eAccess == GA_Update) return nullptr;
   std::optional<TextDatum> datum;
   if (!datumOption(*info, datum)) return nullptr;
   std::string path = info->pszFilename;

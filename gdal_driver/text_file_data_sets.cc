@@ -125,14 +125,34 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::s
   auto dataSet = std::make_unique<HeldDataSet>(path, epsgOf(content.datum, datum));
   FieldText names("?");
 
+  // The points first: GPX, the format most track files go to, holds its waypoints before
+  // its tracks. Fields of GPX's own names, so that ogr2ogr -f GPX takes them as they are.
+  HeldLayer& points = dataSet->addLayer("points", wkbPoint);
+  points.addField("name", OFTString);
+  if (content.hasTimes) points.addField("time", OFTDateTime);
+  if (content.hasAltitudes) points.addField("ele", OFTReal);
+  int timeField = points.GetLayerDefn()->GetFieldIndex("time");
+  int altitudeField = points.GetLayerDefn()->GetFieldIndex("ele");
+  for (const TrackSegmentRows& segment : content.segments) {
+    std::string name = names.utf8(segment.name);
+    for (const TrackPointRow& row : segment.points) {
+      std::unique_ptr<OGRFeature> point = points.newFeature();
+      point->SetField(0, name.c_str());
+      if (timeField >= 0 && !row.date.empty()) setDateTime(*point, timeField, row.date, row.time);
+      if (altitudeField >= 0 && row.altitude) point->SetField(altitudeField, *row.altitude);
+      point->SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
+      points.add(std::move(point));
+    }
+  }
+
+  // The track: the file's name, its datum line, and its segments as the parts of one
+  // MultiLineString (a segment without points adds no part).
   HeldLayer& track = dataSet->addLayer("track", wkbMultiLineString);
-  track.addField("file_name", OFTString);
-  track.addField("datum", OFTString);
-  track.addField("segments", OFTInteger);
+  track.addField("name", OFTString);
+  track.addField("desc", OFTString);
   std::unique_ptr<OGRFeature> whole = track.newFeature();
   whole->SetField(0, fileNameText(path).c_str());
   whole->SetField(1, names.utf8(content.datumLine).c_str());
-  whole->SetField(2, static_cast<int>(content.segments.size()));
   auto lines = std::make_unique<OGRMultiLineString>();
   for (const TrackSegmentRows& segment : content.segments) {
     if (segment.points.empty()) continue;
@@ -142,27 +162,6 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::s
   }
   if (!lines->IsEmpty()) whole->SetGeometryDirectly(lines.release());
   track.add(std::move(whole));
-
-  HeldLayer& points = dataSet->addLayer("points", wkbPoint);
-  points.addField("segment", OFTInteger);
-  points.addField("segment_name", OFTString);
-  if (content.hasTimes) points.addField("time", OFTDateTime);
-  if (content.hasAltitudes) points.addField("altitude", OFTReal);
-  int timeField = content.hasTimes ? 2 : -1;
-  int altitudeField = content.hasAltitudes ? (content.hasTimes ? 3 : 2) : -1;
-  for (size_t s = 0; s < content.segments.size(); ++s) {
-    const TrackSegmentRows& segment = content.segments[s];
-    std::string name = names.utf8(segment.name);
-    for (const TrackPointRow& row : segment.points) {
-      std::unique_ptr<OGRFeature> point = points.newFeature();
-      point->SetField(0, static_cast<int>(s + 1));
-      point->SetField(1, name.c_str());
-      if (timeField >= 0 && !row.date.empty()) setDateTime(*point, timeField, row.date, row.time);
-      if (altitudeField >= 0 && row.altitude) point->SetField(altitudeField, *row.altitude);
-      point->SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
-      points.add(std::move(point));
-    }
-  }
   return dataSet;
 }
 

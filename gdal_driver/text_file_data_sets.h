@@ -1,5 +1,5 @@
-// railconv's own outputs as GDAL data sets: a PCX5 track file as its track (one feature, a
-// MultiLineString of its segments) and its points; station.pot as its points. The datum line
+// railconv's own outputs as GDAL data sets: a PCX5 track file as its points and its track (one
+// feature, a MultiLineString of its segments); station.pot as its points. The datum line
 // decides the CRS; a line that cannot be read is a warning with its number.
 #pragma once
 

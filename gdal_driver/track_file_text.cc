@@ -49,17 +49,25 @@ std::optional<double> coordinateOf(std::string_view word, char positive, char ne
   return hemisphere == negative ? -degrees : degrees;
 }
 
-// "T  N35.6895000 E139.6917000 [01-JAN-95 00:00:00 [-9999]]".
+// "T  N35.6895000 E139.6917000 [01-JAN-95 00:00:00 [-9999]]"; a hemisphere letter may stand
+// apart from its number ("N 1.0000000": railconv's F10.7 of a latitude under 10 degrees).
 std::optional<TrackPointRow> pointOf(std::string_view line, PositionUnit unit) {
-  std::vector<std::string_view> words = blankSeparatedWords(line.substr(1));
+  std::vector<std::string_view> given = blankSeparatedWords(line.substr(1));
+  std::vector<std::string> words;
+  for (size_t i = 0; i < given.size(); ++i) {
+    std::string word(given[i]);
+    bool loneLetter = words.size() < 2 && word.size() == 1 && i + 1 < given.size();
+    if (loneLetter) word += given[++i];
+    words.push_back(std::move(word));
+  }
   if (words.size() < 2 || words.size() > 5 || words.size() == 3) return std::nullopt;
   std::optional<double> lat = coordinateOf(words[0], 'N', 'S', unit, 90);
   std::optional<double> lon = coordinateOf(words[1], 'E', 'W', unit, 180);
   if (!lat || !lon) return std::nullopt;
   TrackPointRow point{*lat, *lon, {}, {}, std::nullopt};
   if (words.size() >= 4) {
-    point.date = std::string(words[2]);
-    point.time = std::string(words[3]);
+    point.date = words[2];
+    point.time = words[3];
   }
   if (words.size() == 5) {
     std::optional<double> altitude = decimalOf(words[4]);
