@@ -185,8 +185,8 @@ std::unique_ptr<GDALDataset> openStationPot(const std::string& path, const std::
     point->SetField(0, names.utf8(row.label).c_str());
     if (row.altitude) point->SetField(1, *row.altitude);
     if (row.colour) point->SetField(2, *row.colour);
-    if (!row.date.empty()) point->SetField(3, row.date.c_str());
-    if (!row.time.empty()) point->SetField(4, row.time.c_str());
+    if (!row.date.empty()) point->SetField(3, names.utf8(row.date).c_str());
+    if (!row.time.empty()) point->SetField(4, names.utf8(row.time).c_str());
     point->SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
     stations.add(std::move(point));
   }
