@@ -2,6 +2,7 @@
 
 #include <cpl_error.h>
 
+#include <exception>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -247,6 +248,9 @@ std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
     CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(stop.limit(), path).c_str());
   } catch (const std::bad_alloc&) {
     CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", path.c_str());
+  } catch (const std::exception& other) {
+    // Nothing may leave the driver into GDAL's C interface.
+    CPLError(CE_Failure, CPLE_AppDefined, "%s: %s", path.c_str(), other.what());
   }
   return nullptr;
 }

@@ -2,13 +2,13 @@
 // layers with the export's counts; ogr2ogr from a railway data file gives the features of
 // railconv-export --crs native, field for field and coordinate for coordinate; and railconv's
 // own outputs come back through ogr2ogr with every segment, point and label it wrote.
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 
 #include "e2e/small_network.h"
 #include "export/railconv_outputs.h"
@@ -27,12 +27,43 @@ using gis_test::runTool;
 using gis_test::ScratchFolder;
 using gis_test::ToolResult;
 
+// A plugin built with the sanitizers does not load into GDAL's uninstrumented programs: that
+// build runs the same translations through GDAL's library in this process instead.
+#ifdef RAILCONV_SANITIZED
+constexpr bool kToolsLoadThePlugin = false;
+#else
+constexpr bool kToolsLoadThePlugin = true;
+#endif
+
 ToolResult runWithPlugin(std::vector<std::string> arguments, const fs::path& folder) {
   arguments.insert(arguments.begin(), {"env", "GDAL_DRIVER_PATH=" RAILCONV_PLUGIN_DIR});
   return runTool(arguments, "", folder);
 }
 
+// ogr2ogr -f FORMAT OUTPUT INPUT in `folder`.
+ToolResult ogr2ogr(const std::string& format, const std::string& output, const std::string& input,
+                   const fs::path& folder) {
+  if (kToolsLoadThePlugin) return runWithPlugin({"ogr2ogr", "-f", format, output, input}, folder);
+  ToolResult result;
+  GdalMessages messages;
+  std::string formatArgument = format;
+  char* arguments[] = {const_cast<char*>("-f"), formatArgument.data(), nullptr};
+  GDALVectorTranslateOptions* options = GDALVectorTranslateOptionsNew(arguments, nullptr);
+  GDALDatasetH source =
+      GDALOpenEx((folder / input).c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+  GDALDatasetH translated =
+      source ? GDALVectorTranslate((folder / output).c_str(), nullptr, 1, &source, options, nullptr)
+             : nullptr;
+  result.status = translated ? 0 : 1;
+  if (translated) GDALClose(translated);
+  if (source) GDALClose(source);
+  GDALVectorTranslateOptionsFree(options);
+  for (const GdalMessage& message : messages.all()) result.err += message.text + "\n";
+  return result;
+}
+
 TEST(GdalTools, OgrinfoListsTheDriver) {
+  if (!kToolsLoadThePlugin) GTEST_SKIP() << "GDAL's programs do not load a sanitized plugin";
   ScratchFolder folder;
   ToolResult formats = runWithPlugin({"ogrinfo", "--formats"}, folder.path());
   ASSERT_EQ(formats.status, 0) << formats.err;
@@ -134,12 +165,33 @@ void expectSameDataSets(const fs::path& expectedPath, const fs::path& actualPath
 
 // "Layer name: stations" ... "Feature Count: 13" of ogrinfo -so, as "stations 13, ...".
 std::string layerCounts(const std::string& ogrinfo) {
-  std::regex layer("Layer name: (\\w+)\\n(?:.*\\n)*?Feature Count: (\\d+)");
+  constexpr std::string_view kLayer = "Layer name: ";
+  constexpr std::string_view kCount = "Feature Count: ";
   std::string counts;
-  for (auto m = std::sregex_iterator(ogrinfo.begin(), ogrinfo.end(), layer);
-       m != std::sregex_iterator(); ++m) {
+  for (size_t at = ogrinfo.find(kLayer); at != std::string::npos; at = ogrinfo.find(kLayer, at)) {
+    at += kLayer.size();
+    std::string layer = ogrinfo.substr(at, ogrinfo.find('\n', at) - at);
+    size_t count = ogrinfo.find(kCount, at) + kCount.size();
     if (!counts.empty()) counts += ", ";
-    counts += (*m)[1].str() + " " + (*m)[2].str();
+    counts += layer + " " + ogrinfo.substr(count, ogrinfo.find('\n', count) - count);
+  }
+  return counts;
+}
+
+std::string ogrinfoCounts(const std::string& name, const fs::path& folder) {
+  ToolResult info = runWithPlugin({"ogrinfo", "-ro", "-al", "-so", name}, folder);
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.err, "");
+  return layerCounts(info.out);
+}
+
+// The same, read in this process.
+std::string layerCountsOf(const fs::path& path) {
+  GDALDatasetUniquePtr dataSet = openWithDriver(path.string());
+  std::string counts;
+  for (OGRLayer* layer : dataSet->GetLayers()) {
+    if (!counts.empty()) counts += ", ";
+    counts += std::string(layer->GetName()) + " " + std::to_string(layer->GetFeatureCount());
   }
   return counts;
 }
@@ -151,14 +203,11 @@ TEST_P(DriverOnFiles, OgrToolsGiveTheExportsLayers) {
       runTool({RAILCONV_EXPORT_BINARY, "--crs", "native", name, "export.gpkg"}, "", folder());
   ASSERT_EQ(exported.status, 0) << exported.err;
 
-  ToolResult info = runWithPlugin({"ogrinfo", "-ro", "-al", "-so", name}, folder());
-  ASSERT_EQ(info.status, 0) << info.err;
-  EXPECT_EQ(info.err, "");
-  std::string counts = layerCounts(info.out);
+  std::string counts = kToolsLoadThePlugin ? ogrinfoCounts(name, folder()) : layerCountsOf(input());
   EXPECT_TRUE(exported.out.starts_with(counts + " -> export.gpkg")) << counts << "\n"
                                                                     << exported.out;
 
-  ToolResult converted = runWithPlugin({"ogr2ogr", "-f", "GPKG", "driver.gpkg", name}, folder());
+  ToolResult converted = ogr2ogr("GPKG", "driver.gpkg", name, folder());
   ASSERT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(converted.err, "");
   expectSameDataSets(folder() / "export.gpkg", folder() / "driver.gpkg");
@@ -177,7 +226,7 @@ TEST_P(DriverOnFiles, RailconvsOutputsComeBackThroughOgr2ogr) {
   ASSERT_EQ(railconv.status, 0) << railconv.errors;
   ASSERT_FALSE(railconv.tracks.empty());
   for (const auto& [file, segments] : railconv.tracks) {
-    ToolResult gpx = runWithPlugin({"ogr2ogr", "-f", "GPX", "out.gpx", file}, folder());
+    ToolResult gpx = ogr2ogr("GPX", "out.gpx", file, folder());
     ASSERT_EQ(gpx.status, 0) << file << ": " << gpx.err;
     EXPECT_EQ(gpx.err, "") << file;
     GDALDatasetUniquePtr back(GDALDataset::Open((folder() / "out.gpx").c_str(), GDAL_OF_VECTOR));
@@ -213,8 +262,7 @@ TEST_P(DriverOnFiles, RailconvsOutputsComeBackThroughOgr2ogr) {
     fs::remove(folder() / "out.gpx");
   }
 
-  ToolResult geojson =
-      runWithPlugin({"ogr2ogr", "-f", "GeoJSON", "stations.geojson", "station.pot"}, folder());
+  ToolResult geojson = ogr2ogr("GeoJSON", "stations.geojson", "station.pot", folder());
   ASSERT_EQ(geojson.status, 0) << geojson.err;
   EXPECT_EQ(geojson.err, "");
   GDALDatasetUniquePtr back(
