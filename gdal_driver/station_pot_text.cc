@@ -129,8 +129,9 @@ std::optional<PotPoint> pointOf(std::string_view line, std::string& why) {
                  std::string(trimBlanks(values["pda"])),
                  std::string(trimBlanks(values["pti"]))};
   std::optional<double> colour = decimalOf(trimBlanks(values["col"]));
-  if (colour && std::abs(*colour) < 1e9 && *colour == static_cast<int>(*colour))
+  if (colour && std::abs(*colour) < 1e9 && *colour == static_cast<int>(*colour)) {
     point.colour = static_cast<int>(*colour);
+  }
   return point;
 }
 
