@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package's GDAL plugin: cpack builds the packages, the one holding ogr_Railway.so
 # must hold it in GDAL's plugin folder, and the ogrinfo installed on this machine, pointed at
-# the unpacked folder (dpkg -x into a scratch root: nothing is installed here), opens the
-# sample through it with the layers and counts that railconv-export gives.
+# the unpacked folder (dpkg -x into a scratch root: nothing is installed here), lists the
+# driver and opens the sample through it with the layers and counts that railconv-export gives.
 # Usage: deb_plugin_opens_sample.sh BUILD_DIR RAILCONV_EXPORT SAMPLE
 set -uo pipefail
 build=$1
@@ -32,10 +32,14 @@ case $plugin in
   *) fail "the plugin is not in GDAL's plugin folder: $plugin" ;;
 esac
 
+export GDAL_DRIVER_PATH=$work/root/$(dirname "$plugin")
+formats=$(ogrinfo --formats 2>&1) || fail "ogrinfo --formats: $formats"
+grep -q "^  Railway -vector- (ro" <<< "$formats" || fail "ogrinfo --formats lists no driver Railway"
+
 cp "$sample" "$work/sample.txt"
 summary=$(cd "$work" && "$railconv_export" --crs native sample.txt native.gpkg) || fail "railconv-export"
 expected=$(sed -E 's/ -> .*//; s/,//g' <<< "$summary")
-info=$(cd "$work" && GDAL_DRIVER_PATH=$work/root/$(dirname "$plugin") ogrinfo -ro -al -so sample.txt 2>&1) ||
+info=$(cd "$work" && ogrinfo -ro -al -so sample.txt 2>&1) ||
   fail "ogrinfo: $info"
 grep -q "using driver \`Railway' successful" <<< "$info" || fail "ogrinfo did not use the plugin: $info"
 counts=$(awk '/^Layer name: / {name=$3} /^Feature Count: / {printf "%s%s %s", sep, name, $3; sep=" "}' <<< "$info")
