@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each one for a bounded time.
 #
-#   fuzz/run.sh [seconds-per-target]      (default 12: about a minute and a quarter for the six targets)
+#   fuzz/run.sh [seconds-per-target]      (default 12: about a minute and a half for the seven targets)
 #   FUZZ_SECONDS=600 fuzz/run.sh          (longer runs on demand; overrides the argument)
 #   FUZZ_TARGETS="fuzz_records" fuzz/run.sh   (a subset)
 #   FUZZ_FORK=4 fuzz/run.sh               (libFuzzer -fork=4: four worker processes per target)
@@ -15,7 +15,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-${1:-12}}
-targets=${FUZZ_TARGETS:-"fuzz_int_field fuzz_char_field fuzz_list_values fuzz_records fuzz_whole_run fuzz_export_walk"}
+targets=${FUZZ_TARGETS:-"fuzz_int_field fuzz_char_field fuzz_list_values fuzz_records fuzz_whole_run fuzz_export_walk fuzz_gdal_driver"}
 build=${FUZZ_BUILD:-$repo/build-fuzz}
 fork=${FUZZ_FORK:-0}
 

@@ -1,0 +1,122 @@
+#include "gdal_driver/railway_driver.h"
+
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+#include <gdal_priv.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gdal_driver/network_data_set.h"
+#include "gdal_driver/railway_data_start.h"
+#include "gdal_driver/station_pot_text.h"
+#include "gdal_driver/text_file_data_sets.h"
+#include "gdal_driver/track_file_text.h"
+
+namespace railconv {
+namespace {
+
+// The bytes Identify looks at: enough for the first rows of any of the three formats.
+constexpr int kIdentifyBytes = 4096;
+// A track file or station.pot is read whole; one larger than this is not one railconv wrote.
+constexpr vsi_l_offset kLargestTextFile = vsi_l_offset{1} << 31;
+
+constexpr char kOpenOptions[] =
+    "<OpenOptionList>"
+    "  <Option name='DATUM' type='string-select' description='The datum of the positions, in "
+    "place of the one the file declares (a railway data file: WGS84 when its name holds 2K, "
+    "else Tokyo)'>"
+    "    <Value>TOKYO</Value>"
+    "    <Value>WGS84</Value>"
+    "  </Option>"
+    "</OpenOptionList>";
+
+RailwayFileKind kindOf(GDALOpenInfo& info) {
+  if (info.fpL == nullptr || info.nHeaderBytes == 0) return RailwayFileKind::none;
+  if (info.nHeaderBytes < kIdentifyBytes) info.TryToIngest(kIdentifyBytes);
+  return railwayFileKindOf(std::string_view(reinterpret_cast<const char*>(info.pabyHeader),
+                                            static_cast<size_t>(info.nHeaderBytes)));
+}
+
+int identify(GDALOpenInfo* info) {
+  return kindOf(*info) != RailwayFileKind::none;
+}
+
+// The DATUM open option; false when it names no datum (the open then fails).
+bool datumOption(GDALOpenInfo& info, std::optional<TextDatum>& datum) {
+  const char* value = CSLFetchNameValue(info.papszOpenOptions, "DATUM");
+  if (value == nullptr) return true;
+  if (EQUAL(value, "TOKYO")) {
+    datum = TextDatum::tokyo;
+  } else if (EQUAL(value, "WGS84")) {
+    datum = TextDatum::wgs84;
+  } else {
+    CPLError(CE_Failure, CPLE_IllegalArg, "DATUM=%s: the datum is TOKYO or WGS84", value);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> wholeFile(const char* path) {
+  GByte* bytes = nullptr;
+  vsi_l_offset size = 0;
+  if (!VSIIngestFile(nullptr, path, &bytes, &size, static_cast<GIntBig>(kLargestTextFile))) {
+    return std::nullopt;
+  }
+  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+  VSIFree(bytes);
+  return text;
+}
+
+GDALDataset* open(GDALOpenInfo* info) {
+  RailwayFileKind kind = kindOf(*info);
+  if (kind == RailwayFileKind::none) return nullptr;
+  // Read-only: an open for update is none of this driver's, as with GDAL's other read-only
+  // drivers, so that a client that asks for update first (QGIS, ogrinfo) then opens it
+  // read-only without an error.
+  if (info->eAccess == GA_Update) return nullptr;
+  std::optional<TextDatum> datum;
+  if (!datumOption(*info, datum)) return nullptr;
+  std::string path = info->pszFilename;
+  if (kind == RailwayFileKind::railwayData) {
+    std::optional<FeatureDatum> networkDatum;
+    if (datum)
+      networkDatum = *datum == TextDatum::wgs84 ? FeatureDatum::wgs84 : FeatureDatum::tokyo;
+    return openRailwayDataFile(path, networkDatum).release();
+  }
+  std::optional<std::string> bytes = wholeFile(path.c_str());
+  if (!bytes) {
+    CPLError(CE_Failure, CPLE_OpenFailed, "%s: cannot be read whole", path.c_str());
+    return nullptr;
+  }
+  if (kind == RailwayFileKind::trackFile) return openTrackFile(path, *bytes, datum).release();
+  return openStationPot(path, *bytes, datum).release();
+}
+
+}  // namespace
+
+RailwayFileKind railwayFileKindOf(std::string_view start) {
+  if (looksLikeTrackFile(start)) return RailwayFileKind::trackFile;
+  if (looksLikeStationPot(start)) return RailwayFileKind::stationPot;
+  if (looksLikeRailwayData(start)) return RailwayFileKind::railwayData;
+  return RailwayFileKind::none;
+}
+
+void registerRailwayDriver() {
+  std::string name(kDriverName);
+  if (GDALGetDriverByName(name.c_str()) != nullptr) return;
+  auto driver = std::make_unique<GDALDriver>();
+  driver->SetDescription(name.c_str());
+  driver->SetMetadataItem(GDAL_DCAP_VECTOR, "YES");
+  driver->SetMetadataItem(GDAL_DMD_LONGNAME,
+                          "Railway data file, PCX5 track file and station.pot (railconv)");
+  driver->SetMetadataItem(GDAL_DMD_EXTENSIONS, "txt trk pot");
+  driver->SetMetadataItem(GDAL_DCAP_VIRTUALIO, "YES");
+  driver->SetMetadataItem(GDAL_DMD_OPENOPTIONLIST, kOpenOptions);
+  driver->pfnIdentify = identify;
+  driver->pfnOpen = open;
+  GetGDALDriverManager()->RegisterDriver(driver.release());
+}
+
+}  // namespace railconv

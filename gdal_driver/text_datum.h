@@ -1,0 +1,17 @@
+// The datum that a track file's datum line or station.pot's DAT line names: the two that
+// railconv writes have a CRS; any other is kept as text, without one.
+#pragma once
+
+#include <string_view>
+
+namespace railconv {
+
+enum class TextDatum { wgs84, tokyo, unknown };
+
+// "Tokyo", "Tokyo mean/Bessel ...", "WGS 84", "WGS84", "wgs-84": by its first word.
+TextDatum textDatumNamed(std::string_view name);
+
+// The EPSG code of the datum's geographic CRS, 0 for none.
+int epsgOfTextDatum(TextDatum datum);
+
+}  // namespace railconv
