@@ -39,9 +39,11 @@ std::string exportFailureLine(const ExportFailure& failure, const std::string& o
 ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
                          ProgressReport& progress) {
   std::filesystem::path output = absoluteOutputPath(options.output);
-  ExportRequest request{format, options.crs,
-                        OutputTarget{output, options.overwrite, format.writesFolder,
-                                     fileIdentity(options.railwayDataFile)}};
+  ExportRequest request{
+      format, options.crs,
+      OutputTarget{output, options.overwrite, writesFolderFor(format, options.write),
+                   fileIdentity(options.railwayDataFile)},
+      options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
   PosixFileSystem files;

@@ -67,7 +67,9 @@ ProjectFormat mapFormat(std::string name, std::string description,
   format.name = std::move(name);
   format.description = std::move(description);
   format.extensions = std::move(extensions);
-  format.makeWriter = [render, options] { return std::make_unique<MapWriter>(render, options); };
+  format.makeWriter = [render, options](const WriteOptions&) {
+    return std::make_unique<MapWriter>(render, options);
+  };
   return format;
 }
 

@@ -188,14 +188,15 @@ TEST(ExportProgram, ShiftsToWgs84AsCs2csDoes) {
   ToolResult cs2cs = runTool({"cs2cs", "-d", "12", "EPSG:4301", "EPSG:4326"}, input);
   ASSERT_EQ(cs2cs.status, 0) << cs2cs.err;
   std::istringstream shifted(cs2cs.out);
-  LayerRows stations = readLayer(folder / "sample.geojson" / "stations.geojson", "stations");
+  // One GeoJSON file, its positions rounded to 7 decimals (half of 1e-7 off at most).
+  LayerRows stations = readLayer(folder / "sample.geojson", "sample", "layer = 'stations'");
   ASSERT_EQ(stations.rows.size(), railconv.stations.size());
   for (size_t i = 0; i < stations.rows.size(); ++i) {
     double lat, lon, height;
     ASSERT_TRUE(shifted >> lat >> lon >> height);
     std::vector<std::vector<LonLat>> at = wktParts(stations.rows[i]["WKT"]);
-    EXPECT_NEAR(at[0][0].lon, lon, 1e-9) << "station " << i;
-    EXPECT_NEAR(at[0][0].lat, lat, 1e-9) << "station " << i;
+    EXPECT_NEAR(at[0][0].lon, lon, 5e-8) << "station " << i;
+    EXPECT_NEAR(at[0][0].lat, lat, 5e-8) << "station " << i;
   }
 }
 
@@ -329,8 +330,14 @@ TEST(ExportProgram, UsageErrors) {
       {{"-f", "ESRIJSON", "in.txt", "net.json"},
        "no format 'ESRIJSON' to write ('railconv-export --formats' lists them)"},
       {{"--crs", "native", "in.txt", "net.kml"},
-       "KML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "LIBKML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
+      {{"--crs", "native", "in.txt", "net.geojson"},
+       "GeoJSON holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "they were WGS84"},
+      {{"--precision", "5", "in.txt", "net.gpkg"},
+       "--precision sets the decimals of GeoJSON and GeoJSONSeq; GPKG keeps its own"},
+      {{"--layers", "stations,links", "in.txt", "net.gpx"}, "GPX has no place for the layer links"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
   };
   for (const Case& c : cases) {
