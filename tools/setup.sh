@@ -29,6 +29,7 @@ npm npm
 g++-mingw-w64-x86-64-posix
 wine64
 dpkg-dev
+python3-qgis
 LIST
 )
 
