@@ -200,6 +200,145 @@ TEST(ExportProgram, ShiftsToWgs84AsCs2csDoes) {
   }
 }
 
+// GeoJSON as web maps and geojson.io take it: one RFC 7946 file of the chosen layers, judged
+// by Python's own JSON reader.
+TEST(ExportProgram, GeoJsonIsOneRfc7946FileOfTheChosenLayers) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  const std::string check =
+      "import json, re, sys\n"
+      "data = json.load(open(sys.argv[1]))\n"
+      "decimals = int(sys.argv[2])\n"
+      "assert 'crs' not in data, 'a crs member'\n"
+      "west, south, east, north = data['bbox']\n"
+      "layers = {}\n"
+      "def positions(c):\n"
+      "    return [c] if isinstance(c[0], float) else [p for x in c for p in positions(x)]\n"
+      "for f in data['features']:\n"
+      "    layers[f['properties']['layer']] = layers.get(f['properties']['layer'], 0) + 1\n"
+      "    for lon, lat in positions(f['geometry']['coordinates']):\n"
+      "        assert west <= lon <= east and south <= lat <= north, (lon, lat)\n"
+      "        for v in (lon, lat):\n"
+      "            assert len(repr(v).split('.')[1]) <= decimals, v\n"
+      "print(sorted(layers.items()))\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string decimals;
+    std::string layers;
+  };
+  const std::vector<Case> cases = {
+      {{}, "7", "[('lines', 6), ('links', 14), ('routes', 5), ('stations', 13)]"},
+      {{"--layers", "routes,stations", "--precision", "4"},
+       "4",
+       "[('routes', 5), ('stations', 13)]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--overwrite", "sample.txt", "web.geojson"});
+    ToolResult exported = runExport(folder.path(), arguments);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(fs::is_regular_file(folder / "web.geojson")) << "one file, not a folder";
+    ToolResult read =
+        runTool({"python3", "-c", check, (folder / "web.geojson").string(), c.decimals});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, c.layers + "\n");
+  }
+}
+
+// A format of one file a layer writes the file itself when one layer is chosen, a folder of
+// files when more are; a Shapefile, being several files, is always a folder.
+TEST(ExportProgram, OneLayerChosenIsOneFile) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string summary;
+    std::vector<std::string> folderFiles;  // empty: OUTPUT is a file
+  };
+  const std::vector<Case> cases = {
+      {{"--layers", "routes", "sample.txt", "routes.fgb"},
+       "routes 5 -> routes.fgb (FlatGeobuf",
+       {}},
+      {{"--layers", "stations", "sample.txt", "stations.csv"},
+       "stations 13 -> stations.csv (CSV",
+       {}},
+      {{"--layers", "stations,routes", "sample.txt", "two.csv"},
+       "stations 13, routes 5 -> two.csv (CSV",
+       {"routes.csv", "stations.csv"}},
+      {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
+       "routes 5 -> shapes (ESRI Shapefile",
+       {"routes.cpg", "routes.dbf", "routes.prj", "routes.shp", "routes.shx"}},
+      {{"--layers", "stations", "sample.txt", "stations.gpx"},
+       "waypoints 13 -> stations.gpx (GPX",
+       {}},
+  };
+  for (const Case& c : cases) {
+    ToolResult exported = runExport(folder.path(), c.arguments);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.starts_with(c.summary)) << exported.out;
+    fs::path output = folder / c.arguments.back();
+    if (c.folderFiles.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(output)) << output;
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(output)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.folderFiles) << output;
+  }
+  EXPECT_EQ(readLayer(folder / "routes.fgb", "routes").rows.size(), 5u);
+  EXPECT_EQ(readLayer(folder / "stations.csv", "stations").rows.size(), 13u);
+}
+
+// The styles that travel with the data, as the files hold them: the GeoPackage's
+// layer_styles, KML's shared styles and named placemarks, GPX's track type and description.
+TEST(ExportProgram, StylesTravelWithTheData) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const char* output : {"sample.gpkg", "sample.kml", "sample.gpx"}) {
+    ToolResult exported = runExport(folder.path(), {"sample.txt", output});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+  }
+  LayerRows styles = readLayer(folder / "sample.gpkg", "layer_styles");
+  ASSERT_EQ(styles.rows.size(), 4u);
+  for (auto& row : styles.rows) {
+    EXPECT_EQ(row["useAsDefault"], "1") << row["f_table_name"];
+    EXPECT_NE(row["styleQML"].find("<renderer-v2 "), std::string::npos) << row["f_table_name"];
+    EXPECT_NE(row["styleSLD"].find("<StyledLayerDescriptor "), std::string::npos);
+  }
+  EXPECT_EQ(styles.rows[1]["f_table_name"], "routes");
+  EXPECT_NE(styles.rows[1]["styleQML"].find("type=\"categorizedSymbol\""), std::string::npos);
+
+  // Every placemark named: lines by their route's name and code, links by their keys; every
+  // one with a shared style.
+  std::string kml = readFileBytes(folder / "sample.kml");
+  size_t placemarks = 0;
+  for (size_t at = kml.find("<Placemark"); at != std::string::npos;
+       at = kml.find("<Placemark", at + 1)) {
+    ++placemarks;
+    size_t end = kml.find("</Placemark>", at);
+    std::string placemark = kml.substr(at, end - at);
+    EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
+    EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
+    EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+  }
+  EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u);
+  EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
+  EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
+  EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
+  // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
+  EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
+                     "\xE7\xB7\x9A 12000100</name>"),
+            std::string::npos);
+
+  std::string gpx = readFileBytes(folder / "sample.gpx");
+  EXPECT_NE(gpx.find("<desc>code 12000100, kind 2</desc>\n  <type>kind 2</type>"),
+            std::string::npos);
+  EXPECT_NE(gpx.find(", kind 5, unnamed</desc>"), std::string::npos);
+}
+
 TEST(ExportProgram, DatumFromTheNameOrDatumOption) {
   ScratchFolder folder;
   fs::copy_file(RAILCONV_SAMPLE, folder / "sample2K.txt");
