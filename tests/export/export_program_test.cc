@@ -268,6 +268,8 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
       {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
        "routes 5 -> shapes (ESRI Shapefile",
        {"routes.cpg", "routes.dbf", "routes.prj", "routes.shp", "routes.shx"}},
+      // A map draws only the chosen layers.
+      {{"--layers", "routes", "sample.txt", "routes.svg"}, "routes 5 -> routes.svg (SVG", {}},
       {{"--layers", "stations", "sample.txt", "stations.gpx"},
        "waypoints 13 -> stations.gpx (GPX",
        {}},
