@@ -50,6 +50,7 @@ const std::vector<FormatRow>& formatTable() {
     table.push_back({"KML", {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.namesItsFeatures = true;
+    table.back().use.styles = StyleForm::featureStyles;
     // The stations as waypoints and the routes as tracks, GPX's own kinds of features; the
     // fields GPX has no element for in <extensions>.
     table.push_back({"GPX", {".gpx"}, {}});

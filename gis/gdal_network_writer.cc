@@ -566,6 +566,8 @@ class GdalNetworkWriter : public NetworkWriter {
         }
         if (format_.styles == StyleForm::sharedStyles) {
           feature.SetStyleString(("@" + source.styleName(i)).c_str());
+        } else if (format_.styles == StyleForm::featureStyles) {
+          feature.SetStyleString(featureStyles_.at(source.styleName(i)).c_str());
         }
         feature.SetGeometryDirectly(geometry.release());
         feature.SetFID(OGRNullFID);
@@ -716,6 +718,12 @@ class GdalNetworkWriter : public NetworkWriter {
   GdalFormat format_;
   WriteOptions options_;
   std::vector<std::string> warnings_;
+  // The shared styles by name, for a format that writes them in each feature.
+  std::unordered_map<std::string, std::string> featureStyles_ = [] {
+    std::unordered_map<std::string, std::string> styles;
+    for (auto& [name, style] : sharedFeatureStyles()) styles.emplace(name, style);
+    return styles;
+  }();
 };
 
 }  // namespace

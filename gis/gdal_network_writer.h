@@ -23,6 +23,7 @@ enum class StyleForm {
   none,
   layerStylesTable,  // GeoPackage: QGIS's layer_styles table, a QML and an SLD style per layer
   sharedStyles,      // KML (LIBKML): a shared Style per route class and station kind
+  featureStyles,     // KML (GDAL's own driver): the same style written in each placemark
   gpxElements,       // GPX: the track's <type> and <desc>
 };
 
