@@ -228,8 +228,11 @@ std::string FormatCatalog::listing() const {
     if (!canCreateVector(*driver) || projectFormat(driver->GetDescription())) continue;
     const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
     std::string description = longName ? longName : "";
-    if (gdalFormatFor(driver->GetDescription()).placement == LayerPlacement::dataSetPerLayer) {
-      description += " (one file a layer: OUTPUT is a folder, or the file of one --layers)";
+    GdalFormat use = gdalFormatFor(driver->GetDescription());
+    if (use.placement == LayerPlacement::dataSetPerLayer) {
+      description += use.fileSet ? " (OUTPUT is a folder: one file set a layer)"
+                                 : " (one file a layer: OUTPUT is a folder, or the file of one "
+                                   "--layers)";
     }
     appendListingLine(text, driver->GetDescription(), gdalExtensionsText(*driver), description);
   }
