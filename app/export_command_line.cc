@@ -260,7 +260,7 @@ std::string exportHelpText() {
       "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
       "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
       "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
-      "chosen that file (a Shapefile stays a folder: it is several files). GPX gets\n"
+      "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
       "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
       "are maps of the network drawn by railconv-export itself: a picture, and an\n"
       "offline page with pan, zoom, search and a card for what is clicked.\n"

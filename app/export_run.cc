@@ -39,10 +39,11 @@ std::string exportFailureLine(const ExportFailure& failure, const std::string& o
 ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
                          ProgressReport& progress) {
   std::filesystem::path output = absoluteOutputPath(options.output);
+  bool folder = writesFolderFor(format, options.write, output);
   ExportRequest request{
       format, options.crs,
-      OutputTarget{output, options.overwrite, writesFolderFor(format, options.write),
-                   fileIdentity(options.railwayDataFile)},
+      OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
+                   folder ? std::vector<std::string>{} : format.companionExtensions},
       options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);

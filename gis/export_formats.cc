@@ -64,7 +64,7 @@ const std::vector<FormatRow>& formatTable() {
     table.back().use.layerFileExtension = "shp";
     table.back().use.layerOptions = {"ENCODING=UTF-8"};
     table.back().use.dbfFieldNames = true;
-    table.back().use.fileSet = true;
+    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg"};
     // A spatial index would store the features in spatial order, not in the network's.
     table.push_back({"FlatGeobuf", {".fgb"}, {}});
     table.back().use.placement = dataSetPerLayer;
@@ -106,7 +106,8 @@ ExportFormat gdalExportFormat(GDALDriver& driver) {
   format.name = gdal.driver;
   format.writtenByGdal = true;
   format.writesFolder = gdal.placement == LayerPlacement::dataSetPerLayer;
-  format.folderForOneLayer = gdal.fileSet;
+  format.layerFileExtension = gdal.layerFileExtension;
+  format.companionExtensions = gdal.companionExtensions;
   format.wgs84Only = gdal.wgs84Only;
   format.precisionApplies = gdal.precisionOption;
   format.heldLayers = gdal.heldLayers;
@@ -155,8 +156,17 @@ GdalFormat gdalFormatFor(std::string_view driverName) {
   return format;
 }
 
-bool writesFolderFor(const ExportFormat& format, const WriteOptions& options) {
-  return format.writesFolder && (options.layers.size() > 1 || format.folderForOneLayer);
+bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output) {
+  return format.placement == LayerPlacement::dataSetPerLayer &&
+         extensionOf(output.string()) == "." + format.layerFileExtension;
+}
+
+bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
+                     const std::filesystem::path& output) {
+  if (!format.writesFolder) return false;
+  // A driver of one file a layer takes a name without its extension for a folder.
+  return options.layers.size() > 1 ||
+         extensionOf(output.string()) != "." + format.layerFileExtension;
 }
 
 FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
@@ -228,11 +238,8 @@ std::string FormatCatalog::listing() const {
     if (!canCreateVector(*driver) || projectFormat(driver->GetDescription())) continue;
     const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
     std::string description = longName ? longName : "";
-    GdalFormat use = gdalFormatFor(driver->GetDescription());
-    if (use.placement == LayerPlacement::dataSetPerLayer) {
-      description += use.fileSet ? " (OUTPUT is a folder: one file set a layer)"
-                                 : " (one file a layer: OUTPUT is a folder, or the file of one "
-                                   "--layers)";
+    if (gdalFormatFor(driver->GetDescription()).placement == LayerPlacement::dataSetPerLayer) {
+      description += " (one file a layer: OUTPUT is a folder, or the file of one --layers)";
     }
     appendListingLine(text, driver->GetDescription(), gdalExtensionsText(*driver), description);
   }

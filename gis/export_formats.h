@@ -9,6 +9,7 @@
 // with the name of a GDAL driver (GDAL reads SVG) takes the name.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,13 +42,16 @@ struct ExportFormat {
   bool wgs84Only = false;
   bool writesFolder = false;  // with more than one layer
   WriterFactory makeWriter;
-  bool folderForOneLayer = false;             // with one layer too (a Shapefile is several files)
+  std::string layerFileExtension = {};  // of a layer's file where it writes a folder: "shp"
+  std::vector<std::string> companionExtensions = {};  // files that go with it: ".dbf", ...
   bool precisionApplies = false;              // --precision changes its coordinates (GeoJSON)
   std::vector<NetworkLayer> heldLayers = {};  // the layers it has a place for; empty: all four
 };
 
-// Whether OUTPUT is a folder for `options`: a format of one file a layer with several layers.
-bool writesFolderFor(const ExportFormat& format, const WriteOptions& options);
+// Whether OUTPUT is a folder for `options`: a format of one file a layer with several layers,
+// or with one layer and OUTPUT not named as that layer's file (".shp").
+bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
+                     const std::filesystem::path& output);
 
 class FormatCatalog {
  public:

@@ -392,7 +392,7 @@ class GdalNetworkWriter : public NetworkWriter {
         failGdal(messages, "the transaction did not commit");
       }
       closeDataSet(std::move(dataSet), messages);
-    } else if (targets.size() == 1 && !format_.fileSet) {
+    } else if (targets.size() == 1 && isLayerFile(format_, target)) {
       // One layer chosen: OUTPUT is its data set.
       GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
       written = writeLayer(*dataSet, targets.front(), features, srs, counter, messages);

@@ -32,7 +32,8 @@ struct GdalFormat {
   std::string driver;
   LayerPlacement placement = LayerPlacement::oneDataSet;
   std::string layerFileExtension;  // "shp" for one data set per layer, else empty
-  bool fileSet = false;    // a layer is several files (.shp .dbf ...): OUTPUT stays a folder
+  // The files that go with a layer's file (a Shapefile's ".shx", ".dbf", ...), beside it.
+  std::vector<std::string> companionExtensions;
   bool wgs84Only = false;  // no way to declare another datum
   std::vector<std::string> dataSetOptions;  // "NAME=VALUE" as GDAL takes them
   std::vector<std::string> layerOptions;
@@ -46,6 +47,10 @@ struct GdalFormat {
   std::vector<NetworkLayer> heldLayers;  // the layers it has a place for; empty: all
   std::vector<std::string> layerNames;   // its own names for them (GPX), else the network's
 };
+
+// Whether OUTPUT `output` is the one data set of a single layer of `format` (a format of one
+// data set a layer, OUTPUT named with the layer file's extension), not a folder of them.
+bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output);
 
 // The way the export uses `driverName`: its row of the format table, or a data set of all
 // layers for a driver the table does not name.

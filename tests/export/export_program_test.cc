@@ -265,9 +265,14 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
       {{"--layers", "stations,routes", "sample.txt", "two.csv"},
        "stations 13, routes 5 -> two.csv (CSV",
        {"routes.csv", "stations.csv"}},
+      // Without the layer file's extension, a folder of that one layer.
       {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
        "routes 5 -> shapes (ESRI Shapefile",
        {"routes.cpg", "routes.dbf", "routes.prj", "routes.shp", "routes.shx"}},
+      // With it, the file set beside OUTPUT.
+      {{"--layers", "routes", "sample.txt", "lines.shp"},
+       "routes 5 -> lines.shp (ESRI Shapefile",
+       {}},
       // A map draws only the chosen layers.
       {{"--layers", "routes", "sample.txt", "routes.svg"}, "routes 5 -> routes.svg (SVG", {}},
       {{"--layers", "stations", "sample.txt", "stations.gpx"},
@@ -291,6 +296,21 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
     EXPECT_EQ(names, c.folderFiles) << output;
   }
   EXPECT_EQ(readLayer(folder / "routes.fgb", "routes").rows.size(), 5u);
+  EXPECT_EQ(readLayer(folder / "lines.shp", "lines").rows.size(), 5u) << "the routes, named lines";
+  for (const char* part : {"lines.shx", "lines.dbf", "lines.prj", "lines.cpg"}) {
+    EXPECT_TRUE(fs::is_regular_file(folder / part)) << part;
+  }
+  // An existing file of the set is as OUTPUT is: refused without --overwrite, and then replaced.
+  fs::remove(folder / "lines.shp");
+  ToolResult refused = runExport(folder.path(), {"--layers", "routes", "sample.txt", "lines.shp"});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "railconv-export: " + (folder / "lines.shp").string() +
+                             ": lines.shx beside it exists; give --overwrite to replace it\n");
+  EXPECT_FALSE(fs::exists(folder / "lines.shp"));
+  ToolResult replaced =
+      runExport(folder.path(), {"--overwrite", "--layers", "routes", "sample.txt", "lines.shp"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readLayer(folder / "lines.shp", "lines").rows.size(), 5u);
   EXPECT_EQ(readLayer(folder / "stations.csv", "stations").rows.size(), 13u);
 }
 

@@ -53,18 +53,20 @@ TEST(FormatCatalog, KnowsFolderAndWgs84OnlyFormats) {
   struct Case {
     std::string name;
     bool folderOfAll;
-    bool folderOfOne;
     bool wgs84Only;
   };
-  for (const Case& c : {Case{"GPKG", false, false, false}, Case{"KML", false, false, true},
-                        Case{"LIBKML", false, false, true}, Case{"GPX", false, false, true},
-                        Case{"ESRI Shapefile", true, true, false},
-                        Case{"GeoJSON", false, false, true}, Case{"GeoJSONSeq", false, false, true},
-                        Case{"FlatGeobuf", true, false, false}, Case{"CSV", true, false, false}}) {
+  for (const Case& c :
+       {Case{"GPKG", false, false}, Case{"KML", false, true}, Case{"LIBKML", false, true},
+        Case{"GPX", false, true}, Case{"ESRI Shapefile", true, false}, Case{"GeoJSON", false, true},
+        Case{"GeoJSONSeq", false, true}, Case{"FlatGeobuf", true, false},
+        Case{"CSV", true, false}}) {
     std::optional<ExportFormat> format = catalog.byName(c.name);
     ASSERT_TRUE(format) << c.name;
-    EXPECT_EQ(writesFolderFor(*format, all), c.folderOfAll) << c.name;
-    EXPECT_EQ(writesFolderFor(*format, one), c.folderOfOne) << c.name;
+    EXPECT_EQ(writesFolderFor(*format, all, "net"), c.folderOfAll) << c.name;
+    // One layer: the layer's file itself, named with its extension.
+    EXPECT_FALSE(writesFolderFor(*format, one, "net." + format->layerFileExtension)) << c.name;
+    // Without the layer file's extension the driver makes a folder of it.
+    EXPECT_EQ(writesFolderFor(*format, one, "net"), c.folderOfAll) << c.name;
     EXPECT_EQ(format->wgs84Only, c.wgs84Only) << c.name;
   }
 }

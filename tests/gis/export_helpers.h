@@ -21,8 +21,15 @@ inline ExportSummary exportAs(const NetworkFeatures& features, const std::string
   FormatCatalog catalog({});
   std::optional<ExportFormat> found = catalog.byName(format);
   if (!found) throw std::runtime_error("no format " + format);
+  bool folder = writesFolderFor(*found, options, output);
   ExportRequest request{
-      *found, crs, OutputTarget{output, overwrite, writesFolderFor(*found, options), {}}, options};
+      *found, crs,
+      OutputTarget{output,
+                   overwrite,
+                   folder,
+                   {},
+                   folder ? std::vector<std::string>{} : found->companionExtensions},
+      options};
   SilentProgress progress;
   return exportNetwork(features, request, progress);
 }
