@@ -536,7 +536,7 @@ class GdalNetworkWriter : public NetworkWriter {
         }
         fieldOfColumn.push_back(of);
       }
-      WrittenLayer one{target.layers.size() == 1 ? target.name : std::string(schema.name), 0, 0};
+      WrittenLayer one{layerNameOf(networkLayer), 0, 0};
       size_t count = source.count();
       for (size_t i = 0; i < count; ++i) {
         std::unique_ptr<OGRGeometry> geometry = source.geometry(i);

@@ -225,18 +225,25 @@ TEST(ExportProgram, GeoJsonIsOneRfc7946FileOfTheChosenLayers) {
     std::vector<std::string> options;
     std::string decimals;
     std::string layers;
+    std::string summary;
   };
   const std::vector<Case> cases = {
-      {{}, "7", "[('lines', 6), ('links', 14), ('routes', 5), ('stations', 13)]"},
+      {{},
+       "7",
+       "[('lines', 6), ('links', 14), ('routes', 5), ('stations', 13)]",
+       "stations 13, routes 5, lines 6, links 14 -> web.geojson"},
+      {{"--layers", "routes"}, "7", "[('routes', 5)]", "routes 5 -> web.geojson"},
       {{"--layers", "routes,stations", "--precision", "4"},
        "4",
-       "[('routes', 5), ('stations', 13)]"},
+       "[('routes', 5), ('stations', 13)]",
+       "stations 13, routes 5 -> web.geojson"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"--overwrite", "sample.txt", "web.geojson"});
     ToolResult exported = runExport(folder.path(), arguments);
     ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.starts_with(c.summary + " (GeoJSON")) << exported.out;
     ASSERT_TRUE(fs::is_regular_file(folder / "web.geojson")) << "one file, not a folder";
     ToolResult read =
         runTool({"python3", "-c", check, (folder / "web.geojson").string(), c.decimals});
