@@ -144,21 +144,24 @@ def colours_shown(image, routes):
 
 
 def pictures_match(expected_file, actual):
-    """As tests/browser/compare_pictures.js judges: the same size, and at most 0.2% of the
-    pixels apart by more than a little."""
+    """The same size, and at most 0.5% of the pixels drawn (not white) apart by more than a little.
+    Counted against the drawn pixels, not the whole picture as tests/browser/compare_pictures.js
+    does: the lines are thin, and one route class in another colour must show."""
     expected = QImage(expected_file)
     if expected.isNull() or expected.size() != actual.size():
         return False, f"{expected_file}: missing or of another size"
-    differing = 0
+    differing = drawn = 0
     for y in range(actual.height()):
         for x in range(actual.width()):
             a = QColor(expected.pixel(x, y))
             b = QColor(actual.pixel(x, y))
+            if a.red() + a.green() + a.blue() < 3 * 250:
+                drawn += 1
             if (abs(a.red() - b.red()) + abs(a.green() - b.green()) +
                     abs(a.blue() - b.blue())) > 48:
                 differing += 1
-    share = differing / (actual.width() * actual.height())
-    return share <= 0.002, f"{share * 100:.3f}% of the pixels differ (at most 0.2%)"
+    share = differing / max(drawn, 1)
+    return share <= 0.005, f"{differing} of {drawn} drawn pixels differ (at most 0.5%)"
 
 
 def check_input(program, work, source, first, picture_to_compare):
