@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build windows package demo test sanitize bench install clean format map-picture
+.PHONY: all setup build windows package demo test sanitize bench install clean format map-picture qgis-picture
 
 all: build
 
@@ -43,6 +43,10 @@ demo: build
 # docs/sample-map.png, the README's picture of the sample's map, drawn again from the sample.
 map-picture: build
 	./tools/map_picture.sh $(BUILD)/app/railconv-export
+
+# docs/sample-qgis.png, QGIS's render of the sample's GeoPackage with its stored styles.
+qgis-picture: build
+	./tools/qgis_picture.sh $(BUILD)/app/railconv-export
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

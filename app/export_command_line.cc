@@ -15,6 +15,40 @@ constexpr std::string_view kUsageLines =
     "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
     "       railconv-export --formats | --help | --version\n";
 
+// Decimals of a GeoJSON coordinate: 1 (some 10 km) to 15 (what a double holds).
+constexpr int kMinPrecision = 1;
+constexpr int kMaxPrecision = 15;
+
+// "stations,routes": each layer once, in the order written (the network's order).
+std::optional<std::vector<NetworkLayer>> layerList(std::string_view text) {
+  std::vector<bool> named(allNetworkLayers().size(), false);
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    std::optional<NetworkLayer> layer = networkLayerNamed(text.substr(start, comma - start));
+    if (!layer || named[static_cast<size_t>(*layer)]) return std::nullopt;
+    named[static_cast<size_t>(*layer)] = true;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  std::vector<NetworkLayer> layers;
+  for (NetworkLayer layer : allNetworkLayers()) {
+    if (named[static_cast<size_t>(layer)]) layers.push_back(layer);
+  }
+  return layers;
+}
+
+std::optional<int> decimalsOf(std::string_view text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < kMinPrecision || value > kMaxPrecision) return std::nullopt;
+  return value;
+}
+
 // Reads the options one word at a time.
 class ArgumentReader {
  public:
@@ -93,6 +127,29 @@ class ArgumentReader {
                     std::to_string(kMaxMapSide) + " a side, not '" + std::string(*value) + "'");
       }
       options.mapSize = *size;
+    } else if (isValueOption(word, "", "--layers")) {
+      std::optional<std::string_view> value = optionValue(word, "--layers");
+      if (!value) return false;
+      std::optional<std::vector<NetworkLayer>> layers = layerList(*value);
+      if (!layers) {
+        return fail(
+            "--layers takes names of stations, routes, lines, links separated by commas, "
+            "not '" +
+            std::string(*value) + "'");
+      }
+      options.write.layers = *layers;
+      options.layersGiven = true;
+    } else if (isValueOption(word, "", "--precision")) {
+      std::optional<std::string_view> value = optionValue(word, "--precision");
+      if (!value) return false;
+      std::optional<int> decimals = decimalsOf(*value);
+      if (!decimals) {
+        return fail("--precision takes the decimals of a coordinate, " +
+                    std::to_string(kMinPrecision) + " to " + std::to_string(kMaxPrecision) +
+                    ", not '" + std::string(*value) + "'");
+      }
+      options.write.coordinatePrecision = *decimals;
+      options.precisionGiven = true;
     } else if (isValueOption(word, "", "--title")) {
       std::optional<std::string_view> value = optionValue(word, "--title");
       if (!value) return false;
@@ -189,6 +246,10 @@ std::string exportHelpText() {
       "  --crs native       keep the input's datum and declare it (EPSG:4301 or 4326)\n"
       "  --datum tokyo|wgs84  the input's datum; without it, \"2K\" in the file name\n"
       "                     marks WGS84, as for railconv\n"
+      "  --layers NAME[,NAME...]  the layers to write: stations, routes, lines, links\n"
+      "                     (default all four)\n"
+      "  --precision N      decimals of a GeoJSON coordinate, 1 to 15 (default 7,\n"
+      "                     about 1 cm)\n"
       "  --size WxH         the map's size in pixels (SVG and HTML; default 1600x1000)\n"
       "  --title TEXT       the map's title (default: RAILWAY_DATA_FILE's name)\n"
       "  --overwrite        replace an existing OUTPUT\n"
@@ -196,11 +257,13 @@ std::string exportHelpText() {
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n"
       "\n"
-      "Shapefile, GeoJSON, GeoJSONSeq, FlatGeobuf and CSV hold one layer a file:\n"
-      "OUTPUT is then a folder with one file (set) per layer. GPX gets the stations as\n"
-      "waypoints and the routes as tracks. SVG (.svg) and HTML (.html) are maps of the\n"
-      "network drawn by railconv-export itself: a picture, and an offline page with\n"
-      "pan, zoom, search and a card for what is clicked.\n"
+      "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
+      "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
+      "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
+      "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
+      "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
+      "are maps of the network drawn by railconv-export itself: a picture, and an\n"
+      "offline page with pan, zoom, search and a card for what is clicked.\n"
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"

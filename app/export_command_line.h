@@ -11,6 +11,7 @@
 
 #include "features/network_features.h"
 #include "gis/datum_shift.h"
+#include "gis/network_writer.h"
 #include "map/map_options.h"
 
 namespace railconv {
@@ -27,6 +28,9 @@ struct ExportOptions {
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats
   std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
+  WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
+  bool layersGiven = false;             // --layers was given (a format must hold them all)
+  bool precisionGiven = false;          // --precision was given (it fits GeoJSON only)
 };
 
 struct ExportCommandLine {

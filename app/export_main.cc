@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -83,6 +84,20 @@ int main(int argc, char** argv) {
     return usageError(format->name +
                       " holds WGS84 positions only; --crs native would write Tokyo-datum "
                       "positions as if they were WGS84");
+  }
+
+  if (options.precisionGiven && !format->precisionApplies) {
+    return usageError("--precision sets the decimals of GeoJSON and GeoJSONSeq; " + format->name +
+                      " keeps its own");
+  }
+  for (NetworkLayer layer : options.write.layers) {
+    if (!options.layersGiven || format->heldLayers.empty() ||
+        std::find(format->heldLayers.begin(), format->heldLayers.end(), layer) !=
+            format->heldLayers.end()) {
+      continue;
+    }
+    return usageError(format->name + " has no place for the layer " +
+                      std::string(layerSchema(layer).name));
   }
 
   prepareSignals();

@@ -39,9 +39,12 @@ std::string exportFailureLine(const ExportFailure& failure, const std::string& o
 ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
                          ProgressReport& progress) {
   std::filesystem::path output = absoluteOutputPath(options.output);
-  ExportRequest request{format, options.crs,
-                        OutputTarget{output, options.overwrite, format.writesFolder,
-                                     fileIdentity(options.railwayDataFile)}};
+  bool folder = writesFolderFor(format, options.write, output);
+  ExportRequest request{
+      format, options.crs,
+      OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
+                   folder ? std::vector<std::string>{} : format.companionExtensions},
+      options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
   PosixFileSystem files;

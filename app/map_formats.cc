@@ -39,8 +39,8 @@ void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
 
 class MapWriter : public NetworkWriter {
  public:
-  MapWriter(MapRenderer render, MapOptions options)
-      : render_(render), options_(std::move(options)) {}
+  MapWriter(MapRenderer render, MapOptions options, std::vector<NetworkLayer> layers)
+      : render_(render), options_(std::move(options)), layers_(std::move(layers)) {}
 
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const std::filesystem::path& target,
@@ -51,13 +51,22 @@ class MapWriter : public NetworkWriter {
     progress.advance(0.9);
     writeNewFile(target, map);
     progress.advance(1);
-    return {{"stations", static_cast<int64_t>(features.stations.size())},
-            {"routes", static_cast<int64_t>(features.routes.size())}};
+    // A map draws stations and routes: those of them that were chosen.
+    std::vector<WrittenLayer> drawn;
+    for (NetworkLayer layer : layers_) {
+      if (layer == NetworkLayer::stations) {
+        drawn.push_back({"stations", static_cast<int64_t>(features.stations.size())});
+      } else if (layer == NetworkLayer::routes) {
+        drawn.push_back({"routes", static_cast<int64_t>(features.routes.size())});
+      }
+    }
+    return drawn;
   }
 
  private:
   MapRenderer render_;
   MapOptions options_;
+  std::vector<NetworkLayer> layers_;
 };
 
 ProjectFormat mapFormat(std::string name, std::string description,
@@ -67,7 +76,9 @@ ProjectFormat mapFormat(std::string name, std::string description,
   format.name = std::move(name);
   format.description = std::move(description);
   format.extensions = std::move(extensions);
-  format.makeWriter = [render, options] { return std::make_unique<MapWriter>(render, options); };
+  format.makeWriter = [render, options](const WriteOptions& write) {
+    return std::make_unique<MapWriter>(render, options, write.layers);
+  };
   return format;
 }
 

@@ -2,8 +2,8 @@
 # Export benchmark on the national-scale generated file. For GPKG and GeoJSON it exports the
 # file several times in fresh folders and measures in the same run GDAL's own floor for the
 # same features: ogr2ogr copying the exported data set to a new one of the same format (for
-# GeoJSON, whose export is a folder of one file a layer, ogr2ogr once per layer file). Prints
-# median wall times, the ratio export/floor and the export's peak resident memory.
+# GeoJSON, one RFC 7946 file, `ogr2ogr -lco RFC7946=YES`). Prints median wall times, the ratio
+# export/floor and the export's peak resident memory.
 #
 # usage: bench/export.sh [build-dir] ; env RUNS (default 3), SCALE (default 1.0),
 #        FORMATS (default "GPKG GeoJSON")
@@ -36,6 +36,8 @@ copy_with_ogr2ogr() {
     for layer in "$from"/*; do
       ogr2ogr -f "$format" "$to/$(basename "$layer")" "$layer"
     done
+  elif [ "$format" = GeoJSON ]; then
+    ogr2ogr -f "$format" -lco RFC7946=YES "$to" "$from"
   else
     ogr2ogr -f "$format" "$to" "$from"
   fi

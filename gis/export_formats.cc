@@ -3,7 +3,6 @@
 #include <gdal_priv.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 #include "gis/gdal_network_writer.h"
@@ -11,25 +10,79 @@
 namespace railconv {
 namespace {
 
-struct ExtensionDriver {
-  std::string_view extension;
+// The format table: a row for each format the export knows more of than GDAL's driver says,
+// with OUTPUT's extensions for it and how the export uses the driver. Every other driver that
+// creates vector files writes all the layers into one data set.
+struct FormatRow {
   std::string_view driver;
+  std::vector<std::string_view> extensions;
+  GdalFormat use;
 };
-constexpr std::array<ExtensionDriver, 9> kGdalExtensions{{
-    {".gpkg", "GPKG"},
-    {".geojson", "GeoJSON"},
-    {".json", "GeoJSON"},
-    {".geojsonl", "GeoJSONSeq"},
-    {".kml", "KML"},
-    {".gpx", "GPX"},
-    {".shp", "ESRI Shapefile"},
-    {".fgb", "FlatGeobuf"},
-    {".csv", "CSV"},
-}};
 
-// Formats that are WGS84 by definition: they have no way to say that a position is on
-// another datum, so --crs native of Tokyo-datum data is refused for them.
-constexpr std::array<std::string_view, 3> kWgs84OnlyDrivers{"KML", "LIBKML", "GPX"};
+const std::vector<FormatRow>& formatTable() {
+  using enum LayerPlacement;
+  static const std::vector<FormatRow> rows = [] {
+    std::vector<FormatRow> table;
+    // QGIS opens it styled: a default style per layer in its layer_styles table.
+    table.push_back({"GPKG", {".gpkg"}, {}});
+    table.back().use.styles = StyleForm::layerStylesTable;
+    // One file as RFC 7946 has it: WGS84 without a `crs` member, coordinates rounded to the
+    // chosen decimals, a bbox; all the layers in it, each feature with a `layer` property.
+    table.push_back({"GeoJSON", {".geojson", ".json"}, {}});
+    table.back().use.placement = oneLayer;
+    table.back().use.wgs84Only = true;
+    table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
+    table.back().use.precisionOption = true;
+    // One feature a row, WGS84 and RFC 7946's members by definition.
+    table.push_back({"GeoJSONSeq", {".geojsonl"}, {}});
+    table.back().use.placement = oneLayer;
+    table.back().use.wgs84Only = true;
+    table.back().use.precisionOption = true;
+    // KML through libkml, which writes shared styles (GDAL's own KML driver writes a style in
+    // every placemark); a folder per layer, every placemark named and described.
+    table.push_back({"LIBKML", {".kml"}, {}});
+    table.back().use.wgs84Only = true;
+    table.back().use.layerOptions = {"FOLDER=YES"};
+    table.back().use.linesOfTwoPoints = true;
+    table.back().use.cdataTexts = true;
+    table.back().use.namesItsFeatures = true;
+    table.back().use.styles = StyleForm::sharedStyles;
+    table.push_back({"KML", {}, {}});
+    table.back().use.wgs84Only = true;
+    table.back().use.namesItsFeatures = true;
+    table.back().use.styles = StyleForm::featureStyles;
+    // The stations as waypoints and the routes as tracks, GPX's own kinds of features; the
+    // fields GPX has no element for in <extensions>.
+    table.push_back({"GPX", {".gpx"}, {}});
+    table.back().use.wgs84Only = true;
+    table.back().use.dataSetOptions = {"GPX_USE_EXTENSIONS=YES"};
+    table.back().use.styles = StyleForm::gpxElements;
+    table.back().use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
+    table.back().use.layerNames = {"waypoints", "tracks"};
+    table.push_back({"ESRI Shapefile", {".shp"}, {}});
+    table.back().use.placement = dataSetPerLayer;
+    table.back().use.layerFileExtension = "shp";
+    table.back().use.layerOptions = {"ENCODING=UTF-8"};
+    table.back().use.dbfFieldNames = true;
+    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg"};
+    // A spatial index would store the features in spatial order, not in the network's.
+    table.push_back({"FlatGeobuf", {".fgb"}, {}});
+    table.back().use.placement = dataSetPerLayer;
+    table.back().use.layerFileExtension = "fgb";
+    table.back().use.layerOptions = {"SPATIAL_INDEX=NO"};
+    table.back().use.dropsEmptyGeometry = true;
+    table.push_back({"CSV", {".csv"}, {}});
+    table.back().use.placement = dataSetPerLayer;
+    table.back().use.layerFileExtension = "csv";
+    table.back().use.layerOptions = {"GEOMETRY=AS_WKT"};
+    table.push_back({"MapInfo File", {}, {}});
+    table.back().use.placement = dataSetPerLayer;
+    table.back().use.layerFileExtension = "tab";
+    for (FormatRow& row : table) row.use.driver = std::string(row.driver);
+    return table;
+  }();
+  return rows;
+}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -53,10 +106,14 @@ ExportFormat gdalExportFormat(GDALDriver& driver) {
   format.name = gdal.driver;
   format.writtenByGdal = true;
   format.writesFolder = gdal.placement == LayerPlacement::dataSetPerLayer;
-  for (std::string_view wgs84Only : kWgs84OnlyDrivers) {
-    if (equalNoCase(format.name, wgs84Only)) format.wgs84Only = true;
-  }
-  format.makeWriter = [gdal] { return makeGdalNetworkWriter(gdal); };
+  format.layerFileExtension = gdal.layerFileExtension;
+  format.companionExtensions = gdal.companionExtensions;
+  format.wgs84Only = gdal.wgs84Only;
+  format.precisionApplies = gdal.precisionOption;
+  format.heldLayers = gdal.heldLayers;
+  format.makeWriter = [gdal](const WriteOptions& options) {
+    return makeGdalNetworkWriter(gdal, options);
+  };
   return format;
 }
 
@@ -68,10 +125,12 @@ std::string extensionOf(std::string_view output) {
 
 std::string gdalExtensionsText(GDALDriver& driver) {
   std::string text;
-  for (const ExtensionDriver& entry : kGdalExtensions) {
-    if (!equalNoCase(entry.driver, driver.GetDescription())) continue;
-    if (!text.empty()) text += ' ';
-    text += entry.extension;
+  for (const FormatRow& row : formatTable()) {
+    if (!equalNoCase(row.driver, driver.GetDescription())) continue;
+    for (std::string_view extension : row.extensions) {
+      if (!text.empty()) text += ' ';
+      text += extension;
+    }
   }
   return text;
 }
@@ -88,6 +147,28 @@ void appendListingLine(std::string& text, std::string_view name, std::string_vie
 
 }  // namespace
 
+GdalFormat gdalFormatFor(std::string_view driverName) {
+  for (const FormatRow& row : formatTable()) {
+    if (equalNoCase(row.driver, driverName)) return row.use;
+  }
+  GdalFormat format;
+  format.driver = std::string(driverName);
+  return format;
+}
+
+bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output) {
+  return format.placement == LayerPlacement::dataSetPerLayer &&
+         extensionOf(output.string()) == "." + format.layerFileExtension;
+}
+
+bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
+                     const std::filesystem::path& output) {
+  if (!format.writesFolder) return false;
+  // A driver of one file a layer takes a name without its extension for a folder.
+  return options.layers.size() > 1 ||
+         extensionOf(output.string()) != "." + format.layerFileExtension;
+}
+
 FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
     : projectFormats_(std::move(projectFormats)) {
   GDALAllRegister();
@@ -96,8 +177,13 @@ FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {
   for (const ProjectFormat& project : projectFormats_) {
     if (!equalNoCase(project.name, name)) continue;
-    return ExportFormat{project.name, false, project.wgs84Only, project.writesFolder,
-                        project.makeWriter};
+    ExportFormat format;
+    format.name = project.name;
+    format.writtenByGdal = false;
+    format.wgs84Only = project.wgs84Only;
+    format.writesFolder = project.writesFolder;
+    format.makeWriter = project.makeWriter;
+    return format;
   }
   return std::nullopt;
 }
@@ -117,8 +203,10 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
       if (equalNoCase(own, extension)) return projectFormat(project.name);
     }
   }
-  for (const ExtensionDriver& entry : kGdalExtensions) {
-    if (entry.extension == extension) return byName(entry.driver);
+  for (const FormatRow& row : formatTable()) {
+    for (std::string_view own : row.extensions) {
+      if (own == extension) return byName(row.driver);
+    }
   }
   return std::nullopt;
 }
@@ -135,8 +223,9 @@ std::string FormatCatalog::listing() const {
   // The formats with an extension of their own first, then the rest in GDAL's order.
   GDALDriverManager* drivers = GetGDALDriverManager();
   std::vector<GDALDriver*> listed;
-  for (const ExtensionDriver& entry : kGdalExtensions) {
-    GDALDriver* driver = drivers->GetDriverByName(std::string(entry.driver).c_str());
+  for (const FormatRow& row : formatTable()) {
+    if (row.extensions.empty()) continue;
+    GDALDriver* driver = drivers->GetDriverByName(std::string(row.driver).c_str());
     if (driver && std::find(listed.begin(), listed.end(), driver) == listed.end()) {
       listed.push_back(driver);
     }
@@ -150,7 +239,7 @@ std::string FormatCatalog::listing() const {
     const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
     std::string description = longName ? longName : "";
     if (gdalFormatFor(driver->GetDescription()).placement == LayerPlacement::dataSetPerLayer) {
-      description += " (OUTPUT is a folder: one file a layer)";
+      description += " (one file a layer: OUTPUT is a folder, or the file of one --layers)";
     }
     appendListingLine(text, driver->GetDescription(), gdalExtensionsText(*driver), description);
   }

@@ -9,6 +9,7 @@
 // with the name of a GDAL driver (GDAL reads SVG) takes the name.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +21,7 @@
 
 namespace railconv {
 
-using WriterFactory = std::function<std::unique_ptr<NetworkWriter>()>;
+using WriterFactory = std::function<std::unique_ptr<NetworkWriter>(const WriteOptions&)>;
 
 struct ProjectFormat {
   std::string name;                     // as -f takes it
@@ -31,13 +32,26 @@ struct ProjectFormat {
   WriterFactory makeWriter;
 };
 
+// How a format holds the layers: all of them in one file (GPKG, KML, GeoJSON with a `layer`
+// property), or one file (set) a layer (Shapefile, FlatGeobuf, CSV), where OUTPUT is a folder
+// when more than one layer is chosen and the file itself when one is.
+
 struct ExportFormat {
   std::string name;
   bool writtenByGdal = true;
   bool wgs84Only = false;
-  bool writesFolder = false;
+  bool writesFolder = false;  // with more than one layer
   WriterFactory makeWriter;
+  std::string layerFileExtension = {};  // of a layer's file where it writes a folder: "shp"
+  std::vector<std::string> companionExtensions = {};  // files that go with it: ".dbf", ...
+  bool precisionApplies = false;              // --precision changes its coordinates (GeoJSON)
+  std::vector<NetworkLayer> heldLayers = {};  // the layers it has a place for; empty: all four
 };
+
+// Whether OUTPUT is a folder for `options`: a format of one file a layer with several layers,
+// or with one layer and OUTPUT not named as that layer's file (".shp").
+bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
+                     const std::filesystem::path& output);
 
 class FormatCatalog {
  public:
@@ -47,7 +61,8 @@ class FormatCatalog {
   // The format named `name` (any case), when it can be written.
   std::optional<ExportFormat> byName(std::string_view name) const;
   // The format that OUTPUT's extension stands for (.gpkg .geojson .json .geojsonl .kml .gpx
-  // .shp .fgb .csv, and the project formats' own), when it has one.
+  // .shp .fgb .csv as the format table has them, and the project formats' own), when it has
+  // one.
   std::optional<ExportFormat> byOutputName(std::string_view output) const;
   // The --formats text: one line per format with its extensions and description.
   std::string listing() const;

@@ -1,31 +1,25 @@
-// Texts for GIS fields: the Shift-JIS bytes of the outputs in UTF-8, through the project's one
-// converter, so that a name reads the same on the console and in every export format.
+// Texts for GIS fields: the Shift-JIS bytes of the outputs in UTF-8 by the project's text rules
+// (textio/shift_jis_utf8.h), so that a name reads the same in every export format and on the maps.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-namespace railconv {
+#include "textio/shift_jis_utf8.h"
 
-class ShiftJisToUtf8;
+namespace railconv {
 
 class FieldText {
  public:
-  // `replacement` stands for a character that does not convert.
-  explicit FieldText(std::string_view replacement);
-  ~FieldText();
-  FieldText(const FieldText&) = delete;
-  FieldText& operator=(const FieldText&) = delete;
+  explicit FieldText(TextRule rule) : text_(rule) {}
 
-  // The UTF-8 form of `shiftJis`. A byte that does not convert (a lone lead byte, a code
-  // without a character) becomes the replacement; so does NUL, which the C strings of GDAL's
-  // field interface would take for the end of the text.
+  // The UTF-8 form of `shiftJis` by the rule. A NUL, which the C strings of GDAL's field
+  // interface would take for the end of the text, becomes "_" in a file name too (names
+  // have it as U+FFFD already).
   std::string utf8(std::string_view shiftJis);
 
  private:
-  std::unique_ptr<ShiftJisToUtf8> converter_;
-  std::string replacement_;
+  Utf8Text text_;
 };
 
 }  // namespace railconv

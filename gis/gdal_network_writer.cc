@@ -4,37 +4,20 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "gis/export_failure.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
+#include "gis/layer_styles.h"
 #include "gis/network_layers.h"
 
 namespace railconv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Drivers whose data sets hold one layer each, with the extension of their files.
-struct OneLayerDriver {
-  std::string_view driver;
-  std::string_view extension;
-};
-constexpr std::array<OneLayerDriver, 6> kOneLayerDrivers{{
-    {"ESRI Shapefile", "shp"},
-    {"GeoJSON", "geojson"},
-    {"GeoJSONSeq", "geojsonl"},
-    {"FlatGeobuf", "fgb"},
-    {"CSV", "csv"},
-    {"MapInfo File", "tab"},
-}};
-
-bool isDriver(const std::string& name, std::string_view driver) {
-  return EQUAL(name.c_str(), std::string(driver).c_str());
-}
 
 // Options as GDAL takes them, released with the object.
 class GdalOptions {
@@ -44,6 +27,10 @@ class GdalOptions {
   GdalOptions(const GdalOptions&) = delete;
   GdalOptions& operator=(const GdalOptions&) = delete;
   void set(const char* name, const char* value) { list_ = CSLSetNameValue(list_, name, value); }
+  // "NAME=VALUE" as the format table has them.
+  void add(const std::vector<std::string>& options) {
+    for (const std::string& option : options) list_ = CSLAddString(list_, option.c_str());
+  }
   char** list() const { return list_; }
 
  private:
@@ -52,25 +39,6 @@ class GdalOptions {
 
 [[noreturn]] void failGdal(const GdalMessages& messages, const std::string& fallback) {
   throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
-}
-
-// What a layer of the network becomes in one driver.
-struct LayerTarget {
-  const LayerSchema* schema;
-  std::string layerName;  // GPX's own layer names, or the network's
-};
-
-std::vector<LayerTarget> layerTargets(const std::string& driver) {
-  std::vector<LayerTarget> targets;
-  if (isDriver(driver, "GPX")) {
-    targets.push_back({&layerSchema(NetworkLayer::stations), "waypoints"});
-    targets.push_back({&layerSchema(NetworkLayer::routes), "tracks"});
-    return targets;
-  }
-  for (const LayerSchema& schema : networkLayerSchemas()) {
-    targets.push_back({&schema, std::string(schema.name)});
-  }
-  return targets;
 }
 
 OGRwkbGeometryType geometryType(LayerGeometry geometry) {
@@ -123,11 +91,55 @@ struct FieldValue {
   std::string text;
 };
 
+// Where a column of a written layer takes its value from: a field of the network layer, or a
+// text that the format asks for.
+enum class ColumnSource {
+  field,
+  layerName,         // GeoJSON: the network layer a feature belongs to
+  title,             // KML: the placemark's name where the layer has no `name`
+  description,       // KML: the placemark's description, its fields
+  trackType,         // GPX: the track's <type>
+  trackDescription,  // GPX: the track's <desc>
+};
+
+struct Column {
+  std::string name;
+  FieldKind kind;
+  ColumnSource source = ColumnSource::field;
+};
+
+// A layer as a driver gets it: the features of one network layer, or of all the chosen ones.
+struct TargetLayer {
+  std::string name;
+  OGRwkbGeometryType geometry;
+  std::vector<NetworkLayer> layers;
+  std::vector<Column> columns;
+};
+
+std::string escapedHtml(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // The features of one layer, built one at a time for the driver.
 class FeatureSource {
  public:
-  FeatureSource(const NetworkFeatures& features, NetworkLayer layer)
-      : features_(features), layer_(layer) {}
+  // `minimumPoints`: the fewest points of a line the format takes; a shorter one is no line.
+  FeatureSource(const NetworkFeatures& features, NetworkLayer layer, size_t minimumPoints = 1)
+      : features_(features), layer_(layer), minimumPoints_(minimumPoints) {}
+
+  NetworkLayer layer() const { return layer_; }
 
   size_t count() const {
     switch (layer_) {
@@ -169,6 +181,7 @@ class FeatureSource {
         fileName(route.trackFile);
         number(route.lines);
         number(route.segments);
+        number(route.inLedger ? 1 : 0);
         return;
       }
       case NetworkLayer::lines: {
@@ -188,6 +201,69 @@ class FeatureSource {
     }
   }
 
+  // A placemark's name where the layer has no name of its own: a line as its track file's
+  // route name and its own route code, a link as its two keys.
+  std::string title(size_t i) const {
+    if (layer_ == NetworkLayer::lines) {
+      const LineFeature& line = features_.lines[i];
+      const RouteFeature* route = routeCoded(line.fileRouteCode);
+      std::string name = route ? names_.utf8(route->name) + " " : std::string();
+      return name + std::to_string(line.routeCode);
+    }
+    if (layer_ == NetworkLayer::links) {
+      const LinkFeature& link = features_.links[i];
+      return std::to_string(link.keyA) + " - " + std::to_string(link.keyB);
+    }
+    return {};
+  }
+
+  // Every field as "name: value", one a line of HTML, as Google Earth shows a description.
+  std::string description(const std::vector<FieldValue>& values) const {
+    const LayerSchema& schema = layerSchema(layer_);
+    std::string html;
+    for (size_t f = 0; f < schema.fields.size(); ++f) {
+      const LayerField& field = schema.fields[f];
+      if (!html.empty()) html += "<br>";
+      html += std::string(field.name) + ": ";
+      switch (field.kind) {
+        case FieldKind::text:
+          html += escapedHtml(values[f].text);
+          break;
+        case FieldKind::boolean:
+          html += values[f].number != 0 ? "yes" : "no";
+          break;
+        default:
+          html += std::to_string(values[f].number);
+      }
+    }
+    return html;
+  }
+
+  // GPX's own elements of a track: the kind as its type, the code and kind as its description.
+  std::string trackType(size_t i) const {
+    return "kind " + std::to_string(features_.routes[i].kind);
+  }
+  std::string trackDescription(size_t i) const {
+    const RouteFeature& route = features_.routes[i];
+    return "code " + std::to_string(route.code) + ", kind " + std::to_string(route.kind) +
+           (route.inLedger ? "" : ", unnamed");
+  }
+
+  // The name of the shared style the feature takes.
+  std::string styleName(size_t i) const {
+    switch (layer_) {
+      case NetworkLayer::stations:
+        return stationStyleName(features_.stations[i]);
+      case NetworkLayer::routes:
+        return routeStyleName(features_.routes[i]);
+      case NetworkLayer::lines:
+        return std::string(lineStyleName());
+      case NetworkLayer::links:
+        return std::string(linkStyleName());
+    }
+    return {};
+  }
+
   // Nothing for a feature without positions (a route whose references matched no link, a
   // link of no points): an empty geometry, which some drivers drop with the feature.
   std::unique_ptr<OGRGeometry> geometry(size_t i) const {
@@ -197,6 +273,16 @@ class FeatureSource {
   }
 
  private:
+  const RouteFeature* routeCoded(int64_t code) const {
+    if (routeOfCode_.empty()) {
+      for (size_t r = features_.routes.size(); r-- > 0;) {
+        routeOfCode_[features_.routes[r].code] = r;
+      }
+    }
+    auto found = routeOfCode_.find(code);
+    return found == routeOfCode_.end() ? nullptr : &features_.routes[found->second];
+  }
+
   std::unique_ptr<OGRGeometry> shapeOf(size_t i) const {
     switch (layer_) {
       case NetworkLayer::stations: {
@@ -213,7 +299,8 @@ class FeatureSource {
     return nullptr;
   }
 
-  static std::unique_ptr<OGRLineString> line(const Polyline& points) {
+  std::unique_ptr<OGRLineString> line(const Polyline& points) const {
+    if (points.size() < minimumPoints_) return std::make_unique<OGRLineString>();
     auto geometry = std::make_unique<OGRLineString>();
     geometry->setNumPoints(static_cast<int>(points.size()), false);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -223,20 +310,25 @@ class FeatureSource {
   }
 
   // A segment whose link has no points adds no part: a line of no points is no line.
-  static std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<Polyline>& parts) {
+  std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<Polyline>& parts) const {
     auto geometry = std::make_unique<OGRMultiLineString>();
     for (const Polyline& part : parts) {
-      if (!part.empty()) geometry->addGeometryDirectly(line(part).release());
+      if (!part.empty() && part.size() >= minimumPoints_) {
+        geometry->addGeometryDirectly(line(part).release());
+      }
     }
     return geometry;
   }
 
   const NetworkFeatures& features_;
   NetworkLayer layer_;
-  // As the console shows names ("?"), and as railconv names files ("_", which no shell takes
-  // for a pattern); one converter each for all of the layer.
-  mutable FieldText names_{"?"};
-  mutable FieldText fileNames_{"_"};
+  size_t minimumPoints_;
+  // Names by the one rule for names (control characters as U+FFFD, "?" for what does not
+  // convert, as the console shows it); track files as railconv names them ("_", which no
+  // shell takes for a pattern). One converter each for all of the layer.
+  mutable FieldText names_{TextRule::name};
+  mutable FieldText fileNames_{TextRule::fileName};
+  mutable std::unordered_map<int64_t, size_t> routeOfCode_;  // the first route of a code
 };
 
 // Counts the features written over all layers and tells the progress report now and then.
@@ -254,9 +346,22 @@ class FeatureCounter {
   ProgressReport& progress_;
 };
 
+int64_t featureCount(const NetworkFeatures& features, const std::vector<NetworkLayer>& layers) {
+  int64_t total = 0;
+  for (NetworkLayer layer : layers)
+    total += static_cast<int64_t>(FeatureSource(features, layer).count());
+  return total;
+}
+
+bool hasField(const LayerSchema& schema, std::string_view name) {
+  return std::any_of(schema.fields.begin(), schema.fields.end(),
+                     [name](const LayerField& field) { return field.name == name; });
+}
+
 class GdalNetworkWriter : public NetworkWriter {
  public:
-  explicit GdalNetworkWriter(GdalFormat format) : format_(std::move(format)) {}
+  GdalNetworkWriter(GdalFormat format, WriteOptions options)
+      : format_(std::move(format)), options_(std::move(options)) {}
 
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const fs::path& target, ProgressReport& progress) override {
@@ -268,29 +373,41 @@ class GdalNetworkWriter : public NetworkWriter {
       failGdal(messages, "no CRS EPSG:" + std::to_string(crs.epsg));
     }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    FeatureCounter counter(featureTotal(features), progress);
+    std::vector<TargetLayer> targets = targetLayers(target.stem().string());
+    FeatureCounter counter(featureCount(features, chosenLayers()), progress);
     std::vector<WrittenLayer> written;
-    std::vector<LayerTarget> targets = layerTargets(format_.driver);
-    if (format_.placement == LayerPlacement::oneDataSet) {
+    if (format_.placement != LayerPlacement::dataSetPerLayer) {
       GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
       bool inTransaction = dataSet->TestCapability(ODsCTransactions) &&
                            dataSet->StartTransaction(FALSE) == OGRERR_NONE;
-      for (const LayerTarget& layer : targets) {
-        written.push_back(writeLayer(*dataSet, layer, features, srs, counter, messages));
+      for (const TargetLayer& layer : targets) {
+        for (WrittenLayer& one : writeLayer(*dataSet, layer, features, srs, counter, messages)) {
+          written.push_back(std::move(one));
+        }
+      }
+      if (format_.styles == StyleForm::layerStylesTable) {
+        writeLayerStyles(*dataSet, targets, messages);
       }
       if (inTransaction && dataSet->CommitTransaction() != OGRERR_NONE) {
         failGdal(messages, "the transaction did not commit");
       }
+      closeDataSet(std::move(dataSet), messages);
+    } else if (targets.size() == 1 && isLayerFile(format_, target)) {
+      // One layer chosen: OUTPUT is its data set.
+      GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
+      written = writeLayer(*dataSet, targets.front(), features, srs, counter, messages);
       closeDataSet(std::move(dataSet), messages);
     } else {
       std::error_code error;
       if (!fs::create_directory(target, error)) {
         throw ExportFailure(kOutputRefusedStatus, "cannot make the folder: " + error.message());
       }
-      for (const LayerTarget& layer : targets) {
-        fs::path file = target / (layer.layerName + "." + format_.layerFileExtension);
+      for (const TargetLayer& layer : targets) {
+        fs::path file = target / (layer.name + "." + format_.layerFileExtension);
         GDALDatasetUniquePtr dataSet = createDataSet(*driver, file, messages);
-        written.push_back(writeLayer(*dataSet, layer, features, srs, counter, messages));
+        for (WrittenLayer& one : writeLayer(*dataSet, layer, features, srs, counter, messages)) {
+          written.push_back(std::move(one));
+        }
         closeDataSet(std::move(dataSet), messages);
       }
     }
@@ -302,13 +419,82 @@ class GdalNetworkWriter : public NetworkWriter {
   std::vector<std::string> warnings() const override { return warnings_; }
 
  private:
+  // The chosen layers that the format has a place for, in the order they are written.
+  std::vector<NetworkLayer> chosenLayers() const {
+    std::vector<NetworkLayer> layers;
+    for (NetworkLayer layer : options_.layers) {
+      if (format_.heldLayers.empty() ||
+          std::find(format_.heldLayers.begin(), format_.heldLayers.end(), layer) !=
+              format_.heldLayers.end()) {
+        layers.push_back(layer);
+      }
+    }
+    return layers;
+  }
+
+  std::string layerNameOf(NetworkLayer layer) const {
+    for (size_t i = 0; i < format_.heldLayers.size() && i < format_.layerNames.size(); ++i) {
+      if (format_.heldLayers[i] == layer) return format_.layerNames[i];
+    }
+    return std::string(layerSchema(layer).name);
+  }
+
+  std::vector<Column> columnsOf(const LayerSchema& schema) const {
+    std::vector<Column> columns;
+    for (const LayerField& field : schema.fields) {
+      columns.push_back(
+          {std::string(format_.dbfFieldNames ? field.shapefileName : field.name), field.kind});
+    }
+    if (format_.namesItsFeatures) {
+      if (!hasField(schema, "name"))
+        columns.push_back({"name", FieldKind::text, ColumnSource::title});
+      columns.push_back({"description", FieldKind::text, ColumnSource::description});
+    }
+    if (format_.styles == StyleForm::gpxElements && schema.layer == NetworkLayer::routes) {
+      columns.push_back({"type", FieldKind::text, ColumnSource::trackType});
+      columns.push_back({"desc", FieldKind::text, ColumnSource::trackDescription});
+    }
+    return columns;
+  }
+
+  // The layers as the driver gets them. `outputName` names the one layer of a GeoJSON file.
+  std::vector<TargetLayer> targetLayers(const std::string& outputName) const {
+    std::vector<TargetLayer> targets;
+    std::vector<NetworkLayer> chosen = chosenLayers();
+    if (format_.placement == LayerPlacement::oneLayer) {
+      TargetLayer all{
+          outputName, wkbUnknown, chosen, {{"layer", FieldKind::text, ColumnSource::layerName}}};
+      for (NetworkLayer layer : chosen) {
+        for (const Column& column : columnsOf(layerSchema(layer))) {
+          bool known = std::any_of(all.columns.begin(), all.columns.end(),
+                                   [&column](const Column& c) { return c.name == column.name; });
+          if (!known) all.columns.push_back(column);
+        }
+      }
+      targets.push_back(std::move(all));
+      return targets;
+    }
+    for (NetworkLayer layer : chosen) {
+      const LayerSchema& schema = layerSchema(layer);
+      targets.push_back(
+          {layerNameOf(layer), geometryType(schema.geometry), {layer}, columnsOf(schema)});
+    }
+    return targets;
+  }
+
   GDALDatasetUniquePtr createDataSet(GDALDriver& driver, const fs::path& path,
                                      const GdalMessages& messages) {
     GdalOptions options;
-    // GPX keeps the fields it has no element for in <extensions>.
-    if (isDriver(format_.driver, "GPX")) options.set("GPX_USE_EXTENSIONS", "YES");
+    options.add(format_.dataSetOptions);
     GDALDatasetUniquePtr dataSet(driver.Create(path.c_str(), 0, 0, 0, GDT_Unknown, options.list()));
     if (!dataSet) failGdal(messages, "the driver did not create the data set");
+    if (format_.styles == StyleForm::sharedStyles) {
+      OGRStyleTable styles;
+      for (const auto& [name, style] : sharedFeatureStyles()) {
+        styles.AddStyle(name.c_str(), style.c_str());
+      }
+      dataSet->SetStyleTable(&styles);
+    }
     return dataSet;
   }
 
@@ -318,97 +504,154 @@ class GdalNetworkWriter : public NetworkWriter {
     if (messages.failed()) failGdal(messages, "");
   }
 
-  WrittenLayer writeLayer(GDALDataset& dataSet, const LayerTarget& target,
-                          const NetworkFeatures& features, OGRSpatialReference& srs,
-                          FeatureCounter& counter, const GdalMessages& messages) {
-    const LayerSchema& schema = *target.schema;
-    FeatureSource source(features, schema.layer);
+  // Writes the features of the target's network layers and returns them as written, one
+  // entry a network layer.
+  std::vector<WrittenLayer> writeLayer(GDALDataset& dataSet, const TargetLayer& target,
+                                       const NetworkFeatures& features, OGRSpatialReference& srs,
+                                       FeatureCounter& counter, const GdalMessages& messages) {
     GdalOptions options;
-    bool shapefile = isDriver(format_.driver, "ESRI Shapefile");
-    if (shapefile) options.set("ENCODING", "UTF-8");
-    if (isDriver(format_.driver, "CSV")) options.set("GEOMETRY", "AS_WKT");
-    // Coordinates as exact as the doubles they are: GeoJSONSeq would round them to 7 decimals.
-    if (isDriver(format_.driver, "GeoJSONSeq")) options.set("COORDINATE_PRECISION", "15");
-    // A spatial index would store the features in spatial order, not in the network's.
-    if (isDriver(format_.driver, "FlatGeobuf")) options.set("SPATIAL_INDEX", "NO");
-    OGRLayer* layer = dataSet.CreateLayer(target.layerName.c_str(), &srs,
-                                          geometryType(schema.geometry), options.list());
-    if (layer == nullptr) failGdal(messages, "layer " + target.layerName + " not created");
+    options.add(format_.layerOptions);
+    std::string precision = std::to_string(options_.coordinatePrecision);
+    if (format_.precisionOption) options.set("COORDINATE_PRECISION", precision.c_str());
+    OGRLayer* layer =
+        dataSet.CreateLayer(target.name.c_str(), &srs, target.geometry, options.list());
+    if (layer == nullptr) failGdal(messages, "layer " + target.name + " not created");
     std::vector<int> fieldIndex =
-        createFields(*layer, schema, source, FieldTypes(*dataSet.GetDriver()), shapefile, messages);
+        createFields(*layer, target, features, FieldTypes(*dataSet.GetDriver()), messages);
 
+    std::vector<WrittenLayer> written;
     OGRFeature feature(layer->GetLayerDefn());
     std::vector<FieldValue> values;
-    size_t count = source.count();
-    WrittenLayer written{target.layerName, 0, 0};
-    // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing; it is left out
-    // here, and counted, so that the summary tells what the file holds.
-    bool holdsNoGeometry = !isDriver(format_.driver, "FlatGeobuf");
-    for (size_t i = 0; i < count; ++i) {
-      std::unique_ptr<OGRGeometry> geometry = source.geometry(i);
-      if (!geometry && !holdsNoGeometry) {
-        ++written.leftOut;
-        counter.add();
-        continue;
-      }
-      source.values(i, values);
-      for (size_t f = 0; f < values.size(); ++f) {
-        if (schema.fields[f].kind == FieldKind::text) {
-          feature.SetField(fieldIndex[f], values[f].text.c_str());
-        } else {
-          feature.SetField(fieldIndex[f], static_cast<GIntBig>(values[f].number));
+    for (NetworkLayer networkLayer : target.layers) {
+      const LayerSchema& schema = layerSchema(networkLayer);
+      FeatureSource source(features, networkLayer, format_.linesOfTwoPoints ? 2 : 1);
+      // The schema field each column takes, or none (another layer's field in GeoJSON).
+      std::vector<int> fieldOfColumn;
+      for (const Column& column : target.columns) {
+        int of = -1;
+        for (size_t f = 0; f < schema.fields.size(); ++f) {
+          std::string_view name =
+              format_.dbfFieldNames ? schema.fields[f].shapefileName : schema.fields[f].name;
+          if (column.source == ColumnSource::field && column.name == name) of = static_cast<int>(f);
         }
+        fieldOfColumn.push_back(of);
       }
-      feature.SetGeometryDirectly(geometry.release());
-      feature.SetFID(OGRNullFID);
-      if (layer->CreateFeature(&feature) != OGRERR_NONE) {
-        failGdal(messages,
-                 "feature " + std::to_string(i + 1) + " of " + target.layerName + " not written");
+      WrittenLayer one{layerNameOf(networkLayer), 0, 0};
+      size_t count = source.count();
+      for (size_t i = 0; i < count; ++i) {
+        std::unique_ptr<OGRGeometry> geometry = source.geometry(i);
+        // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing; it is left
+        // out here, and counted, so that the summary tells what the file holds.
+        if (!geometry && format_.dropsEmptyGeometry) {
+          ++one.leftOut;
+          counter.add();
+          continue;
+        }
+        source.values(i, values);
+        for (int c = 0; c < feature.GetFieldCount(); ++c) feature.UnsetField(c);
+        for (size_t c = 0; c < target.columns.size(); ++c) {
+          const Column& column = target.columns[c];
+          if (column.source == ColumnSource::field) {
+            if (fieldOfColumn[c] < 0) continue;
+            const FieldValue& value = values[static_cast<size_t>(fieldOfColumn[c])];
+            if (column.kind == FieldKind::text) {
+              feature.SetField(fieldIndex[c], textFor(value.text).c_str());
+            } else {
+              feature.SetField(fieldIndex[c], static_cast<GIntBig>(value.number));
+            }
+            continue;
+          }
+          std::string text = columnText(column.source, source, i, values);
+          feature.SetField(fieldIndex[c], textFor(text).c_str());
+        }
+        if (format_.styles == StyleForm::sharedStyles) {
+          feature.SetStyleString(("@" + source.styleName(i)).c_str());
+        } else if (format_.styles == StyleForm::featureStyles) {
+          feature.SetStyleString(featureStyles_.at(source.styleName(i)).c_str());
+        }
+        feature.SetGeometryDirectly(geometry.release());
+        feature.SetFID(OGRNullFID);
+        if (layer->CreateFeature(&feature) != OGRERR_NONE) {
+          failGdal(messages,
+                   "feature " + std::to_string(i + 1) + " of " + one.name + " not written");
+        }
+        ++one.features;
+        counter.add();
       }
-      ++written.features;
-      counter.add();
+      written.push_back(std::move(one));
     }
     return written;
   }
 
-  // Creates the layer's fields and returns their indexes in the layer, in schema order.
-  static std::vector<int> createFields(OGRLayer& layer, const LayerSchema& schema,
-                                       const FeatureSource& source, const FieldTypes& types,
-                                       bool shapefile, const GdalMessages& messages) {
-    std::vector<int> widths = shapefile ? dbfWidths(schema, source) : std::vector<int>{};
+  // A text as the format can hold it: a CDATA section ends at "]]>", so libkml's would end
+  // early and break the file; there it is written "]] >".
+  std::string textFor(const std::string& text) const {
+    if (!format_.cdataTexts || text.find("]]>") == std::string::npos) return text;
+    std::string held = text;
+    for (size_t at = held.find("]]>"); at != std::string::npos; at = held.find("]]>", at + 4)) {
+      held.insert(at + 2, " ");
+    }
+    return held;
+  }
+
+  static std::string columnText(ColumnSource source, const FeatureSource& features, size_t i,
+                                const std::vector<FieldValue>& values) {
+    switch (source) {
+      case ColumnSource::layerName:
+        return std::string(layerSchema(features.layer()).name);
+      case ColumnSource::title:
+        return features.title(i);
+      case ColumnSource::description:
+        return features.description(values);
+      case ColumnSource::trackType:
+        return features.trackType(i);
+      case ColumnSource::trackDescription:
+        return features.trackDescription(i);
+      case ColumnSource::field:
+        break;
+    }
+    return {};
+  }
+
+  // Creates the layer's fields and returns their indexes in the layer, in column order.
+  std::vector<int> createFields(OGRLayer& layer, const TargetLayer& target,
+                                const NetworkFeatures& features, const FieldTypes& types,
+                                const GdalMessages& messages) const {
+    std::vector<int> widths =
+        format_.dbfFieldNames ? dbfWidths(target, features) : std::vector<int>{};
     std::vector<int> indexes;
-    for (size_t f = 0; f < schema.fields.size(); ++f) {
-      const LayerField& field = schema.fields[f];
-      std::string name(shapefile ? field.shapefileName : field.name);
-      OGRFieldDefn definition(name.c_str(), types.typeOf(field.kind));
-      if (field.kind == FieldKind::boolean && types.holdsBoolean) {
+    for (size_t c = 0; c < target.columns.size(); ++c) {
+      const Column& column = target.columns[c];
+      OGRFieldDefn definition(column.name.c_str(), types.typeOf(column.kind));
+      if (column.kind == FieldKind::boolean && types.holdsBoolean) {
         definition.SetSubType(OFSTBoolean);
       }
-      if (shapefile) definition.SetWidth(widths[f]);
+      if (format_.dbfFieldNames) definition.SetWidth(widths[c]);
       if (layer.CreateField(&definition) != OGRERR_NONE) {
-        failGdal(messages, "field " + name + " not created");
+        failGdal(messages, "field " + column.name + " not created");
       }
-      int index = layer.GetLayerDefn()->GetFieldIndex(name.c_str());
-      if (index < 0) failGdal(messages, "field " + name + " not found after creating it");
+      int index = layer.GetLayerDefn()->GetFieldIndex(column.name.c_str());
+      if (index < 0) failGdal(messages, "field " + column.name + " not found after creating it");
       indexes.push_back(index);
     }
     return indexes;
   }
 
   // A .dbf field has a fixed width: the widest value a field takes, so that nothing is cut.
-  static std::vector<int> dbfWidths(const LayerSchema& schema, const FeatureSource& source) {
+  // A layer of a .dbf holds one network layer, so its columns are that layer's fields.
+  static std::vector<int> dbfWidths(const TargetLayer& target, const NetworkFeatures& features) {
     constexpr int kIntegerWidth = 11;    // -2147483648
     constexpr int kInteger64Width = 20;  // -9223372036854775808
+    const LayerSchema& schema = layerSchema(target.layers.front());
     std::vector<int> widths;
     for (const LayerField& field : schema.fields) {
       widths.push_back(field.kind == FieldKind::integer64 ? kInteger64Width
                        : field.kind == FieldKind::boolean ? 1
+                       : field.kind == FieldKind::text    ? 1
                                                           : kIntegerWidth);
     }
+    FeatureSource source(features, schema.layer);
     std::vector<FieldValue> values;
-    for (size_t f = 0; f < schema.fields.size(); ++f) {
-      if (schema.fields[f].kind == FieldKind::text) widths[f] = 1;
-    }
     for (size_t i = 0; i < source.count(); ++i) {
       source.values(i, values);
       for (size_t f = 0; f < values.size(); ++f) {
@@ -419,26 +662,74 @@ class GdalNetworkWriter : public NetworkWriter {
     return widths;
   }
 
+  // QGIS's table of styles in a GeoPackage: each layer's QML and SLD, its default style, so
+  // that QGIS opens the layers styled with a legend by class.
+  static void writeLayerStyles(GDALDataset& dataSet, const std::vector<TargetLayer>& targets,
+                               const GdalMessages& messages) {
+    OGRLayer* table = dataSet.CreateLayer("layer_styles", nullptr, wkbNone, nullptr);
+    if (table == nullptr) failGdal(messages, "layer layer_styles not created");
+    struct StyleColumn {
+      const char* name;
+      OGRFieldType type;
+      OGRFieldSubType subtype;
+    };
+    constexpr StyleColumn kColumns[] = {
+        {"f_table_catalog", OFTString, OFSTNone},
+        {"f_table_schema", OFTString, OFSTNone},
+        {"f_table_name", OFTString, OFSTNone},
+        {"f_geometry_column", OFTString, OFSTNone},
+        {"styleName", OFTString, OFSTNone},
+        {"styleQML", OFTString, OFSTNone},
+        {"styleSLD", OFTString, OFSTNone},
+        {"useAsDefault", OFTInteger, OFSTBoolean},
+        {"description", OFTString, OFSTNone},
+        {"owner", OFTString, OFSTNone},
+        {"ui", OFTString, OFSTNone},
+        {"update_time", OFTDateTime, OFSTNone},
+    };
+    for (const StyleColumn& column : kColumns) {
+      OGRFieldDefn definition(column.name, column.type);
+      definition.SetSubType(column.subtype);
+      if (table->CreateField(&definition) != OGRERR_NONE) {
+        failGdal(messages, std::string("field ") + column.name + " of layer_styles not created");
+      }
+    }
+    for (const TargetLayer& target : targets) {
+      OGRLayer* written = dataSet.GetLayerByName(target.name.c_str());
+      NetworkLayer layer = target.layers.front();
+      OGRFeature row(table->GetLayerDefn());
+      row.SetField("f_table_catalog", "");
+      row.SetField("f_table_schema", "");
+      row.SetField("f_table_name", target.name.c_str());
+      row.SetField("f_geometry_column", written ? written->GetGeometryColumn() : "geom");
+      row.SetField("styleName", target.name.c_str());
+      row.SetField("styleQML", qgisLayerStyle(layer).c_str());
+      row.SetField("styleSLD", sldLayerStyle(layer, target.name).c_str());
+      row.SetField("useAsDefault", 1);
+      row.SetField("description", "railconv-export");
+      row.SetField("owner", "");
+      row.SetField("ui", "");
+      if (table->CreateFeature(&row) != OGRERR_NONE) {
+        failGdal(messages, "the style of " + target.name + " not written");
+      }
+    }
+  }
+
   GdalFormat format_;
+  WriteOptions options_;
   std::vector<std::string> warnings_;
+  // The shared styles by name, for a format that writes them in each feature.
+  std::unordered_map<std::string, std::string> featureStyles_ = [] {
+    std::unordered_map<std::string, std::string> styles;
+    for (auto& [name, style] : sharedFeatureStyles()) styles.emplace(name, style);
+    return styles;
+  }();
 };
 
 }  // namespace
 
-GdalFormat gdalFormatFor(const std::string& driverName) {
-  GdalFormat format{driverName, LayerPlacement::oneDataSet, ""};
-  for (const OneLayerDriver& oneLayer : kOneLayerDrivers) {
-    if (isDriver(driverName, oneLayer.driver)) {
-      format.driver = std::string(oneLayer.driver);
-      format.placement = LayerPlacement::dataSetPerLayer;
-      format.layerFileExtension = std::string(oneLayer.extension);
-    }
-  }
-  return format;
-}
-
-std::unique_ptr<NetworkWriter> makeGdalNetworkWriter(GdalFormat format) {
-  return std::make_unique<GdalNetworkWriter>(std::move(format));
+std::unique_ptr<NetworkWriter> makeGdalNetworkWriter(GdalFormat format, WriteOptions options) {
+  return std::make_unique<GdalNetworkWriter>(std::move(format), std::move(options));
 }
 
 }  // namespace railconv

@@ -1,29 +1,61 @@
 // The export through one of GDAL's vector drivers. Formats that hold several layers get the
-// four layers in one data set (GeoPackage in one transaction, KML one folder per layer); formats
-// that hold one layer a file (Shapefile, GeoJSON, FlatGeobuf, CSV, ...) get a folder with one
-// data set per layer, named after the layer; GPX takes the stations as waypoints and the routes
-// as tracks, GPX's own kinds of features.
+// chosen layers in one data set (GeoPackage in one transaction, KML one folder per layer);
+// GeoJSON and GeoJSONSeq get them as one layer of one file, each feature with a `layer`
+// property; formats that hold one layer a file (Shapefile, FlatGeobuf, CSV, ...) get a folder
+// with one data set per layer, named after the layer, or with one layer chosen that data set
+// alone; GPX takes the stations as waypoints and the routes as tracks, GPX's own kinds of
+// features.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gis/network_writer.h"
 
 namespace railconv {
 
-enum class LayerPlacement { oneDataSet, dataSetPerLayer };
+enum class LayerPlacement { oneDataSet, dataSetPerLayer, oneLayer };
 
-// How the export uses a driver: its name and where the layers go.
+// The styles that travel with the data, in the form the format has for them.
+enum class StyleForm {
+  none,
+  layerStylesTable,  // GeoPackage: QGIS's layer_styles table, a QML and an SLD style per layer
+  sharedStyles,      // KML (LIBKML): a shared Style per route class and station kind
+  featureStyles,     // KML (GDAL's own driver): the same style written in each placemark
+  gpxElements,       // GPX: the track's <type> and <desc>
+};
+
+// How the export uses a driver: one row of the format table (gis/export_formats.cc).
 struct GdalFormat {
   std::string driver;
   LayerPlacement placement = LayerPlacement::oneDataSet;
   std::string layerFileExtension;  // "shp" for one data set per layer, else empty
+  // The files that go with a layer's file (a Shapefile's ".shx", ".dbf", ...), beside it.
+  std::vector<std::string> companionExtensions;
+  bool wgs84Only = false;  // no way to declare another datum
+  std::vector<std::string> dataSetOptions;  // "NAME=VALUE" as GDAL takes them
+  std::vector<std::string> layerOptions;
+  bool precisionOption = false;     // takes COORDINATE_PRECISION from the write options
+  bool dbfFieldNames = false;       // field names of at most 10 characters, fixed widths
+  bool dropsEmptyGeometry = false;  // a feature without geometry is not stored (FlatGeobuf)
+  bool linesOfTwoPoints = false;    // refuses a line of one point (libkml): it is left out
+  bool cdataTexts = false;        // writes texts as XML CDATA and cannot hold "]]>" in one (libkml)
+  bool namesItsFeatures = false;  // `Name` and `Description` fields become the feature's own
+  StyleForm styles = StyleForm::none;
+  std::vector<NetworkLayer> heldLayers;  // the layers it has a place for; empty: all
+  std::vector<std::string> layerNames;   // its own names for them (GPX), else the network's
 };
 
-// The way the export uses `driverName`, by what the driver holds.
-GdalFormat gdalFormatFor(const std::string& driverName);
+// Whether OUTPUT `output` is the one data set of a single layer of `format` (a format of one
+// data set a layer, OUTPUT named with the layer file's extension), not a folder of them.
+bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output);
 
-std::unique_ptr<NetworkWriter> makeGdalNetworkWriter(GdalFormat format);
+// The way the export uses `driverName`: its row of the format table, or a data set of all
+// layers for a driver the table does not name.
+GdalFormat gdalFormatFor(std::string_view driverName);
+
+std::unique_ptr<NetworkWriter> makeGdalNetworkWriter(GdalFormat format, WriteOptions options);
 
 }  // namespace railconv

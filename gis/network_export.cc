@@ -1,5 +1,7 @@
 #include "gis/network_export.h"
 
+#include <algorithm>
+
 #include "gis/export_failure.h"
 
 namespace railconv {
@@ -19,6 +21,18 @@ std::string withOutputName(std::string message, const std::string& staging,
   return message;
 }
 
+// The features of the layers not chosen go: a writer that draws (the maps) draws only the
+// chosen ones, and a writer of layers is told which to write.
+void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
+  auto chosen = [&options](NetworkLayer layer) {
+    return std::find(options.layers.begin(), options.layers.end(), layer) != options.layers.end();
+  };
+  if (!chosen(NetworkLayer::stations)) features.stations.clear();
+  if (!chosen(NetworkLayer::routes)) features.routes.clear();
+  if (!chosen(NetworkLayer::lines)) features.lines.clear();
+  if (!chosen(NetworkLayer::links)) features.links.clear();
+}
+
 }  // namespace
 
 ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
@@ -29,7 +43,8 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.sourceEpsg = datumEpsg(features.datum);
   summary.crs = moveToOutputCrs(features, request.crs);
   StagedOutput staged(request.target);
-  std::unique_ptr<NetworkWriter> writer = request.format.makeWriter();
+  if (!request.format.writtenByGdal) keepChosenLayers(features, request.options);
+  std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
   } catch (const ExportFailure& failure) {

@@ -17,6 +17,7 @@ struct ExportRequest {
   ExportFormat format;
   CrsChoice crs = CrsChoice::wgs84;
   OutputTarget target;
+  WriteOptions options = {};  // the layers and the coordinate precision
 };
 
 struct ExportSummary {

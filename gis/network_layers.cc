@@ -17,6 +17,7 @@ constexpr std::array kRouteFields{
     LayerField{"track_file", "track_file", FieldKind::text},
     LayerField{"lines", "lines", FieldKind::integer},
     LayerField{"segments", "segments", FieldKind::integer},
+    LayerField{"in_ledger", "in_ledger", FieldKind::boolean},
 };
 constexpr std::array kLineFields{
     LayerField{"route_code", "route_code", FieldKind::integer64},
@@ -44,6 +45,19 @@ std::span<const LayerSchema> networkLayerSchemas() {
 
 const LayerSchema& layerSchema(NetworkLayer layer) {
   return kSchemas[static_cast<size_t>(layer)];
+}
+
+std::optional<NetworkLayer> networkLayerNamed(std::string_view name) {
+  for (const LayerSchema& schema : kSchemas) {
+    if (schema.name == name) return schema.layer;
+  }
+  return std::nullopt;
+}
+
+std::vector<NetworkLayer> allNetworkLayers() {
+  std::vector<NetworkLayer> layers;
+  for (const LayerSchema& schema : kSchemas) layers.push_back(schema.layer);
+  return layers;
 }
 
 }  // namespace railconv

@@ -3,8 +3,10 @@
 // Drivers with layers of their own (GPX) take a documented part of them.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace railconv {
 
@@ -28,5 +30,9 @@ struct LayerSchema {
 // The four layers in the order they are written: stations, routes, lines, links.
 std::span<const LayerSchema> networkLayerSchemas();
 const LayerSchema& layerSchema(NetworkLayer layer);
+
+// The layer called `name` ("stations", "routes", "lines", "links"), when there is one.
+std::optional<NetworkLayer> networkLayerNamed(std::string_view name);
+std::vector<NetworkLayer> allNetworkLayers();
 
 }  // namespace railconv

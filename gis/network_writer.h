@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/network_features.h"
+#include "gis/network_layers.h"
 
 namespace railconv {
 
@@ -16,6 +17,12 @@ namespace railconv {
 struct OutputCrs {
   int epsg = 4326;        // 4326 (WGS84) or 4301 (Tokyo), longitude first
   std::string operation;  // the datum shift applied ("EPSG:15484"), empty when none was
+};
+
+// What the user chose of an export's make-up.
+struct WriteOptions {
+  std::vector<NetworkLayer> layers = allNetworkLayers();  // in the order they are written
+  int coordinatePrecision = 7;  // decimals of a GeoJSON coordinate: 7 is about 1 cm
 };
 
 // Told how far the writing has come; it may stop the export by throwing (an interrupt).

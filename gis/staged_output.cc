@@ -62,24 +62,7 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
   return errno;
 }
 
-}  // namespace
-
-std::optional<FileIdentity> fileIdentity(const fs::path& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
-
-fs::path absoluteOutputPath(const fs::path& output) {
-  fs::path path = output.lexically_normal();
-  if (!path.empty() && !path.has_filename()) path = path.parent_path();
-  if (!path.has_filename() || path.filename() == "." || path.filename() == "..") {
-    throw ExportFailure(kOutputRefusedStatus, "names no file");
-  }
-  return fs::absolute(path).lexically_normal();
-}
-
-void checkOutputTarget(const OutputTarget& target) {
+void checkOneTarget(const OutputTarget& target) {
   struct stat info;
   if (::lstat(target.output.c_str(), &info) != 0) {
     if (errno == ENOENT) return;
@@ -99,6 +82,47 @@ void checkOutputTarget(const OutputTarget& target) {
   if (isFolder) checkEarlierFolderExport(target);
 }
 
+// `path` with `extension` in place of its own.
+fs::path companionOf(fs::path path, const std::string& extension) {
+  return path.replace_extension(extension);
+}
+
+void checkCompanions(const OutputTarget& target) {
+  for (const std::string& extension : target.companionExtensions) {
+    OutputTarget companion = target;
+    companion.output = companionOf(target.output, extension);
+    companion.companionExtensions.clear();
+    try {
+      checkOneTarget(companion);
+    } catch (const ExportFailure& failure) {
+      throw ExportFailure(failure.status(),
+                          companion.output.filename().string() + " beside it " + failure.message());
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<FileIdentity> fileIdentity(const fs::path& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+fs::path absoluteOutputPath(const fs::path& output) {
+  fs::path path = output.lexically_normal();
+  if (!path.empty() && !path.has_filename()) path = path.parent_path();
+  if (!path.has_filename() || path.filename() == "." || path.filename() == "..") {
+    throw ExportFailure(kOutputRefusedStatus, "names no file");
+  }
+  return fs::absolute(path).lexically_normal();
+}
+
+void checkOutputTarget(const OutputTarget& target) {
+  checkOneTarget(target);
+  checkCompanions(target);
+}
+
 StagedOutput::StagedOutput(OutputTarget target) : target_(std::move(target)) {
   std::string pattern = (target_.output.parent_path() / ".railconv-export-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -116,6 +140,18 @@ StagedOutput::~StagedOutput() {
 void StagedOutput::commit() {
   // Looked at again: OUTPUT may have appeared or changed while the export was written.
   checkOutputTarget(target_);
+  // The files that go with OUTPUT first, so that OUTPUT itself appears last; checked above.
+  for (const std::string& extension : target_.companionExtensions) {
+    fs::path from = companionOf(staging_, extension);
+    fs::path to = companionOf(target_.output, extension);
+    if (!fs::exists(from)) continue;
+    int moved = renameNoReplace(from, to);
+    if (moved == EEXIST && target_.overwrite) {
+      moved = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    if (moved == EEXIST) refuse(to.filename().string() + " beside it exists; give --overwrite");
+    if (moved != 0) failFileSystem("cannot move " + to.filename().string() + " into place", moved);
+  }
   int error = renameNoReplace(staging_, target_.output);
   if (error == 0) return;
   if (error != EEXIST) failFileSystem("cannot move the export into place", error);

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace railconv {
 
@@ -26,6 +28,9 @@ struct OutputTarget {
   bool overwrite = false;
   bool writesFolder = false;                   // the format makes a folder, not a file
   std::optional<FileIdentity> protectedInput;  // never replaced, under any name
+  // Files beside a file OUTPUT that belong to it, by the extension that takes the place of
+  // OUTPUT's (a Shapefile's ".dbf"): checked and moved with it.
+  std::vector<std::string> companionExtensions = {};
 };
 
 // OUTPUT as an absolute path without "." and ".." parts or a trailing "/"; ExportFailure when

@@ -8,20 +8,17 @@
 
 namespace railconv {
 
-// Converts through the project's one Shift-JIS converter. One converter serves the whole map
-// (shiftJisToUtf8 opens one a text, and a national map converts some fifty thousand names).
+// Converts by the project's text rules (textio/shift_jis_utf8.h): names by the one rule for
+// names, track file names as railconv names the files. One converter serves the whole map.
 class MapTextConverter {
  public:
-  // A character that does not convert (a lone lead byte, an unassigned code) becomes
-  // `replacement`: "?" for names, as the console shows them; "_" for track file names, as
-  // railconv names the files where file names are UTF-8.
-  explicit MapTextConverter(std::string_view replacement) : converter_(replacement) {}
+  explicit MapTextConverter(TextRule rule) : text_(rule) {}
 
   // `shiftJis` in UTF-8.
-  std::string utf8Of(std::string_view shiftJis);
+  std::string utf8Of(std::string_view shiftJis) { return text_.utf8Of(shiftJis); }
 
  private:
-  ShiftJisToUtf8 converter_;
+  Utf8Text text_;
 };
 
 }  // namespace railconv

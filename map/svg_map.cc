@@ -386,8 +386,8 @@ class SvgMapWriter {
   int32_t tolerance_;
   MapProjection projection_;
   std::string& out_;
-  MapTextConverter text_{"?"};
-  MapTextConverter fileNames_{"_"};
+  MapTextConverter text_{TextRule::name};
+  MapTextConverter fileNames_{TextRule::fileName};
   std::set<RouteClass> classesDrawn_;
   double gridStep_ = 1;
   std::vector<GridLine> lonLines_;

@@ -4,10 +4,7 @@ namespace railconv {
 
 std::string HostNameFileSystem::outputName(std::string_view name) {
   if (encoding_ == FileNameEncoding::shiftJis) return std::string(name);
-  std::string converted;
-  converter_.convert(name, converted);
-  converter_.finish(converted);
-  return converted;
+  return converter_.utf8Of(name);
 }
 
 }  // namespace railconv

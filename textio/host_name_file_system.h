@@ -32,7 +32,7 @@ class HostNameFileSystem : public FileSystem {
  private:
   std::unique_ptr<FileSystem> files_;
   FileNameEncoding encoding_;
-  ShiftJisToUtf8 converter_{"_"};  // one for the run: a run creates thousands of names
+  Utf8Text converter_{TextRule::fileName};  // one for the run: a run creates thousands of names
 };
 
 }  // namespace railconv

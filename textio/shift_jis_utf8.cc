@@ -85,13 +85,55 @@ void ShiftJisToUtf8::convertRun(std::string_view run, std::string& out) {
   }
 }
 
-std::string shiftJisToUtf8(std::string_view text, std::string_view replacement) {
-  ShiftJisToUtf8 converter(replacement);
+namespace {
+
+// The one conversion of a whole text: every other one comes here.
+std::string wholeText(ShiftJisToUtf8& converter, std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   converter.convert(text, out);
   converter.finish(out);
   return out;
+}
+
+}  // namespace
+
+std::string shiftJisToUtf8(std::string_view text, std::string_view replacement) {
+  ShiftJisToUtf8 converter(replacement);
+  return wholeText(converter, text);
+}
+
+Utf8Text::Utf8Text(TextRule rule) : rule_(rule), converter_(rule == TextRule::name ? "?" : "_") {}
+
+std::string Utf8Text::utf8Of(std::string_view shiftJis) {
+  std::string text = wholeText(converter_, shiftJis);
+  if (rule_ == TextRule::name) replaceControlCharacters(text);
+  return text;
+}
+
+void replaceControlCharacters(std::string& utf8) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+  std::string out;
+  size_t kept = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(utf8[i]);
+    size_t length = 0;
+    if (byte < 0x20 || byte == 0x7F) {
+      length = 1;
+    } else if (byte == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      length = 2;  // C1: U+0080-U+009F
+    }
+    if (length == 0) continue;
+    out.append(utf8, kept, i - kept);
+    out.append(kReplacement);
+    kept = i + length;
+    i += length - 1;
+  }
+  if (kept == 0) return;
+  out.append(utf8, kept, std::string::npos);
+  utf8 = std::move(out);
 }
 
 }  // namespace railconv

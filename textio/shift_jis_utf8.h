@@ -47,4 +47,33 @@ class ShiftJisToUtf8 {
 // The UTF-8 form of a whole text (a lead byte at its end is a character of its own).
 std::string shiftJisToUtf8(std::string_view text, std::string_view replacement);
 
+// The rules by which a whole text reads in UTF-8 outside the console.
+enum class TextRule {
+  // Names that people read (stations, routes, in every export format and on the maps): a
+  // character that does not convert is "?", as the console shows it, and a control character
+  // (C0, DEL, C1) is U+FFFD, so that no name carries a terminal's escape sequence or a byte
+  // that XML refuses.
+  name,
+  // File names, as railconv creates them: "_" for a character that does not convert (never
+  // "?", which shells read as a pattern); control bytes stay, as they are in the file's name.
+  fileName,
+};
+
+// Whole texts by one rule, through one converter for all of them (a national export converts
+// some fifty thousand names; the platform's converter is opened once).
+class Utf8Text {
+ public:
+  explicit Utf8Text(TextRule rule);
+  // `shiftJis` in UTF-8 by the rule. A lead byte at the end is a character of its own.
+  std::string utf8Of(std::string_view shiftJis);
+
+ private:
+  TextRule rule_;
+  ShiftJisToUtf8 converter_;
+};
+
+// Replaces each control character of `utf8` (U+0000-U+001F, U+007F, U+0080-U+009F) with
+// U+FFFD.
+void replaceControlCharacters(std::string& utf8);
+
 }  // namespace railconv

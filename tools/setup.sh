@@ -30,6 +30,7 @@ g++-mingw-w64-x86-64-posix
 wine64
 dpkg-dev
 python3-gdal
+python3-qgis
 LIST
 )
 

@@ -77,6 +77,35 @@ TEST(ExportCommandLine, MapSizeAndTitle) {
       mapOptionsOf(interpret({"--size=300x200", "--title=", "in.txt", "m.svg"}).options).title, "");
 }
 
+TEST(ExportCommandLine, LayersAndPrecision) {
+  using enum NetworkLayer;
+  ExportCommandLine plain = interpret({"in.txt", "out.geojson"});
+  EXPECT_EQ(plain.options.write.layers, (std::vector{stations, routes, lines, links}));
+  EXPECT_FALSE(plain.options.layersGiven);
+  EXPECT_EQ(plain.options.write.coordinatePrecision, 7);
+  EXPECT_FALSE(plain.options.precisionGiven);
+  struct Case {
+    std::vector<std::string_view> words;
+    std::vector<NetworkLayer> layers;
+    int precision;
+  };
+  const std::vector<Case> cases = {
+      {{"--layers", "routes", "in.txt", "out.gpx"}, {routes}, 7},
+      // Written in the network's order, whatever the order given.
+      {{"--layers=links,stations", "in.txt", "out.shp"}, {stations, links}, 7},
+      {{"--precision", "5", "--layers", "stations,routes,lines,links", "in.txt", "o.geojson"},
+       {stations, routes, lines, links},
+       5},
+      {{"--precision=15", "in.txt", "o.geojsonl"}, {stations, routes, lines, links}, 15},
+  };
+  for (const Case& c : cases) {
+    ExportCommandLine line = interpret(c.words);
+    ASSERT_EQ(line.action, ExportAction::exportNetwork) << c.words[0] << line.standardError;
+    EXPECT_EQ(line.options.write.layers, c.layers) << c.words[0];
+    EXPECT_EQ(line.options.write.coordinatePrecision, c.precision) << c.words[0];
+  }
+}
+
 TEST(ExportCommandLine, NamesComeAsGivenAndDashDashEndsTheOptions) {
   ExportCommandLine line = interpret({"-q", "--", "-in.txt", "--out.gpkg"});
   ASSERT_EQ(line.action, ExportAction::exportNetwork) << line.standardError;
@@ -116,6 +145,22 @@ TEST(ExportCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--size=100x100", "in.txt", "out.svg"},
        "--size takes WIDTHxHEIGHT in pixels, 200 to 16000 a side, not '100x100'"},
       {{"in.txt", "out.svg", "--title"}, "option '--title' needs a value"},
+      {{"--layers", "trains", "in.txt", "out"},
+       "--layers takes names of stations, routes, lines, links separated by commas, not 'trains'"},
+      {{"--layers=routes,routes", "in.txt", "out"},
+       "--layers takes names of stations, routes, lines, links separated by commas, not "
+       "'routes,routes'"},
+      {{"--layers=", "in.txt", "out"},
+       "--layers takes names of stations, routes, lines, links separated by commas, not ''"},
+      {{"--layers=routes,", "in.txt", "out"},
+       "--layers takes names of stations, routes, lines, links separated by commas, not "
+       "'routes,'"},
+      {{"--precision", "0", "in.txt", "out"},
+       "--precision takes the decimals of a coordinate, 1 to 15, not '0'"},
+      {{"--precision=16", "in.txt", "out"},
+       "--precision takes the decimals of a coordinate, 1 to 15, not '16'"},
+      {{"--precision=-3", "in.txt", "out"},
+       "--precision takes the decimals of a coordinate, 1 to 15, not '-3'"},
   };
   for (const auto& [words, problem] : cases) {
     ExportCommandLine line = interpret(words);

@@ -188,15 +188,184 @@ TEST(ExportProgram, ShiftsToWgs84AsCs2csDoes) {
   ToolResult cs2cs = runTool({"cs2cs", "-d", "12", "EPSG:4301", "EPSG:4326"}, input);
   ASSERT_EQ(cs2cs.status, 0) << cs2cs.err;
   std::istringstream shifted(cs2cs.out);
-  LayerRows stations = readLayer(folder / "sample.geojson" / "stations.geojson", "stations");
+  // One GeoJSON file, its positions rounded to 7 decimals (half of 1e-7 off at most).
+  LayerRows stations = readLayer(folder / "sample.geojson", "sample", "layer = 'stations'");
   ASSERT_EQ(stations.rows.size(), railconv.stations.size());
   for (size_t i = 0; i < stations.rows.size(); ++i) {
     double lat, lon, height;
     ASSERT_TRUE(shifted >> lat >> lon >> height);
     std::vector<std::vector<LonLat>> at = wktParts(stations.rows[i]["WKT"]);
-    EXPECT_NEAR(at[0][0].lon, lon, 1e-9) << "station " << i;
-    EXPECT_NEAR(at[0][0].lat, lat, 1e-9) << "station " << i;
+    EXPECT_NEAR(at[0][0].lon, lon, 5e-8) << "station " << i;
+    EXPECT_NEAR(at[0][0].lat, lat, 5e-8) << "station " << i;
   }
+}
+
+// GeoJSON as web maps and geojson.io take it: one RFC 7946 file of the chosen layers, judged
+// by Python's own JSON reader.
+TEST(ExportProgram, GeoJsonIsOneRfc7946FileOfTheChosenLayers) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  const std::string check =
+      "import json, re, sys\n"
+      "data = json.load(open(sys.argv[1]))\n"
+      "decimals = int(sys.argv[2])\n"
+      "assert 'crs' not in data, 'a crs member'\n"
+      "west, south, east, north = data['bbox']\n"
+      "layers = {}\n"
+      "def positions(c):\n"
+      "    return [c] if isinstance(c[0], float) else [p for x in c for p in positions(x)]\n"
+      "for f in data['features']:\n"
+      "    layers[f['properties']['layer']] = layers.get(f['properties']['layer'], 0) + 1\n"
+      "    for lon, lat in positions(f['geometry']['coordinates']):\n"
+      "        assert west <= lon <= east and south <= lat <= north, (lon, lat)\n"
+      "        for v in (lon, lat):\n"
+      "            assert len(repr(v).split('.')[1]) <= decimals, v\n"
+      "print(sorted(layers.items()))\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string decimals;
+    std::string layers;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      {{},
+       "7",
+       "[('lines', 6), ('links', 14), ('routes', 5), ('stations', 13)]",
+       "stations 13, routes 5, lines 6, links 14 -> web.geojson"},
+      {{"--layers", "routes"}, "7", "[('routes', 5)]", "routes 5 -> web.geojson"},
+      {{"--layers", "routes,stations", "--precision", "4"},
+       "4",
+       "[('routes', 5), ('stations', 13)]",
+       "stations 13, routes 5 -> web.geojson"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--overwrite", "sample.txt", "web.geojson"});
+    ToolResult exported = runExport(folder.path(), arguments);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.starts_with(c.summary + " (GeoJSON")) << exported.out;
+    ASSERT_TRUE(fs::is_regular_file(folder / "web.geojson")) << "one file, not a folder";
+    ToolResult read =
+        runTool({"python3", "-c", check, (folder / "web.geojson").string(), c.decimals});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, c.layers + "\n");
+  }
+}
+
+// A format of one file a layer writes the file itself when one layer is chosen, a folder of
+// files when more are; a Shapefile, being several files, is always a folder.
+TEST(ExportProgram, OneLayerChosenIsOneFile) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string summary;
+    std::vector<std::string> folderFiles;  // empty: OUTPUT is a file
+  };
+  const std::vector<Case> cases = {
+      {{"--layers", "routes", "sample.txt", "routes.fgb"},
+       "routes 5 -> routes.fgb (FlatGeobuf",
+       {}},
+      {{"--layers", "stations", "sample.txt", "stations.csv"},
+       "stations 13 -> stations.csv (CSV",
+       {}},
+      {{"--layers", "stations,routes", "sample.txt", "two.csv"},
+       "stations 13, routes 5 -> two.csv (CSV",
+       {"routes.csv", "stations.csv"}},
+      // Without the layer file's extension, a folder of that one layer.
+      {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
+       "routes 5 -> shapes (ESRI Shapefile",
+       {"routes.cpg", "routes.dbf", "routes.prj", "routes.shp", "routes.shx"}},
+      // With it, the file set beside OUTPUT.
+      {{"--layers", "routes", "sample.txt", "lines.shp"},
+       "routes 5 -> lines.shp (ESRI Shapefile",
+       {}},
+      // A map draws only the chosen layers.
+      {{"--layers", "routes", "sample.txt", "routes.svg"}, "routes 5 -> routes.svg (SVG", {}},
+      {{"--layers", "stations", "sample.txt", "stations.gpx"},
+       "waypoints 13 -> stations.gpx (GPX",
+       {}},
+  };
+  for (const Case& c : cases) {
+    ToolResult exported = runExport(folder.path(), c.arguments);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(exported.out.starts_with(c.summary)) << exported.out;
+    fs::path output = folder / c.arguments.back();
+    if (c.folderFiles.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(output)) << output;
+      continue;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(output)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.folderFiles) << output;
+  }
+  EXPECT_EQ(readLayer(folder / "routes.fgb", "routes").rows.size(), 5u);
+  EXPECT_EQ(readLayer(folder / "lines.shp", "lines").rows.size(), 5u) << "the routes, named lines";
+  for (const char* part : {"lines.shx", "lines.dbf", "lines.prj", "lines.cpg"}) {
+    EXPECT_TRUE(fs::is_regular_file(folder / part)) << part;
+  }
+  // An existing file of the set is as OUTPUT is: refused without --overwrite, and then replaced.
+  fs::remove(folder / "lines.shp");
+  ToolResult refused = runExport(folder.path(), {"--layers", "routes", "sample.txt", "lines.shp"});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.err, "railconv-export: " + (folder / "lines.shp").string() +
+                             ": lines.shx beside it exists; give --overwrite to replace it\n");
+  EXPECT_FALSE(fs::exists(folder / "lines.shp"));
+  ToolResult replaced =
+      runExport(folder.path(), {"--overwrite", "--layers", "routes", "sample.txt", "lines.shp"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readLayer(folder / "lines.shp", "lines").rows.size(), 5u);
+  EXPECT_EQ(readLayer(folder / "stations.csv", "stations").rows.size(), 13u);
+}
+
+// The styles that travel with the data, as the files hold them: the GeoPackage's
+// layer_styles, KML's shared styles and named placemarks, GPX's track type and description.
+TEST(ExportProgram, StylesTravelWithTheData) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const char* output : {"sample.gpkg", "sample.kml", "sample.gpx"}) {
+    ToolResult exported = runExport(folder.path(), {"sample.txt", output});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+  }
+  LayerRows styles = readLayer(folder / "sample.gpkg", "layer_styles");
+  ASSERT_EQ(styles.rows.size(), 4u);
+  for (auto& row : styles.rows) {
+    EXPECT_EQ(row["useAsDefault"], "1") << row["f_table_name"];
+    EXPECT_NE(row["styleQML"].find("<renderer-v2 "), std::string::npos) << row["f_table_name"];
+    EXPECT_NE(row["styleSLD"].find("<StyledLayerDescriptor "), std::string::npos);
+  }
+  EXPECT_EQ(styles.rows[1]["f_table_name"], "routes");
+  EXPECT_NE(styles.rows[1]["styleQML"].find("type=\"categorizedSymbol\""), std::string::npos);
+
+  // Every placemark named: lines by their route's name and code, links by their keys; every
+  // one with a shared style.
+  std::string kml = readFileBytes(folder / "sample.kml");
+  size_t placemarks = 0;
+  for (size_t at = kml.find("<Placemark"); at != std::string::npos;
+       at = kml.find("<Placemark", at + 1)) {
+    ++placemarks;
+    size_t end = kml.find("</Placemark>", at);
+    std::string placemark = kml.substr(at, end - at);
+    EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
+    EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
+    EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+  }
+  EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u);
+  EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
+  EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
+  EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
+  // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
+  EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
+                     "\xE7\xB7\x9A 12000100</name>"),
+            std::string::npos);
+
+  std::string gpx = readFileBytes(folder / "sample.gpx");
+  EXPECT_NE(gpx.find("<desc>code 12000100, kind 2</desc>\n  <type>kind 2</type>"),
+            std::string::npos);
+  EXPECT_NE(gpx.find(", kind 5, unnamed</desc>"), std::string::npos);
 }
 
 TEST(ExportProgram, DatumFromTheNameOrDatumOption) {
@@ -329,8 +498,14 @@ TEST(ExportProgram, UsageErrors) {
       {{"-f", "ESRIJSON", "in.txt", "net.json"},
        "no format 'ESRIJSON' to write ('railconv-export --formats' lists them)"},
       {{"--crs", "native", "in.txt", "net.kml"},
-       "KML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "LIBKML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
+      {{"--crs", "native", "in.txt", "net.geojson"},
+       "GeoJSON holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "they were WGS84"},
+      {{"--precision", "5", "in.txt", "net.gpkg"},
+       "--precision sets the decimals of GeoJSON and GeoJSONSeq; GPKG keeps its own"},
+      {{"--layers", "stations,links", "in.txt", "net.gpx"}, "GPX has no place for the layer links"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
   };
   for (const Case& c : cases) {

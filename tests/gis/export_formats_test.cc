@@ -14,7 +14,7 @@ TEST(FormatCatalog, ExtensionsChooseTheDriver) {
       {"net.geojson", "GeoJSON"},
       {"net.json", "GeoJSON"},
       {"net.geojsonl", "GeoJSONSeq"},
-      {"net.kml", "KML"},
+      {"net.kml", "LIBKML"},  // libkml writes shared styles
       {"net.gpx", "GPX"},
       {"net.shp", "ESRI Shapefile"},
       {"net.fgb", "FlatGeobuf"},
@@ -47,28 +47,37 @@ TEST(FormatCatalog, NamesAreGdalDriversThatCreateFiles) {
 
 TEST(FormatCatalog, KnowsFolderAndWgs84OnlyFormats) {
   FormatCatalog catalog({});
+  WriteOptions all;
+  WriteOptions one;
+  one.layers = {NetworkLayer::routes};
   struct Case {
     std::string name;
-    bool writesFolder;
+    bool folderOfAll;
     bool wgs84Only;
   };
   for (const Case& c :
-       {Case{"GPKG", false, false}, Case{"KML", false, true}, Case{"GPX", false, true},
-        Case{"ESRI Shapefile", true, false}, Case{"GeoJSON", true, false},
-        Case{"FlatGeobuf", true, false}, Case{"CSV", true, false}}) {
+       {Case{"GPKG", false, false}, Case{"KML", false, true}, Case{"LIBKML", false, true},
+        Case{"GPX", false, true}, Case{"ESRI Shapefile", true, false}, Case{"GeoJSON", false, true},
+        Case{"GeoJSONSeq", false, true}, Case{"FlatGeobuf", true, false},
+        Case{"CSV", true, false}}) {
     std::optional<ExportFormat> format = catalog.byName(c.name);
     ASSERT_TRUE(format) << c.name;
-    EXPECT_EQ(format->writesFolder, c.writesFolder) << c.name;
+    EXPECT_EQ(writesFolderFor(*format, all, "net"), c.folderOfAll) << c.name;
+    // One layer: the layer's file itself, named with its extension.
+    EXPECT_FALSE(writesFolderFor(*format, one, "net." + format->layerFileExtension)) << c.name;
+    // Without the layer file's extension the driver makes a folder of it.
+    EXPECT_EQ(writesFolderFor(*format, one, "net"), c.folderOfAll) << c.name;
     EXPECT_EQ(format->wgs84Only, c.wgs84Only) << c.name;
   }
 }
 
 TEST(FormatCatalog, AProjectFormatTakesItsNameAndExtensions) {
   bool made = false;
-  ProjectFormat svg{"SVG", "the network drawn", {".svg"}, true, false, [&made] {
-                      made = true;
-                      return std::unique_ptr<NetworkWriter>();
-                    }};
+  ProjectFormat svg{
+      "SVG", "the network drawn", {".svg"}, true, false, [&made](const WriteOptions&) {
+        made = true;
+        return std::unique_ptr<NetworkWriter>();
+      }};
   FormatCatalog catalog({svg});
   std::optional<ExportFormat> byName = catalog.byName("svg");
   ASSERT_TRUE(byName);
@@ -76,7 +85,7 @@ TEST(FormatCatalog, AProjectFormatTakesItsNameAndExtensions) {
   std::optional<ExportFormat> byExtension = catalog.byOutputName("map.SVG");
   ASSERT_TRUE(byExtension);
   EXPECT_EQ(byExtension->name, "SVG");
-  byExtension->makeWriter();
+  byExtension->makeWriter(WriteOptions{});
   EXPECT_TRUE(made);
 
   std::string listing = catalog.listing();

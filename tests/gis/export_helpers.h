@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gis/network_export.h"
+#include "gis/tool_run.h"
 
 namespace railconv::gis_test {
 
@@ -16,32 +17,46 @@ class SilentProgress : public ProgressReport {
 
 inline ExportSummary exportAs(const NetworkFeatures& features, const std::string& format,
                               const std::filesystem::path& output, CrsChoice crs = CrsChoice::wgs84,
-                              bool overwrite = false) {
+                              bool overwrite = false, WriteOptions options = {}) {
   FormatCatalog catalog({});
   std::optional<ExportFormat> found = catalog.byName(format);
   if (!found) throw std::runtime_error("no format " + format);
-  ExportRequest request{*found, crs, OutputTarget{output, overwrite, found->writesFolder, {}}};
+  bool folder = writesFolderFor(*found, options, output);
+  ExportRequest request{
+      *found, crs,
+      OutputTarget{output,
+                   overwrite,
+                   folder,
+                   {},
+                   folder ? std::vector<std::string>{} : found->companionExtensions},
+      options};
   SilentProgress progress;
   return exportNetwork(features, request, progress);
 }
 
-// The data set and layer name under which a layer of the network was written.
+// The data set and layer name under which a layer of the network was written, and the filter
+// that picks its features where all layers share one (GeoJSON).
 struct LayerPlace {
   std::filesystem::path dataSet;
   std::string layer;
+  std::string where;
 };
 
 inline LayerPlace layerPlace(const std::string& format, const std::filesystem::path& output,
                              const std::string& layer) {
-  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks"};
-  static const std::map<std::string, std::string> folderExtensions{{"ESRI Shapefile", "shp"},
-                                                                   {"GeoJSON", "geojson"},
-                                                                   {"GeoJSONSeq", "geojsonl"},
-                                                                   {"FlatGeobuf", "fgb"},
-                                                                   {"CSV", "csv"}};
+  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks", ""};
+  if (format == "GeoJSON" || format == "GeoJSONSeq") {
+    return {output, output.stem().string(), "layer = '" + layer + "'"};
+  }
+  static const std::map<std::string, std::string> folderExtensions{
+      {"ESRI Shapefile", "shp"}, {"FlatGeobuf", "fgb"}, {"CSV", "csv"}};
   auto found = folderExtensions.find(format);
-  if (found == folderExtensions.end()) return {output, layer};
-  return {output / (layer + "." + found->second), layer};
+  if (found == folderExtensions.end()) return {output, layer, ""};
+  return {output / (layer + "." + found->second), layer, ""};
+}
+
+inline LayerRows readPlace(const LayerPlace& place) {
+  return readLayer(place.dataSet, place.layer, place.where);
 }
 
 }  // namespace railconv::gis_test

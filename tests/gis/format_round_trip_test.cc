@@ -50,6 +50,9 @@ struct FormatCase {
   std::string nameField;        // the name of `name` as the driver reads it back
   bool allLayers;               // GPX holds only stations and routes
   bool holdsNoGeometry = true;  // FlatGeobuf leaves out features without positions
+  double tolerance = 1e-9;      // GeoJSON rounds to 7 decimals, about 1 cm
+  std::string inLedgerField = "in_ledger";
+  size_t routeNumbers = 12;  // libkml leaves out a part of one point
 };
 
 class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
@@ -65,7 +68,7 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"net"}) << "nothing beside OUTPUT";
 
   LayerPlace stationsPlace = layerPlace(c.format, output, "stations");
-  LayerRows stations = readLayer(stationsPlace.dataSet, stationsPlace.layer);
+  LayerRows stations = readPlace(stationsPlace);
   ASSERT_EQ(stations.rows.size(), 3u);
   EXPECT_EQ(stations.rows[0][c.nameField], kSendaiUtf8);
   EXPECT_EQ(stations.rows[1][c.nameField], "Kita");
@@ -78,21 +81,24 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
   for (size_t i = 0; i < 3; ++i) {
     std::vector<double> xy = wktNumbers(stations.rows[i]["WKT"]);
     ASSERT_GE(xy.size(), 2u) << "station " << i << ": " << stations.rows[i]["WKT"];
-    EXPECT_NEAR(xy[0], expected[i].lon, 1e-9) << "station " << i;
-    EXPECT_NEAR(xy[1], expected[i].lat, 1e-9) << "station " << i;
+    EXPECT_NEAR(xy[0], expected[i].lon, c.tolerance) << "station " << i;
+    EXPECT_NEAR(xy[1], expected[i].lat, c.tolerance) << "station " << i;
   }
 
   LayerPlace routesPlace = layerPlace(c.format, output, "routes");
-  LayerRows routes = readLayer(routesPlace.dataSet, routesPlace.layer);
+  LayerRows routes = readPlace(routesPlace);
   ASSERT_EQ(routes.rows.size(), c.holdsNoGeometry ? 2u : 1u);
   EXPECT_EQ(routes.rows[0][c.nameField], kSenzanUtf8);
+  EXPECT_EQ(routes.rows[0][c.inLedgerField], "1") << "a route of the ledger";
+  if (c.holdsNoGeometry) {
+    EXPECT_EQ(routes.rows[1][c.inLedgerField], "0") << "an unnamed route";
+  }
   // Three parts of 3, 2 and 1 points: 6 positions, 12 numbers.
-  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), 12u) << routes.rows[0]["WKT"];
+  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), c.routeNumbers) << routes.rows[0]["WKT"];
 
   if (!c.allLayers) return;
   LayerPlace linesPlace = layerPlace(c.format, output, "lines");
-  EXPECT_EQ(readLayer(linesPlace.dataSet, linesPlace.layer).rows.size(),
-            c.holdsNoGeometry ? 3u : 2u);
+  EXPECT_EQ(readPlace(linesPlace).rows.size(), c.holdsNoGeometry ? 3u : 2u);
   if (!c.holdsNoGeometry) {
     EXPECT_EQ(summaryLine(summary, "net"),
               "stations 3, routes 1 (1 without positions left out), lines 2 (1 without "
@@ -100,18 +106,20 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
               "(FlatGeobuf, EPSG:4326 from EPSG:4301 by EPSG:15484)\n");
   }
   LayerPlace linksPlace = layerPlace(c.format, output, "links");
-  LayerRows links = readLayer(linksPlace.dataSet, linksPlace.layer);
+  LayerRows links = readPlace(linksPlace);
   ASSERT_EQ(links.rows.size(), c.holdsNoGeometry ? 4u : 3u);
   EXPECT_EQ(wktNumbers(links.rows[0]["WKT"]).size(), 6u) << links.rows[0]["WKT"];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatRoundTrip,
-    ::testing::Values(FormatCase{"GPKG", "name", true}, FormatCase{"GeoJSON", "name", true},
-                      FormatCase{"GeoJSONSeq", "name", true}, FormatCase{"KML", "Name", true},
-                      FormatCase{"GPX", "name", false}, FormatCase{"ESRI Shapefile", "name", true},
-                      FormatCase{"FlatGeobuf", "name", true, false},
-                      FormatCase{"CSV", "name", true}),
+    ::testing::Values(
+        FormatCase{"GPKG", "name", true}, FormatCase{"GeoJSON", "name", true, true, 5e-8},
+        FormatCase{"GeoJSONSeq", "name", true, true, 5e-8}, FormatCase{"KML", "Name", true},
+        FormatCase{"LIBKML", "Name", true, true, 1e-9, "in_ledger", 10},
+        FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
+        FormatCase{"ESRI Shapefile", "name", true}, FormatCase{"FlatGeobuf", "name", true, false},
+        FormatCase{"CSV", "name", true}),
     [](const auto& info) {
       std::string name = info.param.format;
       std::erase(name, ' ');

@@ -30,7 +30,8 @@ TEST(GeoPackage, FieldsHaveTheirTypes) {
         {"name", "String"},
         {"track_file", "String"},
         {"lines", "Integer"},
-        {"segments", "Integer"}}},
+        {"segments", "Integer"},
+        {"in_ledger", "Integer(Boolean)"}}},
       {"lines",
        {{"route_code", "Integer64"}, {"file_route_code", "Integer64"}, {"segments", "Integer"}}},
       {"links", {{"key_a", "Integer"}, {"key_b", "Integer"}, {"points", "Integer"}}},
@@ -99,7 +100,8 @@ class HostileNames : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileNames, ComeOutAsValidText) {
   const HostileCase& c = GetParam();
   ScratchFolder folder;
-  fs::path output = folder / "net";
+  // libkml takes an OUTPUT without .kml for a folder of .kml files
+  fs::path output = folder / (c.format == "LIBKML" ? "net.kml" : "net");
   exportAs(hostileFeatures(), c.format, output);
   std::vector<fs::path> files;
   if (fs::is_directory(output)) {
@@ -116,19 +118,28 @@ TEST_P(HostileNames, ComeOutAsValidText) {
                                 file.string()});
     EXPECT_EQ(check.status, 0) << file << "\n" << check.err;
   }
-  LayerPlace place = layerPlace(c.format, output, "stations");
-  LayerRows stations = readLayer(place.dataSet, place.layer);
+  // One name, one spelling in every format: control characters as U+FFFD, a character that
+  // does not convert as "?".
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  LayerRows stations = readPlace(layerPlace(c.format, output, "stations"));
   ASSERT_EQ(stations.rows.size(), 3u);
-  std::string nameField = c.format == "KML" ? "Name" : "name";
-  EXPECT_NE(stations.rows[1][nameField].find("\"q'<&>]]>?"), std::string::npos)
+  std::string nameField = c.format.ends_with("KML") ? "Name" : "name";
+  EXPECT_EQ(stations.rows[0][nameField], "a" + r + r + "/b");
+  // A CDATA section cannot hold "]]>": libkml's KML has it as "]] >".
+  std::string cdataEnd = c.format == "LIBKML" ? "]] >" : "]]>";
+  EXPECT_NE(stations.rows[1][nameField].find("\"q'<&>" + cdataEnd + "?"), std::string::npos)
       << stations.rows[1][nameField];
-  EXPECT_EQ(stations.rows[2][nameField], "nul?x");
+  EXPECT_EQ(stations.rows[2][nameField], "nul" + r + "x");
+  LayerRows routes = readPlace(layerPlace(c.format, output, "routes"));
+  ASSERT_FALSE(routes.rows.empty());
+  EXPECT_EQ(routes.rows[0][nameField], "<trk>&amp;" + r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, HostileNames,
     ::testing::Values(HostileCase{"GPX", "xml.dom.minidom.parseString(data)"},
                       HostileCase{"KML", "xml.dom.minidom.parseString(data)"},
+                      HostileCase{"LIBKML", "xml.dom.minidom.parseString(data)"},
                       HostileCase{"GeoJSON", "json.loads(text)"},
                       HostileCase{"GeoJSONSeq", "[json.loads(l) for l in text.split('\\n') if l]"},
                       HostileCase{"CSV", "pass"}, HostileCase{"GPKG", ""},

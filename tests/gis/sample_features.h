@@ -33,7 +33,8 @@ inline NetworkFeatures sampleFeatures() {
   features.links = {{1, 2, 3, a}, {2, 3, 2, b}, {3, 3, 1, c}, {4, 5, 0, {}}};
   features.routes = {
       {21000100, 3, kSenzan, std::string("21") + kSenzan + ".trk", true, 2, 4, {a, b, c}},
-      {21000200, 1, "Tohoku", "21Tohoku.trk", true, 1, 1, {}},
+      // An unnamed route that the conversion appends, with no positions.
+      {21000200, 5, "Tohoku", "21Tohoku.trk", false, 1, 1, {}},
   };
   features.lines = {
       {21000100, 21000100, 2, {a, b}},

@@ -102,7 +102,8 @@ TEST(StagedOutput, TheRailwayDataFileIsNeverReplaced) {
     ExportFormat format = *catalog.byName(c.format);
     ExportRequest request{
         format, CrsChoice::wgs84,
-        OutputTarget{c.output, true, format.writesFolder, fileIdentity(folder / "rail.txt")}};
+        OutputTarget{c.output, true, format.writesFolder, fileIdentity(folder / "rail.txt")},
+        WriteOptions{}};
     SilentProgress progress;
     EXPECT_EQ(failureStatus([&] { exportNetwork(sampleFeatures(), request, progress); }),
               kOutputExistsStatus)
@@ -126,9 +127,9 @@ TEST(StagedOutput, AFailedWriteLeavesNothingAndTheEarlierOutputStays) {
   ScratchFolder folder;
   writeText(folder / "net.gpkg", "earlier");
   ExportFormat format{"Failing", false, false, false,
-                      [] { return std::make_unique<FailingWriter>(); }};
+                      [](const WriteOptions&) { return std::make_unique<FailingWriter>(); }};
   ExportRequest request{format, CrsChoice::wgs84,
-                        OutputTarget{folder / "net.gpkg", true, false, {}}};
+                        OutputTarget{folder / "net.gpkg", true, false, {}}, WriteOptions{}};
   SilentProgress progress;
   std::string message;
   EXPECT_EQ(failureStatus([&] { exportNetwork(sampleFeatures(), request, progress); }, &message),

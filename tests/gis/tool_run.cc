@@ -105,9 +105,24 @@ std::vector<std::string> csvRecord(const std::string& text, size_t& at) {
 
 }  // namespace
 
-LayerRows readLayer(const fs::path& dataSet, const std::string& layer) {
-  ToolResult result = runTool({"ogr2ogr", "-f", "CSV", "/vsistdout/", dataSet.string(), layer,
-                               "-lco", "GEOMETRY=AS_WKT", "-lco", "LINEFORMAT=LF"});
+LayerRows readLayer(const fs::path& dataSet, const std::string& layer, const std::string& where) {
+  std::vector<std::string> argv{"ogr2ogr",
+                                "-f",
+                                "CSV",
+                                "/vsistdout/",
+                                dataSet.string(),
+                                layer,
+                                "-lco",
+                                "GEOMETRY=AS_WKT",
+                                "-lco",
+                                "LINEFORMAT=LF",
+                                "-dim",
+                                "XY"};
+  if (!where.empty()) {
+    argv.push_back("-where");
+    argv.push_back(where);
+  }
+  ToolResult result = runTool(argv);
   if (result.status != 0) throw std::runtime_error("ogr2ogr: " + result.err);
   LayerRows rows;
   size_t at = 0;

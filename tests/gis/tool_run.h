@@ -20,13 +20,15 @@ struct ToolResult {
 ToolResult runTool(const std::vector<std::string>& argv, const std::string& input = "",
                    const std::filesystem::path& folder = {});
 
-// A layer read back through `ogr2ogr -f CSV`: its header and rows, geometry as WKT in column
-// "WKT" (the CSV driver's name for it).
+// A layer read back through `ogr2ogr -f CSV`: its header and rows, geometry as 2D WKT in column
+// "WKT" (the CSV driver's name for it); only the features that `where` (OGR SQL) selects when
+// it is given.
 struct LayerRows {
   std::vector<std::string> header;
   std::vector<std::map<std::string, std::string>> rows;
 };
-LayerRows readLayer(const std::filesystem::path& dataSet, const std::string& layer);
+LayerRows readLayer(const std::filesystem::path& dataSet, const std::string& layer,
+                    const std::string& where = "");
 
 // The "name: Type (w.p)" lines of `ogrinfo -so` for a layer, as name -> type.
 std::map<std::string, std::string> fieldTypes(const std::filesystem::path& dataSet,

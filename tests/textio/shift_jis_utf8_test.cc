@@ -127,5 +127,35 @@ TEST(ShiftJisToUtf8, AWholeTextEndsWithItsLastByteAndUsesTheCallersReplacement) 
   EXPECT_EQ(shiftJisToUtf8("a\x80\x82", "?"), "a??");
 }
 
+// One text, two rules: names that people read, and file names as railconv creates them.
+TEST(Utf8Text, NamesReplaceControlCharactersFileNamesKeepThem) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* name;
+    std::string shiftJis;
+    std::string asName;
+    std::string asFileName;
+  };
+  const std::vector<Case> cases = {
+      {"terminal escape sequence", "\x1B[31mred\x1B[0m", r + "[31mred" + r + "[0m",
+       "\x1B[31mred\x1B[0m"},
+      {"NUL, tab, LF, CR, DEL", std::string("a\0\t\n\r\x7F", 6), "a" + r + r + r + r + r,
+       std::string("a\0\t\n\r\x7F", 6)},
+      // 仙台 and a lone lead byte: the rest converts as before, "?" or "_"
+      {"no control character", "\x90\xE5\x91\xE4\x82", "\xE4\xBB\x99\xE5\x8F\xB0?",
+       "\xE4\xBB\x99\xE5\x8F\xB0_"},
+  };
+  Utf8Text names(TextRule::name);
+  Utf8Text fileNames(TextRule::fileName);
+  for (const Case& c : cases) {
+    EXPECT_EQ(names.utf8Of(c.shiftJis), c.asName) << c.name;
+    EXPECT_EQ(fileNames.utf8Of(c.shiftJis), c.asFileName) << c.name;
+  }
+  // C1 characters, which a platform's converter may give for 0x80 (U+0080 as UTF-8).
+  std::string c1 = "x\xC2\x80y\xC2\x9F\xC2\xA0";
+  replaceControlCharacters(c1);
+  EXPECT_EQ(c1, "x" + r + "y" + r + "\xC2\xA0") << "U+00A0 is no control character";
+}
+
 }  // namespace
 }  // namespace railconv

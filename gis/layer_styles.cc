@@ -1,0 +1,361 @@
+#include "gis/layer_styles.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "features/route_style.h"
+
+namespace railconv {
+namespace {
+
+// Line widths and dot sizes as the map has them in proportion: a route 0.6 mm wide (the
+// unnamed ones as wide, dashed), a station dot 1.8 mm, an unnamed station's 3 mm.
+constexpr double kRouteWidthMm = 0.6;
+constexpr double kStationSizeMm = 1.8;
+constexpr double kUnnamedStationSizeMm = 3.0;
+constexpr double kRouteWidthPx = 2;  // the same in the pixels of an SLD
+constexpr std::string_view kLineColour = "#7a7a7a";
+constexpr std::string_view kLinkColour = "#b0b0b0";
+constexpr std::string_view kStationClass = "station";
+constexpr std::string_view kUnnamedStationClass = "unnamed_station";
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// "#1a5fb4" as the palette writes its colours.
+Rgb rgbOf(std::string_view css) {
+  Rgb rgb;
+  if (css.size() == 7 && css[0] == '#') {
+    unsigned value = std::stoul(std::string(css.substr(1)), nullptr, 16);
+    rgb = {static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+           static_cast<int>(value & 0xFF)};
+  }
+  return rgb;
+}
+
+std::string qgisColour(std::string_view css) {
+  Rgb rgb = rgbOf(css);
+  return std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," + std::to_string(rgb.b) + ",255";
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// The palette's dash ("5 3", in line widths) in the lengths of a line `width` wide, joined by
+// `separator`.
+std::string dashLengths(std::string_view dash, double width, std::string_view separator) {
+  std::istringstream in{std::string(dash)};
+  std::string lengths;
+  double length;
+  while (in >> length) {
+    if (!lengths.empty()) lengths += separator;
+    lengths += number(length * width);
+  }
+  return lengths;
+}
+
+std::string xmlEscaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string option(std::string_view name, std::string_view value) {
+  return "<Option type=\"QString\" name=\"" + std::string(name) + "\" value=\"" +
+         xmlEscaped(value) + "\"/>";
+}
+
+std::string qgisLineSymbol(int index, std::string_view colour, std::string_view dash,
+                           double width) {
+  std::string symbol = "<symbol type=\"line\" name=\"" + std::to_string(index) +
+                       "\" alpha=\"1\" clip_to_extent=\"1\" force_rhr=\"0\">"
+                       "<layer class=\"SimpleLine\" enabled=\"1\" locked=\"0\" pass=\"0\">"
+                       "<Option type=\"Map\">";
+  symbol += option("line_color", qgisColour(colour));
+  symbol += option("line_width", number(width));
+  symbol += option("line_width_unit", "MM");
+  symbol += option("capstyle", "round");
+  symbol += option("joinstyle", "round");
+  symbol += option("line_style", "solid");
+  if (!dash.empty()) {
+    symbol += option("use_custom_dash", "1");
+    symbol += option("customdash", dashLengths(dash, width, ";"));
+    symbol += option("customdash_unit", "MM");
+  }
+  symbol += "</Option></layer></symbol>";
+  return symbol;
+}
+
+std::string qgisMarkerSymbol(int index, std::string_view colour, double size) {
+  std::string symbol = "<symbol type=\"marker\" name=\"" + std::to_string(index) +
+                       "\" alpha=\"1\" clip_to_extent=\"1\" force_rhr=\"0\">"
+                       "<layer class=\"SimpleMarker\" enabled=\"1\" locked=\"0\" pass=\"0\">"
+                       "<Option type=\"Map\">";
+  symbol += option("name", "circle");
+  symbol += option("color", qgisColour(colour));
+  symbol += option("outline_color", "255,255,255,255");
+  symbol += option("outline_style", "solid");
+  symbol += option("outline_width", "0.2");
+  symbol += option("outline_width_unit", "MM");
+  symbol += option("size", number(size));
+  symbol += option("size_unit", "MM");
+  symbol += "</Option></layer></symbol>";
+  return symbol;
+}
+
+struct Category {
+  std::string value;
+  std::string label;
+  std::string symbol;  // with its index as its name
+};
+
+std::string qgisDocument(const std::string& renderer) {
+  return "<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n"
+         "<qgis version=\"3.22.0\" styleCategories=\"Symbology\">" +
+         renderer + "</qgis>\n";
+}
+
+std::string qgisCategorized(const std::string& expression,
+                            const std::vector<Category>& categories) {
+  std::string renderer = "<renderer-v2 type=\"categorizedSymbol\" attr=\"" +
+                         xmlEscaped(expression) +
+                         "\" forceraster=\"0\" symbollevels=\"0\" enableorderby=\"0\"><categories>";
+  for (size_t i = 0; i < categories.size(); ++i) {
+    renderer += "<category render=\"true\" symbol=\"" + std::to_string(i) + "\" value=\"" +
+                xmlEscaped(categories[i].value) + "\" label=\"" + xmlEscaped(categories[i].label) +
+                "\"/>";
+  }
+  renderer += "</categories><symbols>";
+  for (const Category& category : categories) renderer += category.symbol;
+  renderer += "</symbols></renderer-v2>";
+  return qgisDocument(renderer);
+}
+
+std::string qgisSingle(const std::string& symbol) {
+  return qgisDocument(
+      "<renderer-v2 type=\"singleSymbol\" forceraster=\"0\" symbollevels=\"0\" "
+      "enableorderby=\"0\"><symbols>" +
+      symbol + "</symbols></renderer-v2>");
+}
+
+// The route kinds, from 0 to 99 (the two columns of the ledger), that routeClassOf puts in
+// `routeClass` for a route of the ledger.
+std::vector<int> kindsOf(RouteClass routeClass) {
+  std::vector<int> kinds;
+  for (int kind = 0; kind <= 99; ++kind) {
+    RouteFeature route;
+    route.kind = kind;
+    if (routeClassOf(route) == routeClass) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+RouteClass unnamedRouteClass() {
+  RouteFeature route;
+  route.inLedger = false;
+  return routeClassOf(route);
+}
+
+// The class of the kinds that no other class names: the one the ELSE of the rule gives.
+RouteClass otherKindsClass() {
+  RouteFeature route;
+  route.kind = 100;
+  return routeClassOf(route);
+}
+
+std::string kindList(const std::vector<int>& kinds) {
+  std::string list;
+  for (int kind : kinds) list += (list.empty() ? "" : ", ") + std::to_string(kind);
+  return list;
+}
+
+// SLD pieces.
+std::string sldEquals(std::string_view property, int value) {
+  return "<ogc:PropertyIsEqualTo><ogc:PropertyName>" + std::string(property) +
+         "</ogc:PropertyName><ogc:Literal>" + std::to_string(value) +
+         "</ogc:Literal></ogc:PropertyIsEqualTo>";
+}
+
+std::string sldLineRule(std::string_view name, std::string_view title, const std::string& filter,
+                        std::string_view colour, std::string_view dash, double width) {
+  std::string rule =
+      "<se:Rule><se:Name>" + xmlEscaped(name) + "</se:Name><se:Description><se:Title>" +
+      xmlEscaped(title) + "</se:Title></se:Description>" + filter +
+      "<se:LineSymbolizer><se:Stroke>"
+      "<se:SvgParameter name=\"stroke\">" +
+      std::string(colour) + "</se:SvgParameter><se:SvgParameter name=\"stroke-width\">" +
+      number(width) + "</se:SvgParameter>";
+  if (!dash.empty()) {
+    rule += "<se:SvgParameter name=\"stroke-dasharray\">" + dashLengths(dash, width, " ") +
+            "</se:SvgParameter>";
+  }
+  rule += "</se:Stroke></se:LineSymbolizer></se:Rule>";
+  return rule;
+}
+
+std::string sldPointRule(std::string_view name, std::string_view title, const std::string& filter,
+                         std::string_view colour, double size) {
+  return "<se:Rule><se:Name>" + xmlEscaped(name) + "</se:Name><se:Description><se:Title>" +
+         xmlEscaped(title) + "</se:Title></se:Description>" + filter +
+         "<se:PointSymbolizer><se:Graphic><se:Mark><se:WellKnownName>circle</se:WellKnownName>"
+         "<se:Fill><se:SvgParameter name=\"fill\">" +
+         std::string(colour) + "</se:SvgParameter></se:Fill></se:Mark><se:Size>" + number(size) +
+         "</se:Size></se:Graphic></se:PointSymbolizer></se:Rule>";
+}
+
+std::string sldDocument(std::string_view layerName, const std::string& rules) {
+  std::string name = xmlEscaped(layerName);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<StyledLayerDescriptor version=\"1.1.0\" xmlns=\"http://www.opengis.net/sld\" "
+         "xmlns:ogc=\"http://www.opengis.net/ogc\" xmlns:se=\"http://www.opengis.net/se\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:schemaLocation=\"http://www.opengis.net/sld "
+         "http://schemas.opengis.net/sld/1.1.0/StyledLayerDescriptor.xsd\">"
+         "<NamedLayer><se:Name>" +
+         name + "</se:Name><UserStyle><se:Name>" + name + "</se:Name><se:FeatureTypeStyle>" +
+         rules + "</se:FeatureTypeStyle></UserStyle></NamedLayer></StyledLayerDescriptor>\n";
+}
+
+std::string sldRouteFilter(const RouteStyle& style) {
+  if (style.routeClass == unnamedRouteClass()) {
+    return "<ogc:Filter>" + sldEquals("in_ledger", 0) + "</ogc:Filter>";
+  }
+  if (style.routeClass == otherKindsClass()) return "<se:ElseFilter/>";
+  std::vector<int> kinds = kindsOf(style.routeClass);
+  std::string anyKind;
+  for (int kind : kinds) anyKind += sldEquals("kind", kind);
+  if (kinds.size() > 1) anyKind = "<ogc:Or>" + anyKind + "</ogc:Or>";
+  return "<ogc:Filter><ogc:And>" + sldEquals("in_ledger", 1) + anyKind + "</ogc:And></ogc:Filter>";
+}
+
+// "#1a5fb4" as an OGR style colour ("#1a5fb4" too) with its opacity.
+std::string penStyle(std::string_view colour, double widthPx) {
+  return "PEN(c:" + std::string(colour) + "FF,w:" + number(widthPx) + "px)";
+}
+
+std::string symbolStyle(std::string_view colour, double scale) {
+  return "SYMBOL(c:" + std::string(colour) + "FF,s:" + number(scale) +
+         ",id:\"http://maps.google.com/mapfiles/kml/shapes/shaded_dot.png\")";
+}
+
+}  // namespace
+
+std::string routeClassExpression() {
+  std::string expression = "CASE WHEN NOT \"in_ledger\" THEN '" +
+                           std::string(styleOf(unnamedRouteClass()).cssClass) + "'";
+  for (const RouteStyle& style : routeStyles()) {
+    if (style.routeClass == unnamedRouteClass() || style.routeClass == otherKindsClass()) continue;
+    std::vector<int> kinds = kindsOf(style.routeClass);
+    if (kinds.empty()) continue;
+    expression +=
+        " WHEN \"kind\" IN (" + kindList(kinds) + ") THEN '" + std::string(style.cssClass) + "'";
+  }
+  expression += " ELSE '" + std::string(styleOf(otherKindsClass()).cssClass) + "' END";
+  return expression;
+}
+
+std::string qgisLayerStyle(NetworkLayer layer) {
+  switch (layer) {
+    case NetworkLayer::routes: {
+      std::vector<Category> categories;
+      int index = 0;
+      for (const RouteStyle& style : routeStyles()) {
+        categories.push_back({std::string(style.cssClass), std::string(style.label),
+                              qgisLineSymbol(index++, style.colour, style.dash, kRouteWidthMm)});
+      }
+      return qgisCategorized(routeClassExpression(), categories);
+    }
+    case NetworkLayer::stations:
+      return qgisCategorized("CASE WHEN \"in_ledger\" THEN '" + std::string(kStationClass) +
+                                 "' ELSE '" + std::string(kUnnamedStationClass) + "' END",
+                             {{std::string(kStationClass), "station",
+                               qgisMarkerSymbol(0, kStationColour, kStationSizeMm)},
+                              {std::string(kUnnamedStationClass), "unnamed station",
+                               qgisMarkerSymbol(1, kUnnamedStationColour, kUnnamedStationSizeMm)}});
+    case NetworkLayer::lines:
+      return qgisSingle(qgisLineSymbol(0, kLineColour, "", 0.4));
+    case NetworkLayer::links:
+      return qgisSingle(qgisLineSymbol(0, kLinkColour, "", 0.3));
+  }
+  return {};
+}
+
+std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName) {
+  std::string rules;
+  switch (layer) {
+    case NetworkLayer::routes:
+      for (const RouteStyle& style : routeStyles()) {
+        rules += sldLineRule(style.cssClass, style.label, sldRouteFilter(style), style.colour,
+                             style.dash, kRouteWidthPx);
+      }
+      break;
+    case NetworkLayer::stations:
+      rules += sldPointRule(kStationClass, "station",
+                            "<ogc:Filter>" + sldEquals("in_ledger", 1) + "</ogc:Filter>",
+                            kStationColour, 6);
+      rules += sldPointRule(kUnnamedStationClass, "unnamed station",
+                            "<ogc:Filter>" + sldEquals("in_ledger", 0) + "</ogc:Filter>",
+                            kUnnamedStationColour, 10);
+      break;
+    case NetworkLayer::lines:
+      rules += sldLineRule("line", "line", "", kLineColour, "", 1.3);
+      break;
+    case NetworkLayer::links:
+      rules += sldLineRule("link", "link", "", kLinkColour, "", 1);
+      break;
+  }
+  return sldDocument(layerName, rules);
+}
+
+std::vector<std::pair<std::string, std::string>> sharedFeatureStyles() {
+  std::vector<std::pair<std::string, std::string>> styles;
+  for (const RouteStyle& style : routeStyles()) {
+    styles.emplace_back(std::string(style.cssClass),
+                        penStyle(style.colour, style.dash.empty() ? 3 : 4));
+  }
+  styles.emplace_back(std::string(kStationClass), symbolStyle(kStationColour, 0.6));
+  styles.emplace_back(std::string(kUnnamedStationClass), symbolStyle(kUnnamedStationColour, 1));
+  styles.emplace_back(std::string(lineStyleName()), penStyle(kLineColour, 2));
+  styles.emplace_back(std::string(linkStyleName()), penStyle(kLinkColour, 1));
+  return styles;
+}
+
+std::string routeStyleName(const RouteFeature& route) {
+  return std::string(styleOf(routeClassOf(route)).cssClass);
+}
+
+std::string stationStyleName(const StationFeature& station) {
+  return std::string(station.inLedger ? kStationClass : kUnnamedStationClass);
+}
+
+std::string_view lineStyleName() {
+  return "line";
+}
+
+std::string_view linkStyleName() {
+  return "link";
+}
+
+}  // namespace railconv

@@ -1,0 +1,36 @@
+// The styles that travel with an export, drawn from the map's one palette
+// (features/route_style.h): routes coloured by class (kinds 1 and 2 as JR, the unnamed routes
+// that the conversion appends dashed in a colour of their own), stations as dark dots and the
+// unnamed stations as larger red ones. Each format gets them in its own form: QGIS's QML and
+// OGC's SLD for a GeoPackage's layer_styles table, OGR style strings for KML's shared styles.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "features/network_features.h"
+#include "gis/network_layers.h"
+
+namespace railconv {
+
+// A QGIS style (QML) of `layer`: a categorized renderer by route class for routes, by
+// in_ledger for stations, one symbol for lines and links.
+std::string qgisLayerStyle(NetworkLayer layer);
+// The same as an SLD document, for clients other than QGIS. `layerName` names the layer in it.
+std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName);
+
+// The QGIS expression that gives a route's class (its RouteStyle::cssClass) from the fields
+// `kind` and `in_ledger`, derived from routeClassOf.
+std::string routeClassExpression();
+
+// Named OGR style strings, one for each route class and station kind and for lines and links.
+std::vector<std::pair<std::string, std::string>> sharedFeatureStyles();
+// The name of the shared style a feature takes.
+std::string routeStyleName(const RouteFeature& route);
+std::string stationStyleName(const StationFeature& station);
+std::string_view lineStyleName();
+std::string_view linkStyleName();
+
+}  // namespace railconv
