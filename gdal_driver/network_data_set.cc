@@ -198,8 +198,8 @@ class NetworkLayerOfFile final : public RowLayer {
   const LayerSchema& schema_;
   // As the export converts them: names as the console shows them ("?" for a character that
   // does not convert), track file names as railconv names the files ("_").
-  FieldText names_{"?"};
-  FieldText fileNames_{"_"};
+  FieldText names_{TextRule::name};
+  FieldText fileNames_{TextRule::fileName};
 };
 
 class NetworkDataSet final : public GDALDataset {

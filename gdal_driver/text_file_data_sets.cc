@@ -80,7 +80,7 @@ void warnOfUnknownDatum(const std::string& path, TextDatum datum, const std::str
 std::string fileNameText(const std::string& path) {
   std::string name = CPLGetFilename(path.c_str());
   if (CPLIsUTF8(name.c_str(), -1)) return name;
-  return FieldText("_").utf8(name);
+  return FieldText(TextRule::fileName).utf8(name);
 }
 
 // "01-JAN-95" and "00:00:00" as a date and time; years before 70 are in the 2000s.
@@ -123,7 +123,7 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::s
   warnOfSkippedLines(path, content.skipped);
   if (!datum) warnOfUnknownDatum(path, content.datum, content.datumLine);
   auto dataSet = std::make_unique<HeldDataSet>(path, epsgOf(content.datum, datum));
-  FieldText names("?");
+  FieldText names(TextRule::name);
 
   // The points first: GPX, the format most track files go to, holds its waypoints before
   // its tracks. Fields of GPX's own names, so that ogr2ogr -f GPX takes them as they are.
@@ -173,7 +173,7 @@ std::unique_ptr<GDALDataset> openStationPot(const std::string& path, const std::
     warnOfUnknownDatum(path, content.datum, content.datumLine);
   }
   auto dataSet = std::make_unique<HeldDataSet>(path, epsgOf(content.datum, datum));
-  FieldText names("?");
+  FieldText names(TextRule::name);
   HeldLayer& stations = dataSet->addLayer("stations", wkbPoint);
   stations.addField("label", OFTString);
   stations.addField("alt", OFTReal);
