@@ -66,9 +66,13 @@ std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& opt
   out += "</style></head><body>";
   appendControls(out);
   out += "<div id=\"frame\">";
-  appendSvgMapElement(features, options, kPageToleranceTenths, out);
+  std::string namesData = appendSvgMapElement(features, options, kPageToleranceTenths, out);
   out += "</div>";
   appendStationCodes(features, out);
+  // Numbers only: nothing in it can close the block.
+  out += "<script type=\"application/json\" id=\"namesData\">";
+  out += namesData;
+  out += "</script>";
   out += "<script>";
   out += mapPageScript();
   out += "</script></body></html>\n";
