@@ -15,7 +15,7 @@
 
 namespace railconv {
 
-enum class ExportAction { exportNetwork, showText, listFormats, usageError };
+enum class ExportAction { exportNetwork, checkData, showText, listFormats, usageError };
 
 struct ExportOptions {
   std::string railwayDataFile;
@@ -27,6 +27,8 @@ struct ExportOptions {
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats
   std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
+  bool check = false;                   // --check: report on the data, write nothing
+  bool checkJson = false;               // --json, with --check: the whole list as JSON
 };
 
 struct ExportCommandLine {
