@@ -37,9 +37,9 @@ struct Placed {
   int level;
 };
 
-// True when the two names overlap at some zoom from `fromZoom` on: they move apart with the
-// map while their boxes keep their size.
-bool overlapFrom(const Placed& a, MapPoint anchor, const LabelBox& box, double fromZoom) {
+// The zoom up to which the two names overlap, when they do at some zoom from `fromZoom` on
+// (they move apart with the map while their boxes keep their size); 0 when they never do.
+double overlapUntil(const Placed& a, MapPoint anchor, const LabelBox& box, double fromZoom) {
   // Centres and half sizes on each axis.
   double aCentreX = (a.box.left + a.box.right) / 2;
   double bCentreX = (box.left + box.right) / 2;
@@ -50,37 +50,45 @@ bool overlapFrom(const Placed& a, MapPoint anchor, const LabelBox& box, double f
   ZoomRange y = overlapZooms(anchor.y - a.anchor.y, bCentreY - aCentreY,
                              (a.box.bottom - a.box.top + box.bottom - box.top) / 2);
   double from = std::max({x.from, y.from, fromZoom});
-  double to = std::min({x.to, y.to, zoomOfLevel(kLastLabelLevel) * 1.0001});
-  return from < to;
+  double to = std::min(x.to, y.to);
+  return from < std::min(to, zoomOfLevel(kLastLabelLevel) * 1.0001) ? to : 0;
 }
 
-// The placed names, found by their anchors on a grid whose cells are as large as any two
-// names can reach at the current level.
+// The placed names, found by their anchors on a grid whose cells are as large as two names
+// of `cellReach` can reach at the current level; a longer name looks further.
 class PlacedIndex {
  public:
-  void startLevel(int level, double reach) {
+  explicit PlacedIndex(double cellReach) : cellReach_(cellReach) {}
+
+  void startLevel(int level) {
     zoom_ = zoomOfLevel(level);
-    cell_ = std::max(reach / zoom_, 1e-6);
+    cell_ = std::max(2 * cellReach_ / zoom_, 1e-6);
     cells_.clear();
     for (size_t i = 0; i < placed_.size(); ++i) cells_[keyOf(placed_[i].anchor)].push_back(i);
   }
 
-  bool fits(MapPoint anchor, const LabelBox& box) const {
+  // 0 when the candidate fits from this level on, else the zoom up to which a name placed
+  // before overlaps it. `reach`: how far the candidate's box reaches from its anchor.
+  double blockedUntil(MapPoint anchor, const LabelBox& box, double reach) const {
+    if (placed_.empty()) return 0;
     auto [cx, cy] = cellOf(anchor);
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
+    int64_t around = static_cast<int64_t>(std::ceil((reach + mostReach_) / (zoom_ * cell_) + 1e-9));
+    for (int64_t dx = -around; dx <= around; ++dx) {
+      for (int64_t dy = -around; dy <= around; ++dy) {
         auto found = cells_.find(key(cx + dx, cy + dy));
         if (found == cells_.end()) continue;
         for (size_t i : found->second) {
-          if (overlapFrom(placed_[i], anchor, box, zoom_)) return false;
+          double until = overlapUntil(placed_[i], anchor, box, zoom_);
+          if (until > 0) return until;
         }
       }
     }
-    return true;
+    return 0;
   }
 
-  void add(const Placed& placed) {
+  void add(const Placed& placed, double reach) {
     placed_.push_back(placed);
+    mostReach_ = std::max(mostReach_, reach);
     cells_[keyOf(placed.anchor)].push_back(placed_.size() - 1);
   }
 
@@ -97,11 +105,20 @@ class PlacedIndex {
     return key(x, y);
   }
 
+  double cellReach_;
+  double mostReach_ = 0;
   double zoom_ = 1;
   double cell_ = 1;
   std::vector<Placed> placed_;
   std::unordered_map<uint64_t, std::vector<size_t>> cells_;
 };
+
+// The first level whose zoom is at least `zoom`; past the last level for a zoom beyond it.
+int levelAtLeast(double zoom) {
+  if (!(zoom < zoomOfLevel(kLastLabelLevel) * 1.0001)) return kLastLabelLevel + 1;
+  int level = static_cast<int>(std::ceil(2 * std::log2(std::max(zoom, 1e-9)) - 1e-9));
+  return std::max(level, kFirstLabelLevel);
+}
 
 // How far from its anchor any part of a box reaches.
 double reachOf(const LabelBox& box) {
@@ -159,35 +176,54 @@ double estimatedTextWidth(std::string_view utf8) {
 std::vector<std::optional<LabelPlacement>> placeLabels(
     const std::vector<LabelCandidate>& candidates) {
   std::vector<std::optional<LabelPlacement>> placements(candidates.size());
-  double reach = 0;
+  // Most names are short: the grid is sized for them, and the few long ones are kept apart
+  // on a grid of their own, so that a short name looks at a few cells of each.
+  constexpr double kShortReach = 100;
+  double longest = kShortReach;
   for (const LabelCandidate& candidate : candidates) {
     for (LabelSide side : candidate.sides) {
-      reach = std::max(reach, reachOf(labelBoxOf(side, candidate.width)));
+      longest = std::max(longest, reachOf(labelBoxOf(side, candidate.width)));
     }
   }
-  // Two boxes meet only while their anchors are closer than both reaches.
-  reach *= 2;
+  PlacedIndex shortNames(kShortReach);
+  PlacedIndex longNames(longest);
+  // Each candidate waits for the level at which the name that blocked it last moves away.
+  std::vector<int> nextLevel(candidates.size(), kFirstLabelLevel);
   std::vector<size_t> waiting(candidates.size());
   for (size_t i = 0; i < waiting.size(); ++i) waiting[i] = i;
-  PlacedIndex index;
   for (int level = kFirstLabelLevel; level <= kLastLabelLevel && !waiting.empty(); ++level) {
-    index.startLevel(level, reach);
+    shortNames.startLevel(level);
+    longNames.startLevel(level);
     double zoom = zoomOfLevel(level);
     std::vector<size_t> stillWaiting;
     for (size_t i : waiting) {
       const LabelCandidate& candidate = candidates[i];
-      bool placed = false;
-      if (candidate.minZoom <= zoom * 1.0001) {
-        for (LabelSide side : candidate.sides) {
-          LabelBox box = labelBoxOf(side, candidate.width);
-          if (!index.fits(candidate.anchor, box)) continue;
-          index.add({candidate.anchor, box, level});
-          placements[i] = LabelPlacement{level, side};
-          placed = true;
-          break;
-        }
+      if (nextLevel[i] > level) {
+        stillWaiting.push_back(i);
+        continue;
       }
-      if (!placed) stillWaiting.push_back(i);
+      if (candidate.minZoom > zoom * 1.0001) {
+        nextLevel[i] = levelAtLeast(candidate.minZoom);
+        stillWaiting.push_back(i);
+        continue;
+      }
+      double soonest = std::numeric_limits<double>::infinity();
+      for (LabelSide side : candidate.sides) {
+        LabelBox box = labelBoxOf(side, candidate.width);
+        double reach = reachOf(box);
+        double until = std::max(shortNames.blockedUntil(candidate.anchor, box, reach),
+                                longNames.blockedUntil(candidate.anchor, box, reach));
+        if (until > 0) {
+          soonest = std::min(soonest, until);
+          continue;
+        }
+        (reach <= kShortReach ? shortNames : longNames).add({candidate.anchor, box, level}, reach);
+        placements[i] = LabelPlacement{level, side};
+        break;
+      }
+      if (placements[i]) continue;
+      nextLevel[i] = std::max(level + 1, levelAtLeast(soonest));
+      stillWaiting.push_back(i);
     }
     waiting = std::move(stillWaiting);
   }
