@@ -22,4 +22,21 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   return outcome;
 }
 
+MapProblems mapProblemsOf(const std::string& railwayDataFile) {
+  PosixFileSystem files;
+  CheckResult result = checkRailwayData(files, railwayDataFile);
+  MapProblems problems;
+  for (int k = 0; k < kCheckKinds; ++k) {
+    std::vector<const Finding*> found = result.of(static_cast<CheckKind>(k));
+    problems.checks.push_back(
+        {std::string(checkTitle(static_cast<CheckKind>(k))), static_cast<int64_t>(found.size())});
+    for (size_t i = 0; i < found.size() && i < kMostProblemsEachCheck; ++i) {
+      MapProblemAnchor anchor{static_cast<MapProblemAnchor::Kind>(found[i]->anchor.kind),
+                              found[i]->anchor.index};
+      problems.items.push_back({k, findingRows(*found[i]), findingText(*found[i]), anchor});
+    }
+  }
+  return problems;
+}
+
 }  // namespace railconv

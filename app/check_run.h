@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/export_command_line.h"
+#include "map/map_problems.h"
 
 namespace railconv {
 
@@ -18,5 +19,9 @@ struct CheckOutcome {
 inline constexpr size_t kSummaryItemsEach = 5;
 
 CheckOutcome runDataCheck(const ExportOptions& options);
+
+// The findings of the check of `railwayDataFile` for the map page's problems layer: every
+// check with its count, and up to kMostProblemsEachCheck findings of each with its place.
+MapProblems mapProblemsOf(const std::string& railwayDataFile);
 
 }  // namespace railconv

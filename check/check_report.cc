@@ -83,6 +83,10 @@ std::string findingText(const Finding& finding) {
   return text;
 }
 
+std::string findingRows(const Finding& finding) {
+  return rowsText(finding.rows);
+}
+
 std::string checkSummary(const CheckResult& result, size_t itemsEach) {
   std::string text = "check of " + result.railwayDataFile + "\n";
   for (int k = 0; k < kCheckKinds; ++k) {

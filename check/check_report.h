@@ -29,5 +29,7 @@ std::string checkJson(const CheckResult& result);
 
 // A finding's text in UTF-8, as the reports and the map show it.
 std::string findingText(const Finding& finding);
+// Its rows as the summary shows them: "row 8", "rows 57, 56".
+std::string findingRows(const Finding& finding);
 
 }  // namespace railconv

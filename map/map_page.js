@@ -255,6 +255,48 @@
     namesGroup.replaceChildren(fragment);
   }
 
+  // --- the problems layer --------------------------------------------------------------
+  // What the data check found, drawn the first time the user switches the layer on: a square
+  // mark where each finding is, its rows and text in the card.
+
+  const problemsToggle = document.getElementById('showProblems');
+  let problemsGroup = null;
+  let problems = null;
+
+  function problemsData() {
+    if (!problems) problems = JSON.parse(document.getElementById('problemsData').textContent);
+    return problems;
+  }
+
+  function drawProblems() {
+    const fragment = document.createDocumentFragment();
+    problemsData().items.forEach(function (item, i) {
+      if (item[1] === null) return;
+      const mark = document.createElementNS(svgNs, 'g');
+      mark.dataset.i = String(i);
+      const d = 'M' + item[1] / 10 + ' ' + item[2] / 10 + 'h0';
+      for (const className of ['', 'pi']) {
+        const path = document.createElementNS(svgNs, 'path');
+        path.setAttribute('d', d);
+        if (className) path.setAttribute('class', className);
+        mark.appendChild(path);
+      }
+      fragment.appendChild(mark);
+    });
+    problemsGroup = document.createElementNS(svgNs, 'g');
+    problemsGroup.id = 'problems';
+    problemsGroup.appendChild(fragment);
+    view.appendChild(problemsGroup);
+  }
+
+  if (problemsToggle) {
+    problemsToggle.checked = false;
+    problemsToggle.addEventListener('change', function () {
+      if (problemsToggle.checked && !problemsGroup) drawProblems();
+      if (problemsGroup) problemsGroup.style.display = problemsToggle.checked ? '' : 'none';
+    });
+  }
+
   // --- wheel, drag and buttons ----------------------------------------------------------
 
   svg.addEventListener(
@@ -336,6 +378,20 @@
   }
 
   function rowsOf(element) {
+    if (element.parentNode && element.parentNode.id === 'problems') {
+      const item = problemsData().items[Number(element.dataset.i)];
+      const check = problemsData().checks[item[0]];
+      const rows = [
+        ['Problem', check[0]],
+        ['Where', item[3]],
+        ['Found', item[4]],
+      ];
+      const shown = problemsData().items.filter(function (other) {
+        return other[0] === item[0];
+      }).length;
+      if (shown < check[1]) rows.push(['Note', 'the page marks the first ' + shown + ' of ' + check[1] + '; railconv-export --check --json lists them all']);
+      return rows;
+    }
     if (isOutlier(element)) {
       return [
         ['Outlier', nameOf(element)],
@@ -383,7 +439,7 @@
 
   svg.addEventListener('click', function (event) {
     if (dragged) return;
-    const element = event.target.closest('#routes .r, #stations > path, #outliers > g');
+    const element = event.target.closest('#routes .r, #stations > path, #outliers > g, #problems > g');
     if (element) showCard(element);
   });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -44,6 +45,27 @@ void appendInteger(int64_t value, std::string& out) {
   char digits[24];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   if (error == std::errc()) out.append(digits, end);
+}
+
+// A JSON string that a page can hold in a data block: "<", ">" and "&" escaped too, so that
+// nothing in it closes the block or reads as markup.
+void appendJsonText(std::string_view text, std::string& out) {
+  out += '"';
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&' || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
 }
 
 void appendPixels(double value, std::string& out) {
@@ -207,6 +229,46 @@ class SvgMapWriter {
   // The names data for the page: what writeNames placed, as JSON.
   const std::string& namesData() const { return namesData_; }
 
+  // The problems layer's data for the page (see SvgPageData).
+  std::string problemsData() const {
+    const MapProblems& problems = options_.problems;
+    if (problems.checks.empty()) return "";
+    std::string data = "{\"checks\":[";
+    for (size_t i = 0; i < problems.checks.size(); ++i) {
+      if (i > 0) data += ",";
+      data += "[";
+      appendJsonText(problems.checks[i].title, data);
+      data += ",";
+      appendInteger(problems.checks[i].count, data);
+      data += "]";
+    }
+    data += "],\"items\":[";
+    bool first = true;
+    for (const MapProblem& problem : problems.items) {
+      if (!first) data += ",";
+      first = false;
+      data += "[";
+      appendInteger(problem.check, data);
+      std::optional<LonLat> at = positionOf(problem.anchor);
+      if (at) {
+        TenthPoint mark = tenthPointOf(insidePicture(projection_.toMap(*at)));
+        data += ",";
+        appendInteger(mark.x, data);
+        data += ",";
+        appendInteger(mark.y, data);
+      } else {
+        data += ",null,null";
+      }
+      data += ",";
+      appendJsonText(problem.rows, data);
+      data += ",";
+      appendJsonText(problem.text, data);
+      data += "]";
+    }
+    data += "]}";
+    return data;
+  }
+
   void write() {
     openSvg();
     out_ += "<rect class=\"sea\" width=\"";
@@ -350,15 +412,45 @@ class SvgMapWriter {
     out_ += "</title></path>";
   }
 
+  // A point beyond the picture moved to its edge, in its direction.
+  MapPoint insidePicture(MapPoint at) const {
+    return {std::clamp(at.x, kOutlierInset, width() - kOutlierInset),
+            std::clamp(at.y, kOutlierInset, height() - kOutlierInset)};
+  }
+
+  // Where a finding of the data check is: its station, the middle of its link, or the start
+  // of its line's first part.
+  std::optional<LonLat> positionOf(const MapProblemAnchor& anchor) const {
+    size_t index = static_cast<size_t>(anchor.index);
+    switch (anchor.kind) {
+      case MapProblemAnchor::Kind::station:
+        if (index < features_.stations.size()) return features_.stations[index].position;
+        break;
+      case MapProblemAnchor::Kind::link:
+        if (index < features_.links.size() && !features_.links[index].line.empty()) {
+          const Polyline& line = features_.links[index].line;
+          return line[line.size() / 2];
+        }
+        break;
+      case MapProblemAnchor::Kind::line:
+        if (index < features_.lines.size()) {
+          for (const Polyline& part : features_.lines[index].parts) {
+            if (!part.empty()) return part.front();
+          }
+        }
+        break;
+      case MapProblemAnchor::Kind::none:
+        break;
+    }
+    return std::nullopt;
+  }
+
   // Outlying positions, each where it lies or, beyond the picture, at its edge in its
   // direction: a ringed dot with what it is and where in its title and data attributes.
   void writeOutliers() {
     out_ += "<g id=\"outliers\">";
     for (const MapOutlier& outlier : outliers_) {
-      MapPoint at = projection_.toMap(outlier.position);
-      at.x = std::clamp(at.x, kOutlierInset, width() - kOutlierInset);
-      at.y = std::clamp(at.y, kOutlierInset, height() - kOutlierInset);
-      TenthPoint dot = tenthPointOf(at);
+      TenthPoint dot = tenthPointOf(insidePicture(projection_.toMap(outlier.position)));
       std::string d = "M";
       appendTenths(dot.x, d);
       d += " ";
@@ -588,11 +680,11 @@ class SvgMapWriter {
 
 }  // namespace
 
-std::string appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
                                 int32_t toleranceTenths, std::string& out) {
   SvgMapWriter writer(features, options, toleranceTenths, out);
   writer.write();
-  return writer.namesData();
+  return {writer.namesData(), writer.problemsData()};
 }
 
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options) {

@@ -27,7 +27,13 @@ std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& opti
 // (JSON: {"r":[placement,x,y,...],"s":[placement,...]}, by route and by station in the order
 // of their groups; a placement is (level - kFirstLabelLevel) * 8 + side, -1 for never), for
 // a page that shows the names as it zooms.
-std::string appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+struct SvgPageData {
+  std::string names;
+  // {"checks":[[title,count],...],"items":[[check,x,y,rows,text],...]}: options.problems with
+  // each finding's mark in tenths of a pixel (null for one without a place); empty for none.
+  std::string problems;
+};
+SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
                                 int32_t toleranceTenths, std::string& out);
 
 }  // namespace railconv

@@ -11,6 +11,8 @@
 //   hostile  a picture or page whose names are markup: none of it runs or becomes elements;
 //   names    a page: names show on the screen, more of them closer in, a station named only
 //            closer in appears when zoomed to, and no two names ever overlap;
+//   problems a page with the data check's findings: the layer is off at first, switching it on
+//            marks them, a mark's card shows its rows, switching it off hides them;
 //   outlier  a page with positions outside Japan: the map keeps the network's extent and marks
 //            each outlier, which the title line counts and whose card tells where it is.
 // DIR holds the node_modules installed by `npm ci`. Exit status 0 when every check passed.
@@ -397,6 +399,41 @@ async function checkOutliers(page, name) {
   await page.click('#cardClose');
 }
 
+async function checkProblems(page, name) {
+  // A mark is a dot of no length: where it is not drawn, its box sits at 0,0.
+  const marksShown = () =>
+    page.evaluate(() => Array.from(document.querySelectorAll('#problems > g')).filter((g) => { const box = g.getBoundingClientRect(); return box.x !== 0 || box.y !== 0; }).length);
+  check((await marksShown()) === 0, name + ': the problems layer is off at first');
+  const placed = await page.evaluate(() => JSON.parse(document.getElementById('problemsData').textContent).items.filter((i) => i[1] !== null).length);
+  await page.click('#showProblems');
+  await nextFrames(page);
+  const shown = await marksShown();
+  check(shown > 0 && shown === placed, name + ': switched on, every finding with a place is marked (' + shown + ' of ' + placed + ')');
+  const target = await page.evaluate(() => {
+    for (const g of document.querySelectorAll('#problems > g')) {
+      const box = g.getBoundingClientRect();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      if (hit && hit.closest('#problems > g') === g) {
+        const item = JSON.parse(document.getElementById('problemsData').textContent).items[Number(g.dataset.i)];
+        return { x, y, rows: item[3], text: item[4] };
+      }
+    }
+    return null;
+  });
+  check(target !== null, name + ': a problem mark can be pointed at');
+  if (target) {
+    await page.mouse.click(target.x, target.y);
+    const card = await cardText(page);
+    check(card.includes('Problem') && card.includes(target.rows) && card.includes(target.text), name + ': its card shows the rows and what was found (' + card.replace(/\s+/g, ' ') + ')');
+    await page.click('#cardClose');
+  }
+  await page.click('#showProblems');
+  await nextFrames(page);
+  check((await marksShown()) === 0, name + ': switched off, the marks are gone');
+}
+
 // --- hostile names --------------------------------------------------------------------------------
 
 async function checkHostile(page, name, isPage) {
@@ -440,6 +477,8 @@ async function main() {
         await checkHostile(page, name, isPage);
       } else if (kind === 'names') {
         await checkNames(page, name);
+      } else if (kind === 'problems') {
+        await checkProblems(page, name);
       } else if (kind === 'outlier') {
         await checkOutliers(page, name);
       } else {

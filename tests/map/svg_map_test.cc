@@ -135,7 +135,7 @@ TEST(SvgMap, NamesStandWhereTheyFitWithoutOverlapping) {
   network.stations.push_back(base[0]);
   std::string svgText;
   MapOptions options;
-  std::string data = appendSvgMapElement(network, options, kPictureToleranceTenths, svgText);
+  std::string data = appendSvgMapElement(network, options, kPictureToleranceTenths, svgText).names;
   std::vector<std::string> names = namesIn(svgText);
   EXPECT_GT(names.size(), 5u);
   EXPECT_LT(names.size(), 300u);
@@ -239,6 +239,32 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
     EXPECT_EQ(page.find(reference), std::string::npos) << reference;
   }
+}
+
+TEST(HtmlMap, TheProblemsLayerMarksEachFindingWhereItIsAndQuotesItsTextSafely) {
+  MapOptions options;
+  options.problems.checks = {{"unnamed stations", 1}, {"references that match no link", 3}};
+  options.problems.items = {
+      {0, "row 8", "station 2210199 (</script><b>&)", {MapProblemAnchor::Kind::station, 3}},
+      {1, "rows 57, 56", "no link", {MapProblemAnchor::Kind::line, 99}},  // no such line
+  };
+  std::string page = renderHtmlMap(sendaiNetwork(), options);
+  EXPECT_NE(page.find("> Problems (4)</label>"), std::string::npos);
+  size_t data = page.find("<script type=\"application/json\" id=\"problemsData\">");
+  ASSERT_NE(data, std::string::npos);
+  std::string block = page.substr(data, page.find("</script>", data + 10) - data);
+  EXPECT_NE(block.find("{\"checks\":[[\"unnamed stations\",1],[\"references that match no "
+                       "link\",3]],\"items\":[[0,"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(",\"row 8\",\"station 2210199 (\\u003c/script\\u003e\\u003cb\\u003e"
+                       "\\u0026)\"],[1,null,null,\"rows 57, 56\",\"no link\"]]}"),
+            std::string::npos)
+      << block;
+  std::string svg = renderSvgMap(sendaiNetwork(), {});
+  EXPECT_EQ(svg.find("problemsData"), std::string::npos);
+  EXPECT_EQ(renderHtmlMap(sendaiNetwork(), {}).find("id=\"showProblems\""), std::string::npos)
+      << "no layer without a check";
 }
 
 }  // namespace
