@@ -180,7 +180,7 @@
   // within a screen of the view, in map coordinates at a size that the view's scale undoes.
 
   const namesGroup = document.getElementById('names');
-  const namesData = JSON.parse(document.getElementById('namesData').textContent);
+  let namesData = null;
   const routeElements = document.getElementById('routes').children;
   const firstLevel = -2;
   const lastLevel = 23;
@@ -231,6 +231,7 @@
     const shown = namesShown;
     if (shown && shown.level === level && left >= shown.left && top >= shown.top && left + w <= shown.right && top + h <= shown.bottom) return;
     const area = { level: level, left: left - w, top: top - h, right: left + 2 * w, bottom: top + 2 * h };
+    if (!namesData) namesData = JSON.parse(document.getElementById('namesData').textContent);
     namesShown = area;
     const highest = (level - firstLevel) * 8 + 7;
     const inside = function (x, y) {
@@ -354,19 +355,26 @@
   }
 
   // Stations are bare paths in file order; their codes come beside them as one data block.
+  // Read the first time a card or a match needs one, not while the page loads.
   const stationGroup = document.getElementById('stations');
-  const stationCodes = JSON.parse(document.getElementById('stationCodes').textContent);
-  const stationCode = new Map();
-  Array.prototype.forEach.call(stationGroup.children, function (element, i) {
-    stationCode.set(element, stationCodes[i]);
-  });
+  let stationCode = null;
+  function stationCodeOf(element) {
+    if (!stationCode) {
+      const codes = JSON.parse(document.getElementById('stationCodes').textContent);
+      stationCode = new Map();
+      Array.prototype.forEach.call(stationGroup.children, function (station, i) {
+        stationCode.set(station, codes[i]);
+      });
+    }
+    return stationCode.get(element) || '';
+  }
 
   function isStation(element) {
     return element.parentNode === stationGroup;
   }
 
   function codeOf(element) {
-    return isStation(element) ? stationCode.get(element) || '' : element.dataset.code;
+    return isStation(element) ? stationCodeOf(element) : element.dataset.code;
   }
 
   function kindText(kind) {
