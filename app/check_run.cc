@@ -22,6 +22,24 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   return outcome;
 }
 
+namespace {
+
+MapProblemAnchor mapAnchorOf(const FindingAnchor& anchor) {
+  switch (anchor.kind) {
+    case FindingAnchor::Kind::station:
+      return {MapProblemAnchor::Kind::station, anchor.index};
+    case FindingAnchor::Kind::link:
+      return {MapProblemAnchor::Kind::link, anchor.index};
+    case FindingAnchor::Kind::line:
+      return {MapProblemAnchor::Kind::line, anchor.index};
+    case FindingAnchor::Kind::none:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
   PosixFileSystem files;
   CheckResult result = checkRailwayData(files, railwayDataFile);
@@ -31,9 +49,8 @@ MapProblems mapProblemsOf(const std::string& railwayDataFile) {
     problems.checks.push_back(
         {std::string(checkTitle(static_cast<CheckKind>(k))), static_cast<int64_t>(found.size())});
     for (size_t i = 0; i < found.size() && i < kMostProblemsEachCheck; ++i) {
-      MapProblemAnchor anchor{static_cast<MapProblemAnchor::Kind>(found[i]->anchor.kind),
-                              found[i]->anchor.index};
-      problems.items.push_back({k, findingRows(*found[i]), findingText(*found[i]), anchor});
+      problems.items.push_back(
+          {k, findingRows(*found[i]), findingText(*found[i]), mapAnchorOf(found[i]->anchor)});
     }
   }
   return problems;

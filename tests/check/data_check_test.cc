@@ -95,6 +95,13 @@ TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
        {4},
        "station 1002 (\x90\xC2\x8B\xF3\x89\x77) at 0.000000, "
        "0.000000: 0/0, a blank position"},
+      {"a link point east of Japan",
+       [](RailwayFile& f) {
+         f.links.push_back({3, 4, {{kLon, kLat}, {160 * kDegree, kLat}}});
+       },
+       CheckKind::outlyingPosition,
+       {8, 7},
+       "link 2 (keys 3 4): point 2 at 160.000000, 38.000000: outside Japan's area"},
       {"a link of 460 points",
        [](RailwayFile& f) {
          f.links.push_back({3, 4, {}});
