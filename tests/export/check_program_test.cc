@@ -131,6 +131,47 @@ TEST(CheckProgram, ATrackFileBuiltTwiceIsRailconvsFailure10) {
       << result.out;
 }
 
+// A generated file in which base routes of one operator group are given the name of another:
+// railconv stops with failure 10 at the first track file built twice, and that is the check's
+// first finding of its kind.
+TEST(CheckProgram, AGeneratedFileWithANameGivenTwiceReportsRailconvsFailure10First) {
+  ScratchFolder folder;
+  fs::path made = folder / "made.txt";
+  ToolResult generated =
+      runTool({RAILGEN_BINARY, "--seed", "12", "--scale", "0.02", "--out", made.string()});
+  ASSERT_EQ(generated.status, 0) << generated.err;
+  std::string bytes = gis_test::readFileBytes(made);
+  // Route rows: "RT ", the code in columns 4-13, the kind in 17-18, the name in 19-76.
+  // Seed 12 gives operator group 15 seven base routes (codes 15NNNN00).
+  std::vector<size_t> baseRoutes;
+  for (size_t at = bytes.find("\nRT "); at != std::string::npos; at = bytes.find("\nRT ", at + 1)) {
+    std::string code = std::to_string(std::stoll(bytes.substr(at + 4, 10)));
+    if (code.size() == 8 && code.starts_with("15") && code.ends_with("00")) {
+      baseRoutes.push_back(at + 1);
+    }
+  }
+  ASSERT_GT(baseRoutes.size(), 6u);
+  const std::string name = bytes.substr(baseRoutes[0] + 18, 58);
+  for (size_t i = 1; i <= 5; ++i) bytes.replace(baseRoutes[i] + 18, 58, name);
+  std::ofstream(folder / "rail.txt", std::ios::binary) << bytes;
+
+  fs::create_directory(folder / "out");
+  RailconvOutputs railconv = runRailconv(folder / "out", (folder / "rail.txt").string());
+  ASSERT_EQ(railconv.status, 10) << railconv.errors;
+  // "... file /path/out/NAME.trk": the track file railconv could not create.
+  std::string failed = railconv.errors.substr(railconv.errors.rfind('/') + 1);
+  while (!failed.empty() && (failed.back() == '\n' || failed.back() == '\r')) failed.pop_back();
+  ToolResult json = runCheck(folder.path(), {"--json", "rail.txt"});
+  EXPECT_EQ(json.status, 5);
+  size_t twice = json.out.find("{\"check\":\"track_files_twice\"");
+  ASSERT_NE(twice, std::string::npos);
+  const std::string itemStart = "\"text\":\"track file ";
+  size_t firstItem = json.out.find(itemStart, twice);
+  ASSERT_NE(firstItem, std::string::npos) << json.out.substr(twice, 400);
+  EXPECT_EQ(json.out.substr(firstItem + itemStart.size(), failed.size() + 1), failed + " ")
+      << json.out.substr(twice, 400);
+}
+
 TEST(CheckProgram, StopsAndUsageErrors) {
   ScratchFolder folder;
   ToolResult missing = runCheck(folder.path(), {"absent.txt"});
