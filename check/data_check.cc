@@ -14,6 +14,7 @@
 #include "network/coordinates.h"
 #include "network/network_walk.h"
 #include "textio/run_failure.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
@@ -364,6 +365,19 @@ class DataCheck final : public LoadObserver, public WalkSink {
           anchor);
       return;
     }
+    // Where file names are UTF-8, a character without a UTF-8 form becomes "_": two names
+    // that differ only there are one file.
+    auto [utf8, firstOfUtf8] =
+        utf8Seen_.try_emplace(shiftJisToUtf8(name, "_"), NameSeen{name, lineRow_, routeCode});
+    if (!firstOfUtf8) {
+      add(CheckKind::trackFileTwice, {lineRow_, utf8->second.row},
+          "track file " + name + " of route " + codeText(routeCode) + " and " + utf8->second.name +
+              " of route " + codeText(utf8->second.routeCode) +
+              " are one file where file names are UTF-8: railconv stops here with failure 10 "
+              "there",
+          anchor);
+      return;
+    }
     auto [folded, firstOfCase] =
         foldedSeen_.try_emplace(caseFolded(name), NameSeen{name, lineRow_, routeCode});
     if (!firstOfCase) {
@@ -392,6 +406,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   std::map<int64_t, size_t> unnamedRoutes_;
   std::map<int64_t, std::string> fileNames_;  // file route code: its track file's name
   std::map<std::string, NameSeen> namesSeen_;
+  std::map<std::string, NameSeen> utf8Seen_;
   std::map<std::string, NameSeen> foldedSeen_;
   std::vector<StationAt> stations_;
   LineProximity proximity_;

@@ -172,6 +172,19 @@ TEST(DataCheck, ATrackFileNameBuiltTwiceIsWhereRailconvStops) {
   EXPECT_NE(railconv.failureLine.find("21" + kAozoraLine + ".trk"), std::string::npos);
 }
 
+TEST(DataCheck, NamesThatDifferOnlyWhereUtf8HasNoFormAreOneFileWhereNamesAreUtf8) {
+  RailwayFile file = cleanFile();
+  // A lone lead byte and an unassigned code: both "_" in a UTF-8 name.
+  file.routes = {{21000300, 3, kAozoraLine + "\x81"}, {21000500, 3, kAozoraLine + "\xFD"}};
+  file.lines.push_back({1, 21000500, {{1, 2}}});
+  CheckResult result = checked(file.bytes());
+  ASSERT_EQ(result.of(CheckKind::trackFileTwice).size(), 1u) << checkSummary(result, 10);
+  EXPECT_NE(result.of(CheckKind::trackFileTwice)
+                .front()
+                ->text.find("are one file where file names are UTF-8"),
+            std::string::npos);
+}
+
 TEST(DataCheck, NamesThatDifferOnlyInLetterCaseAreOneFileOnWindows) {
   // ASCII and full-width letters fold; a trail byte that reads as a letter does not.
   const std::tuple<std::string, std::string, bool> cases[] = {
