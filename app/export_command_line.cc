@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kUsageLines =
     "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
+    "       railconv-export --check [--json] RAILWAY_DATA_FILE\n"
     "       railconv-export --formats | --help | --version\n";
 
 // Decimals of a GeoJSON coordinate: 1 (some 10 km) to 15 (what a double holds).
@@ -77,6 +78,8 @@ class ArgumentReader {
       }
       return information(standAlone.front());
     }
+    if (line.options.checkJson && !line.options.check) return usage("--json goes with --check");
+    if (line.options.check) return checkLine(line, positional);
     if (positional.size() != 2) {
       return usage(positional.size() < 2
                        ? "RAILWAY_DATA_FILE and OUTPUT are both needed"
@@ -88,8 +91,25 @@ class ArgumentReader {
   }
 
  private:
+  // --check takes the railway data file alone; of the other options only --datum applies.
+  static ExportCommandLine checkLine(ExportCommandLine line,
+                                     const std::vector<std::string_view>& positional) {
+    if (positional.size() != 1) {
+      return usage(positional.empty() ? "--check needs RAILWAY_DATA_FILE"
+                                      : "--check takes RAILWAY_DATA_FILE alone, not '" +
+                                            std::string(positional[1]) + "'");
+    }
+    line.action = ExportAction::checkData;
+    line.options.railwayDataFile = std::string(positional[0]);
+    return line;
+  }
+
   bool readOption(std::string_view word, ExportOptions& options) {
-    if (word == "--overwrite") {
+    if (word == "--check") {
+      options.check = true;
+    } else if (word == "--json") {
+      options.checkJson = true;
+    } else if (word == "--overwrite") {
       options.overwrite = true;
     } else if (word == "-q" || word == "--quiet") {
       options.quiet = true;
@@ -252,6 +272,12 @@ std::string exportHelpText() {
       "                     about 1 cm)\n"
       "  --size WxH         the map's size in pixels (SVG and HTML; default 1600x1000)\n"
       "  --title TEXT       the map's title (default: RAILWAY_DATA_FILE's name)\n"
+      "  --check            read RAILWAY_DATA_FILE as railconv would and report what\n"
+      "                     will surprise: unnamed stations and routes, references\n"
+      "                     that match no link, short links, track file names built\n"
+      "                     twice, outlying positions, counts near a limit, faults;\n"
+      "                     each with its input rows; writes no file\n"
+      "  --json             with --check: the whole list as JSON\n"
       "  --overwrite        replace an existing OUTPUT\n"
       "  -q, --quiet        no progress bar and no closing summary\n"
       "  --help             show this help and exit\n"
@@ -264,6 +290,9 @@ std::string exportHelpText() {
       "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
       "are maps of the network drawn by railconv-export itself: a picture, and an\n"
       "offline page with pan, zoom, search and a card for what is clicked.\n"
+      "\n"
+      "--check exits with 0 when it found nothing, 5 when it found something, 1 at a\n"
+      "capacity limit and railconv's failure number when a fault stops the reading.\n"
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"

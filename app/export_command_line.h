@@ -16,7 +16,7 @@
 
 namespace railconv {
 
-enum class ExportAction { exportNetwork, showText, listFormats, usageError };
+enum class ExportAction { exportNetwork, checkData, showText, listFormats, usageError };
 
 struct ExportOptions {
   std::string railwayDataFile;
@@ -31,6 +31,8 @@ struct ExportOptions {
   WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
   bool layersGiven = false;             // --layers was given (a format must hold them all)
   bool precisionGiven = false;          // --precision was given (it fits GeoJSON only)
+  bool check = false;                   // --check: report on the data, write nothing
+  bool checkJson = false;               // --json, with --check: the whole list as JSON
 };
 
 struct ExportCommandLine {

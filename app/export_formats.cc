@@ -15,6 +15,7 @@ MapOptions mapOptionsOf(const ExportOptions& options) {
   map.size = options.mapSize;
   map.title =
       options.mapTitle.value_or(std::filesystem::path(options.railwayDataFile).filename().string());
+  map.problemsFrom = options.railwayDataFile;
   return map;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/check_run.h"
 #include "app/command_line.h"
 #include "app/export_command_line.h"
 #include "app/export_formats.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
   const ExportCommandLine line = interpretExportCommandLine(arguments);
   if (line.action == ExportAction::showText || line.action == ExportAction::usageError) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
+  }
+  if (line.action == ExportAction::checkData) {
+    const CheckOutcome outcome = runDataCheck(line.options);
+    return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
   }
   const FormatCatalog catalog(exportProjectFormats(mapOptionsOf(line.options)));
   if (line.action == ExportAction::listFormats) return reply(catalog.listing(), "", 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/check_run.h"
 #include "gis/export_failure.h"
 #include "map/html_map.h"
 #include "map/svg_map.h"
@@ -39,14 +40,22 @@ void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
 
 class MapWriter : public NetworkWriter {
  public:
-  MapWriter(MapRenderer render, MapOptions options, std::vector<NetworkLayer> layers)
-      : render_(render), options_(std::move(options)), layers_(std::move(layers)) {}
+  MapWriter(MapRenderer render, MapOptions options, std::vector<NetworkLayer> layers,
+            bool withProblems)
+      : render_(render),
+        options_(std::move(options)),
+        layers_(std::move(layers)),
+        withProblems_(withProblems) {}
 
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const std::filesystem::path& target,
                                   ProgressReport& progress) override {
     MapOptions options = options_;
     options.crsName = mapCrsName(crs);
+    // The page's problems layer: the data check over the same file, read once more.
+    if (withProblems_ && !options.problemsFrom.empty()) {
+      options.problems = mapProblemsOf(options.problemsFrom);
+    }
     std::string map = render_(features, options);
     progress.advance(0.9);
     writeNewFile(target, map);
@@ -67,17 +76,18 @@ class MapWriter : public NetworkWriter {
   MapRenderer render_;
   MapOptions options_;
   std::vector<NetworkLayer> layers_;
+  bool withProblems_;
 };
 
 ProjectFormat mapFormat(std::string name, std::string description,
                         std::vector<std::string> extensions, MapRenderer render,
-                        const MapOptions& options) {
+                        const MapOptions& options, bool withProblems) {
   ProjectFormat format;
   format.name = std::move(name);
   format.description = std::move(description);
   format.extensions = std::move(extensions);
-  format.makeWriter = [render, options](const WriteOptions& write) {
-    return std::make_unique<MapWriter>(render, options, write.layers);
+  format.makeWriter = [render, options, withProblems](const WriteOptions& write) {
+    return std::make_unique<MapWriter>(render, options, write.layers, withProblems);
   };
   return format;
 }
@@ -93,9 +103,9 @@ std::string mapCrsName(const OutputCrs& crs) {
 std::vector<ProjectFormat> mapFormats(const MapOptions& options) {
   return {
       mapFormat("SVG", "map of the network as an SVG picture (railconv)", {".svg"}, renderSvgMap,
-                options),
+                options, false),
       mapFormat("HTML", "map of the network as an offline page: pan, zoom, search (railconv)",
-                {".html", ".htm"}, renderHtmlMap, options),
+                {".html", ".htm"}, renderHtmlMap, options, true),
   };
 }
 

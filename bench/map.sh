@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Map benchmark at national scale: generates the railway data file with `railgen --seed 1`
-# (scale 1.0 unless SCALE says otherwise), exports it to map.svg and map.html with
-# railconv-export, and measures each file's size, its time to first paint in the system's
-# Chromium from file:// with the network shut off, and its time until the load event has ended
-# (the whole map parsed and the page's script run), each the median and slowest of RUNS fresh
-# pages.
-# Targets: at most 8 MB and at most 2 s to first paint.
+# Map benchmark on generated national files of different shapes: for each, the railway data
+# file from railgen, exported to map.svg and map.html with railconv-export, and each file's
+# size, the export's wall time, its time to first paint in the system's Chromium from file://
+# with the network shut off, and its time until the load event has ended (the whole map parsed
+# and the page's script run: from then on it answers pan, zoom, search and clicks), each the
+# median and slowest of RUNS fresh pages.
+# Targets: page at most 8 MB, picture at most 5 MB; first paint at most 1 s; interactive
+# within 2 s.
 #
-# usage: bench/map.sh [build-dir] ; env RUNS (default 5), SCALE (default 1.0)
+# usage: bench/map.sh [build-dir] ; env RUNS (default 5), SHAPES (default: the four below,
+# each "seed:scale:dense-lines")
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build-release}")
 runs=${RUNS:-5}
-scale=${SCALE:-1.0}
+# Three seeds at national scale, and one whose tenth of its lines are 500-point links.
+shapes=${SHAPES:-"1:1.0:0 2:1.0:0 3:1.0:0 4:1.0:0.1"}
 
 # Built every time (nothing to do when up to date), so the figures are the current code's.
 [ -f "$build/CMakeCache.txt" ] ||
@@ -28,16 +31,21 @@ trap 'rm -rf "$work"' EXIT
 now() { date +%s.%N; }
 calc() { awk "BEGIN {printf \"%.3f\", $1}"; }
 
-input=$work/national.txt
-"$railgen" --seed 1 --scale "$scale" --out "$input"
-echo "machine: $(nproc) cores, $(chromium --version 2>/dev/null | head -1); scale $scale; first paint: $runs pages a file"
-printf '%-9s %9s %6s %9s %15s %12s %12s %12s\n' file bytes MB export_s first_paint_ms slowest_ms loaded_ms slowest_ms
-for format in svg html; do
-  out=$work/map.$format
-  t0=$(now)
-  "$export_program" -q "$input" "$out" >/dev/null
-  t1=$(now)
-  read -r _ bytes paint paintSlowest loaded loadedSlowest < <(node "$top/bench/map_paint.js" "$modules" "$runs" "$out")
-  printf '%-9s %9d %6.2f %9s %15s %12s %12s %12s\n' "map.$format" "$bytes" "$(calc "$bytes / 1048576")" \
-    "$(calc "$t1 - $t0")" "$paint" "$paintSlowest" "$loaded" "$loadedSlowest"
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), $(chromium --version 2>/dev/null | head -1); $runs pages a file"
+printf '%-22s %9s %6s %9s %15s %12s %12s %12s\n' file bytes MB export_s first_paint_ms slowest_ms loaded_ms slowest_ms
+for shape in $shapes; do
+  IFS=: read -r seed scale dense <<<"$shape"
+  input=$work/national-$seed.txt
+  "$railgen" --seed "$seed" --scale "$scale" --dense-lines "$dense" --out "$input"
+  for format in svg html; do
+    out=$work/map.$format
+    rm -f "$out"
+    t0=$(now)
+    "$export_program" -q "$input" "$out" >/dev/null
+    t1=$(now)
+    read -r _ bytes paint paintSlowest loaded loadedSlowest < <(node "$top/bench/map_paint.js" "$modules" "$runs" "$out")
+    printf '%-22s %9d %6.2f %9s %15s %12s %12s %12s\n' "s$seed-x$scale-d$dense.$format" "$bytes" \
+      "$(calc "$bytes / 1048576")" "$(calc "$t1 - $t0")" "$paint" "$paintSlowest" "$loaded" "$loadedSlowest"
+  done
+  rm -f "$input"
 done

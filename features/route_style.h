@@ -27,8 +27,8 @@ const RouteStyle& styleOf(RouteClass routeClass);
 std::span<const RouteStyle> routeStyles();
 
 // Stations: dark dots; unnamed stations (the ones the conversion adds for codes the ledger
-// lacks) as larger red dots, so that they stand out.
+// lacks) as larger vermilion dots, the colour of the unnamed routes, so that they stand out.
 constexpr std::string_view kStationColour = "#222222";
-constexpr std::string_view kUnnamedStationColour = "#e00000";
+constexpr std::string_view kUnnamedStationColour = "#d55e00";
 
 }  // namespace railconv

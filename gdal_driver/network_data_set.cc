@@ -196,8 +196,8 @@ class NetworkLayerOfFile final : public RowLayer {
 
   SharedFeatures features_;
   const LayerSchema& schema_;
-  // As the export converts them: names as the console shows them ("?" for a character that
-  // does not convert), track file names as railconv names the files ("_").
+  // By the export's text rules: names as people read them, track file names as railconv
+  // names the files.
   FieldText names_{TextRule::name};
   FieldText fileNames_{TextRule::fileName};
 };

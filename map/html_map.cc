@@ -21,14 +21,23 @@ constexpr std::string_view kContentPolicy =
 
 constexpr std::string_view kFallbackTitle = "railconv map";
 
-void appendControls(std::string& out) {
+void appendControls(const MapOptions& options, std::string& out) {
   out +=
       "<div id=\"bar\">"
       "<input id=\"search\" type=\"search\" placeholder=\"Station or route name\" "
       "autocomplete=\"off\" spellcheck=\"false\" aria-label=\"Search station and route names\">"
       "<button id=\"zoomIn\" type=\"button\" title=\"Zoom in\">+</button>"
-      "<button id=\"zoomOut\" type=\"button\" title=\"Zoom out\">\xE2\x88\x92</button>"     // −
-      "<button id=\"reset\" type=\"button\" title=\"Whole network\">\xE2\x8C\x82</button>"  // ⌂
+      "<button id=\"zoomOut\" type=\"button\" title=\"Zoom out\">\xE2\x88\x92</button>"      // −
+      "<button id=\"reset\" type=\"button\" title=\"Whole network\">\xE2\x8C\x82</button>";  // ⌂
+  if (!options.problems.checks.empty()) {
+    int64_t total = 0;
+    for (const MapProblemCheck& check : options.problems.checks) total += check.count;
+    out +=
+        "<label id=\"problemsToggle\" title=\"What the data check found, marked where it is\">"
+        "<input id=\"showProblems\" type=\"checkbox\"> Problems (" +
+        std::to_string(total) + ")</label>";
+  }
+  out +=
       "<ul id=\"matches\" hidden></ul>"
       "</div>"
       "<div id=\"card\" hidden><button id=\"cardClose\" type=\"button\" title=\"Close\">"
@@ -64,11 +73,21 @@ std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& opt
   out += "</title><style>";
   out += mapPageStyle();
   out += "</style></head><body>";
-  appendControls(out);
+  appendControls(options, out);
   out += "<div id=\"frame\">";
-  appendSvgMapElement(features, options, kPageToleranceTenths, out);
+  SvgPageData data = appendSvgMapElement(features, options, kPageToleranceTenths, out);
   out += "</div>";
   appendStationCodes(features, out);
+  // Numbers only: nothing in it can close the block.
+  out += "<script type=\"application/json\" id=\"namesData\">";
+  out += data.names;
+  out += "</script>";
+  if (!data.problems.empty()) {
+    // Its texts have "<", ">" and "&" escaped: nothing in it can close the block either.
+    out += "<script type=\"application/json\" id=\"problemsData\">";
+    out += data.problems;
+    out += "</script>";
+  }
   out += "<script>";
   out += mapPageScript();
   out += "</script></body></html>\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "map/map_problems.h"
+
 namespace railconv {
 
 struct MapSize {
@@ -18,6 +20,10 @@ struct MapOptions {
   // What the positions are on, as the title line names it ("WGS 84"); empty: the features'
   // datum.
   std::string crsName;
+  // The data check's findings, for the page's problems layer; none: no layer.
+  MapProblems problems;
+  // The railway data file whose check fills `problems` when the page is drawn; empty: none.
+  std::string problemsFrom;
 };
 
 // The smallest and largest side a map may have, in pixels.

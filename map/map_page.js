@@ -39,6 +39,7 @@
         drawGraticule();
         drawScaleBar();
         sizeStationDots();
+        drawNames();
       });
     }
   }
@@ -173,6 +174,130 @@
     if (dotStyle.textContent !== css) dotStyle.textContent = css;
   }
 
+  // --- names ---------------------------------------------------------------------------
+  // The converter placed every name at the first zoom level from which it overlaps no other
+  // (levels in half steps of 2, from zoom 0.5); the page shows the names of the current level
+  // within a screen of the view, in map coordinates at a size that the view's scale undoes.
+
+  const namesGroup = document.getElementById('names');
+  let namesData = null;
+  const routeElements = document.getElementById('routes').children;
+  const firstLevel = -2;
+  const lastLevel = 23;
+  const sides = [
+    { dx: '0.6em', dy: '0.35em' },
+    { anchor: 'end', dx: '-0.6em', dy: '0.35em' },
+    { anchor: 'middle', dy: '-0.85em' },
+    { anchor: 'middle', dy: '1.55em' },
+    { anchor: 'middle', dy: '-0.5em', className: 'rl' },
+  ];
+  let stationPoints = null;
+  let namesShown = null;
+
+  function levelOf(k) {
+    return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(k) + 1e-9)));
+  }
+
+  // Each station's dot, read once from its path ("M x yh0").
+  function stationPointsOf() {
+    if (!stationPoints) {
+      stationPoints = Array.prototype.map.call(stationGroup.children, function (element) {
+        const match = /^M(-?[\d.]+) (-?[\d.]+)/.exec(element.getAttribute('d') || '');
+        return match ? [Number(match[1]), Number(match[2])] : null;
+      });
+    }
+    return stationPoints;
+  }
+
+  function addName(fragment, x, y, code, name) {
+    const side = sides[code & 7];
+    const text = document.createElementNS(svgNs, 'text');
+    text.setAttribute('x', x.toFixed(1));
+    text.setAttribute('y', y.toFixed(1));
+    if (side.anchor) text.setAttribute('text-anchor', side.anchor);
+    if (side.dx) text.setAttribute('dx', side.dx);
+    text.setAttribute('dy', side.dy);
+    if (side.className) text.setAttribute('class', side.className);
+    text.textContent = name;
+    fragment.appendChild(text);
+  }
+
+  function drawNames() {
+    const level = levelOf(state.k);
+    const left = -state.x / state.k;
+    const top = -state.y / state.k;
+    const w = width / state.k;
+    const h = height / state.k;
+    const shown = namesShown;
+    if (shown && shown.level === level && left >= shown.left && top >= shown.top && left + w <= shown.right && top + h <= shown.bottom) return;
+    const area = { level: level, left: left - w, top: top - h, right: left + 2 * w, bottom: top + 2 * h };
+    if (!namesData) namesData = JSON.parse(document.getElementById('namesData').textContent);
+    namesShown = area;
+    const highest = (level - firstLevel) * 8 + 7;
+    const inside = function (x, y) {
+      return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
+    };
+    const fragment = document.createDocumentFragment();
+    const routes = namesData.r;
+    for (let i = 0; i * 3 < routes.length; i++) {
+      const code = routes[i * 3];
+      const x = routes[i * 3 + 1] / 10;
+      const y = routes[i * 3 + 2] / 10;
+      if (code >= 0 && code <= highest && inside(x, y)) addName(fragment, x, y, code, nameOf(routeElements[i]));
+    }
+    const points = stationPointsOf();
+    const stations = namesData.s;
+    for (let i = 0; i < stations.length; i++) {
+      const code = stations[i];
+      if (code < 0 || code > highest) continue;
+      const point = points[i];
+      if (point && inside(point[0], point[1])) addName(fragment, point[0], point[1], code, nameOf(stationGroup.children[i]));
+    }
+    namesGroup.replaceChildren(fragment);
+  }
+
+  // --- the problems layer --------------------------------------------------------------
+  // What the data check found, drawn the first time the user switches the layer on: a square
+  // mark where each finding is, its rows and text in the card.
+
+  const problemsToggle = document.getElementById('showProblems');
+  let problemsGroup = null;
+  let problems = null;
+
+  function problemsData() {
+    if (!problems) problems = JSON.parse(document.getElementById('problemsData').textContent);
+    return problems;
+  }
+
+  function drawProblems() {
+    const fragment = document.createDocumentFragment();
+    problemsData().items.forEach(function (item, i) {
+      if (item[1] === null) return;
+      const mark = document.createElementNS(svgNs, 'g');
+      mark.dataset.i = String(i);
+      const d = 'M' + item[1] / 10 + ' ' + item[2] / 10 + 'h0';
+      for (const className of ['', 'pi']) {
+        const path = document.createElementNS(svgNs, 'path');
+        path.setAttribute('d', d);
+        if (className) path.setAttribute('class', className);
+        mark.appendChild(path);
+      }
+      fragment.appendChild(mark);
+    });
+    problemsGroup = document.createElementNS(svgNs, 'g');
+    problemsGroup.id = 'problems';
+    problemsGroup.appendChild(fragment);
+    view.appendChild(problemsGroup);
+  }
+
+  if (problemsToggle) {
+    problemsToggle.checked = false;
+    problemsToggle.addEventListener('change', function () {
+      if (problemsToggle.checked && !problemsGroup) drawProblems();
+      if (problemsGroup) problemsGroup.style.display = problemsToggle.checked ? '' : 'none';
+    });
+  }
+
   // --- wheel, drag and buttons ----------------------------------------------------------
 
   svg.addEventListener(
@@ -230,28 +355,60 @@
   }
 
   // Stations are bare paths in file order; their codes come beside them as one data block.
+  // Read the first time a card or a match needs one, not while the page loads.
   const stationGroup = document.getElementById('stations');
-  const stationCodes = JSON.parse(document.getElementById('stationCodes').textContent);
-  const stationCode = new Map();
-  Array.prototype.forEach.call(stationGroup.children, function (element, i) {
-    stationCode.set(element, stationCodes[i]);
-  });
+  let stationCode = null;
+  function stationCodeOf(element) {
+    if (!stationCode) {
+      const codes = JSON.parse(document.getElementById('stationCodes').textContent);
+      stationCode = new Map();
+      Array.prototype.forEach.call(stationGroup.children, function (station, i) {
+        stationCode.set(station, codes[i]);
+      });
+    }
+    return stationCode.get(element) || '';
+  }
 
   function isStation(element) {
     return element.parentNode === stationGroup;
   }
 
   function codeOf(element) {
-    return isStation(element) ? stationCode.get(element) || '' : element.dataset.code;
+    return isStation(element) ? stationCodeOf(element) : element.dataset.code;
   }
 
   function kindText(kind) {
     return kind === '1' || kind === '2' ? kind + ' (JR)' : kind;
   }
 
-  // Built from text nodes only: names are data, never markup.
-  function showCard(element) {
-    const rows = isStation(element)
+  function isOutlier(element) {
+    return element.parentNode && element.parentNode.id === 'outliers';
+  }
+
+  function rowsOf(element) {
+    if (element.parentNode && element.parentNode.id === 'problems') {
+      const item = problemsData().items[Number(element.dataset.i)];
+      const check = problemsData().checks[item[0]];
+      const rows = [
+        ['Problem', check[0]],
+        ['Where', item[3]],
+        ['Found', item[4]],
+      ];
+      const shown = problemsData().items.filter(function (other) {
+        return other[0] === item[0];
+      }).length;
+      if (shown < check[1]) rows.push(['Note', 'the page marks the first ' + shown + ' of ' + check[1] + '; railconv-export --check --json lists them all']);
+      return rows;
+    }
+    if (isOutlier(element)) {
+      return [
+        ['Outlier', nameOf(element)],
+        ['Of', element.dataset.what + ' ' + element.dataset.code],
+        ['Position', element.dataset.lon + '\u00B0, ' + element.dataset.lat + '\u00B0 (longitude, latitude)'],
+        ['Map', 'left out of the extent: outside Japan or at 0/0'],
+      ];
+    }
+    return isStation(element)
       ? [
           ['Station', nameOf(element)],
           ['Code', codeOf(element)],
@@ -263,6 +420,11 @@
           ['Kind', kindText(element.dataset.kind) + (element.classList.contains('un') ? ', unnamed route' : '')],
           ['Track file', element.dataset.file],
         ];
+  }
+
+  // Built from text nodes only: names are data, never markup.
+  function showCard(element) {
+    const rows = rowsOf(element);
     cardFields.replaceChildren();
     for (const [term, value] of rows) {
       const dt = document.createElement('dt');
@@ -285,7 +447,7 @@
 
   svg.addEventListener('click', function (event) {
     if (dragged) return;
-    const element = event.target.closest('#routes .r, #stations > path');
+    const element = event.target.closest('#routes .r, #stations > path, #outliers > g, #problems > g');
     if (element) showCard(element);
   });
 

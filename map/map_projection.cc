@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/japan_area.h"
+
 namespace railconv {
 namespace {
 
 constexpr double kMinimumSpanDegrees = 0.001;
 
 void include(GeoBounds& bounds, bool& any, LonLat position) {
+  if (!isPlausiblePosition(position)) return;
   if (!any) {
     bounds = {position.lon, position.lat, position.lon, position.lat};
     any = true;

@@ -18,7 +18,8 @@ struct GeoBounds {
   double north = 0;
 };
 
-// The bounds of every station and every route point; nothing for a network without either.
+// The bounds of every station and every route point that is not an outlier
+// (features/japan_area.h); nothing for a network without one.
 std::optional<GeoBounds> boundsOf(const NetworkFeatures& features);
 
 // What a map without features shows: the Japanese islands.

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 
+#include "features/japan_area.h"
+#include "features/route_style.h"
 #include "map/map_furniture.h"
+#include "map/map_labels.h"
+#include "map/map_outliers.h"
 #include "map/map_projection.h"
 #include "map/map_text.h"
 #include "map/path_data.h"
-#include "features/route_style.h"
 #include "map/xml_text.h"
 
 namespace railconv {
@@ -27,9 +32,8 @@ constexpr double kRightOverlayBottom = 50;
 
 constexpr std::string_view kFallbackTitle = "railconv map";
 
-// Up to this many stations the map names them beside their dots; a larger network would
-// bury its lines under the names, and shows them on hover and in the page's search instead.
-constexpr size_t kMostNamedStations = 200;
+// Outlying positions stand this far inside the picture's edge when they lie beyond it.
+constexpr double kOutlierInset = 14;
 
 void appendNumber(double value, std::string& out) {
   char digits[32];
@@ -41,6 +45,27 @@ void appendInteger(int64_t value, std::string& out) {
   char digits[24];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
   if (error == std::errc()) out.append(digits, end);
+}
+
+// A JSON string that a page can hold in a data block: "<", ">" and "&" escaped too, so that
+// nothing in it closes the block or reads as markup.
+void appendJsonText(std::string_view text, std::string& out) {
+  out += '"';
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&' || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
 }
 
 void appendPixels(double value, std::string& out) {
@@ -59,14 +84,20 @@ std::string groupedCount(int64_t value) {
   return grouped;
 }
 
-std::string countsLine(const NetworkFeatures& features, const MapOptions& options) {
+std::string countsLine(const NetworkFeatures& features, const MapOptions& options,
+                       size_t outliers) {
   std::string datum = !options.crsName.empty()                ? options.crsName
                       : features.datum == FeatureDatum::wgs84 ? "WGS 84"
                                                               : "Tokyo datum";
-  return groupedCount(static_cast<int64_t>(features.stations.size())) + " stations (" +
-         groupedCount(features.unnamedStations) + " unnamed) \xC2\xB7 " +  // ·
-         groupedCount(static_cast<int64_t>(features.routes.size())) + " routes (" +
-         groupedCount(features.unnamedRoutes) + " unnamed) \xC2\xB7 " + datum;  // ·
+  std::string line = groupedCount(static_cast<int64_t>(features.stations.size())) + " stations (" +
+                     groupedCount(features.unnamedStations) + " unnamed) \xC2\xB7 " +  // ·
+                     groupedCount(static_cast<int64_t>(features.routes.size())) + " routes (" +
+                     groupedCount(features.unnamedRoutes) + " unnamed) \xC2\xB7 " + datum;  // ·
+  if (outliers > 0) {
+    line += " \xC2\xB7 " + groupedCount(static_cast<int64_t>(outliers)) +  // ·
+            (outliers == 1 ? " outlier" : " outliers") + " left out of the extent";
+  }
+  return line;
 }
 
 std::string styleSheet() {
@@ -80,6 +111,10 @@ std::string styleSheet() {
       ".key{stroke-width:5px}.key.u{stroke-width:8px}"
       "text{font-family:sans-serif;fill:#1b1f23;paint-order:stroke;stroke:#fff;"
       "stroke-width:3px;stroke-linejoin:round}"
+      ".sl .rl{font-style:italic;fill:#3d4750}"
+      "#outliers path,.key.o{fill:none;stroke-linecap:round;vector-effect:non-scaling-stroke;"
+      "stroke:#000;stroke-width:13px}#outliers .oi,.key.oi{stroke:#fff;stroke-width:7px}"
+      "#outliers .oc,.key.oc{stroke:#d55e00;stroke-width:4px}#outliers g{cursor:pointer}"
       ".glabel{font-size:11px;fill:#56626b}"
       ".sl{pointer-events:none}"
       ".ttl{font-size:20px;font-weight:bold}.cnt{font-size:13px}.leg{font-size:12px}"
@@ -118,8 +153,67 @@ std::string stationDotStyle(double kilometresPerPixel) {
   return css;
 }
 
-// Station names scale with the view on the page; the page rewrites this rule as it zooms.
+// Names scale with the view on the page; the page rewrites this rule as it zooms.
 constexpr std::string_view kStationNameStyle = ".sl{font-size:11px}.sl text{stroke-width:3px}";
+
+// How each side of map/map_labels places its text beside the anchor; the boxes there are
+// these, measured in the font's em.
+std::string_view sideAttributes(LabelSide side) {
+  switch (side) {
+    case LabelSide::right:
+      return " dx=\"0.6em\" dy=\"0.35em\"";
+    case LabelSide::left:
+      return " text-anchor=\"end\" dx=\"-0.6em\" dy=\"0.35em\"";
+    case LabelSide::above:
+      return " text-anchor=\"middle\" dy=\"-0.85em\"";
+    case LabelSide::below:
+      return " text-anchor=\"middle\" dy=\"1.55em\"";
+    case LabelSide::onLine:
+      break;
+  }
+  return " class=\"rl\" text-anchor=\"middle\" dy=\"-0.5em\"";
+}
+
+constexpr LabelSide kStationSides[] = {LabelSide::right, LabelSide::left, LabelSide::above,
+                                       LabelSide::below};
+
+// The middle of a run by its length on the map, and how far the run reaches.
+struct RunMiddle {
+  MapPoint at;
+  double extent = 0;
+};
+
+RunMiddle middleOf(const std::vector<TenthPoint>& run) {
+  double length = 0;
+  double minX = run.front().x, maxX = minX, minY = run.front().y, maxY = minY;
+  for (size_t i = 1; i < run.size(); ++i) {
+    length += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+    minX = std::min<double>(minX, run[i].x);
+    maxX = std::max<double>(maxX, run[i].x);
+    minY = std::min<double>(minY, run[i].y);
+    maxY = std::max<double>(maxY, run[i].y);
+  }
+  RunMiddle middle{{run.front().x / 10.0, run.front().y / 10.0},
+                   std::max(maxX - minX, maxY - minY) / 10.0};
+  double half = length / 2;
+  for (size_t i = 1; i < run.size(); ++i) {
+    double step = std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+    if (step > 0 && half <= step) {
+      double t = half / step;
+      middle.at = {(run[i - 1].x + t * (run[i].x - run[i - 1].x)) / 10.0,
+                   (run[i - 1].y + t * (run[i].y - run[i - 1].y)) / 10.0};
+      break;
+    }
+    half -= step;
+  }
+  return middle;
+}
+
+// One entry of the page's names data: the level and side, or -1 for a name that never shows.
+int32_t placementCode(const std::optional<LabelPlacement>& placement) {
+  if (!placement) return -1;
+  return (placement->level - kFirstLabelLevel) * 8 + static_cast<int32_t>(placement->side);
+}
 
 class SvgMapWriter {
  public:
@@ -129,7 +223,51 @@ class SvgMapWriter {
         options_(options),
         tolerance_(tolerance),
         projection_(boundsOf(features).value_or(kJapanBounds), options.size, kMargin),
-        out_(out) {}
+        out_(out),
+        outliers_(outliersOf(features)) {}
+
+  // The names data for the page: what writeNames placed, as JSON.
+  const std::string& namesData() const { return namesData_; }
+
+  // The problems layer's data for the page (see SvgPageData).
+  std::string problemsData() const {
+    const MapProblems& problems = options_.problems;
+    if (problems.checks.empty()) return "";
+    std::string data = "{\"checks\":[";
+    for (size_t i = 0; i < problems.checks.size(); ++i) {
+      if (i > 0) data += ",";
+      data += "[";
+      appendJsonText(problems.checks[i].title, data);
+      data += ",";
+      appendInteger(problems.checks[i].count, data);
+      data += "]";
+    }
+    data += "],\"items\":[";
+    bool first = true;
+    for (const MapProblem& problem : problems.items) {
+      if (!first) data += ",";
+      first = false;
+      data += "[";
+      appendInteger(problem.check, data);
+      std::optional<LonLat> at = positionOf(problem.anchor);
+      if (at) {
+        TenthPoint mark = tenthPointOf(insidePicture(projection_.toMap(*at)));
+        data += ",";
+        appendInteger(mark.x, data);
+        data += ",";
+        appendInteger(mark.y, data);
+      } else {
+        data += ",null,null";
+      }
+      data += ",";
+      appendJsonText(problem.rows, data);
+      data += ",";
+      appendJsonText(problem.text, data);
+      data += "]";
+    }
+    data += "]}";
+    return data;
+  }
 
   void write() {
     openSvg();
@@ -141,7 +279,8 @@ class SvgMapWriter {
     writeGraticule();
     writeRoutes();
     writeStations();
-    if (features_.stations.size() <= kMostNamedStations) writeStationNames();
+    writeOutliers();
+    writeNames();
     out_ += "</g>";
     writeGraticuleLabels();
     writeTitle();
@@ -225,6 +364,14 @@ class SvgMapWriter {
     out_ += "</g>";
   }
 
+  // Where a route's name may stand: the middle of its longest run.
+  void noteRouteRun(const std::vector<TenthPoint>& run) {
+    RunMiddle middle = middleOf(run);
+    if (!routeMiddles_.back() || routeMiddles_.back()->extent < middle.extent) {
+      routeMiddles_.back() = middle;
+    }
+  }
+
   void writeRoute(const RouteFeature& route) {
     RouteClass routeClass = routeClassOf(route);
     classesDrawn_.insert(routeClass);
@@ -237,8 +384,11 @@ class SvgMapWriter {
     out_ += "\" data-file=\"";
     appendXmlText(fileNames_.utf8Of(route.trackFile), out_);
     out_ += "\" d=\"";
-    for (const std::vector<TenthPoint>& run : mapRuns(route.parts, projection_)) {
-      appendRunPathData(simplified(run, tolerance_), out_);
+    routeMiddles_.emplace_back();
+    for (const std::vector<TenthPoint>& run : mapRuns(plausibleParts(route.parts), projection_)) {
+      std::vector<TenthPoint> kept = simplified(run, tolerance_);
+      noteRouteRun(kept);
+      appendRunPathData(kept, out_);
     }
     out_ += "\"><title>";
     appendXmlText(text_.utf8Of(route.name), out_);
@@ -262,13 +412,139 @@ class SvgMapWriter {
     out_ += "</title></path>";
   }
 
-  void writeStationNames() {
-    out_ += "<g id=\"stationNames\" class=\"sl\">";
-    for (const StationFeature& station : features_.stations) {
-      MapPoint at = projection_.toMap(station.position);
-      writeText(at.x, at.y, "start", text_.utf8Of(station.name), " dx=\"0.6em\" dy=\"0.35em\"");
+  // A point beyond the picture moved to its edge, in its direction.
+  MapPoint insidePicture(MapPoint at) const {
+    return {std::clamp(at.x, kOutlierInset, width() - kOutlierInset),
+            std::clamp(at.y, kOutlierInset, height() - kOutlierInset)};
+  }
+
+  // Where a finding of the data check is: its station, the middle of its link, or the start
+  // of its line's first part.
+  std::optional<LonLat> positionOf(const MapProblemAnchor& anchor) const {
+    size_t index = static_cast<size_t>(anchor.index);
+    switch (anchor.kind) {
+      case MapProblemAnchor::Kind::station:
+        if (index < features_.stations.size()) return features_.stations[index].position;
+        break;
+      case MapProblemAnchor::Kind::link:
+        if (index < features_.links.size() && !features_.links[index].line.empty()) {
+          const Polyline& line = features_.links[index].line;
+          return line[line.size() / 2];
+        }
+        break;
+      case MapProblemAnchor::Kind::line:
+        if (index < features_.lines.size()) {
+          for (const Polyline& part : features_.lines[index].parts) {
+            if (!part.empty()) return part.front();
+          }
+        }
+        break;
+      case MapProblemAnchor::Kind::none:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  // Outlying positions, each where it lies or, beyond the picture, at its edge in its
+  // direction: a ringed dot with what it is and where in its title and data attributes.
+  void writeOutliers() {
+    out_ += "<g id=\"outliers\">";
+    for (const MapOutlier& outlier : outliers_) {
+      TenthPoint dot = tenthPointOf(insidePicture(projection_.toMap(outlier.position)));
+      std::string d = "M";
+      appendTenths(dot.x, d);
+      d += " ";
+      appendTenths(dot.y, d);
+      d += "h0";
+      out_ += outlier.isStation ? "<g data-what=\"station\"" : "<g data-what=\"route\"";
+      out_ += " data-code=\"";
+      appendInteger(outlier.code, out_);
+      out_ += "\" data-lon=\"";
+      appendNumber(outlier.position.lon, out_);
+      out_ += "\" data-lat=\"";
+      appendNumber(outlier.position.lat, out_);
+      out_ += "\"><path d=\"" + d + "\"/><path class=\"oi\" d=\"" + d +
+              "\"/><path class=\"oc\" d=\"" + d + "\"/><title>";
+      appendXmlText(text_.utf8Of(outlier.name), out_);
+      out_ += "</title></g>";
     }
     out_ += "</g>";
+  }
+
+  // Route names first, the longest route first, then station names in file order; each
+  // where it fits without overlapping another (map/map_labels). The picture holds the names
+  // of zoom 1; the page gets where every name goes.
+  void writeNames() {
+    std::vector<LabelCandidate> candidates;
+    std::vector<size_t> routeOrder;
+    for (size_t i = 0; i < features_.routes.size(); ++i) {
+      if (routeMiddles_[i]) routeOrder.push_back(i);
+    }
+    std::stable_sort(routeOrder.begin(), routeOrder.end(), [&](size_t a, size_t b) {
+      return routeMiddles_[a]->extent > routeMiddles_[b]->extent;
+    });
+    std::vector<std::string> routeNames(features_.routes.size());
+    for (size_t i : routeOrder) {
+      routeNames[i] = text_.utf8Of(features_.routes[i].name);
+      double width = estimatedTextWidth(routeNames[i]);
+      const RunMiddle& middle = *routeMiddles_[i];
+      candidates.push_back(
+          {middle.at, width, {LabelSide::onLine}, width / std::max(middle.extent, 1e-6)});
+    }
+    std::vector<std::string> stationNames(features_.stations.size());
+    std::vector<size_t> stationOrder;
+    std::set<std::tuple<std::string, int32_t, int32_t>> named;
+    for (size_t i = 0; i < features_.stations.size(); ++i) {
+      const StationFeature& station = features_.stations[i];
+      if (!isPlausiblePosition(station.position)) continue;
+      MapPoint at = projection_.toMap(station.position);
+      TenthPoint dot = tenthPointOf(at);
+      stationNames[i] = text_.utf8Of(station.name);
+      // A station listed twice on one spot is named once.
+      if (!named.insert({stationNames[i], dot.x, dot.y}).second) continue;
+      stationOrder.push_back(i);
+      candidates.push_back({{dot.x / 10.0, dot.y / 10.0},
+                            estimatedTextWidth(stationNames[i]),
+                            {std::begin(kStationSides), std::end(kStationSides)},
+                            0});
+    }
+    std::vector<std::optional<LabelPlacement>> placements = placeLabels(candidates);
+
+    out_ += "<g id=\"names\" class=\"sl\">";
+    std::vector<int32_t> routeCodes(features_.routes.size(), -1);
+    std::vector<int32_t> stationCodes(features_.stations.size(), -1);
+    for (size_t k = 0; k < placements.size(); ++k) {
+      bool isRoute = k < routeOrder.size();
+      size_t i = isRoute ? routeOrder[k] : stationOrder[k - routeOrder.size()];
+      (isRoute ? routeCodes : stationCodes)[i] = placementCode(placements[k]);
+      if (!placements[k] || placements[k]->level > 0) continue;
+      writeText(candidates[k].anchor.x, candidates[k].anchor.y, "start",
+                isRoute ? routeNames[i] : stationNames[i], sideAttributes(placements[k]->side));
+    }
+    out_ += "</g>";
+    writeNamesData(routeCodes, stationCodes);
+  }
+
+  // {"r":[code,x,y,...],"s":[code,...]}: per route its placement and the anchor in tenths of a
+  // pixel, per station its placement (its dot is the anchor).
+  void writeNamesData(const std::vector<int32_t>& routeCodes,
+                      const std::vector<int32_t>& stationCodes) {
+    namesData_ = "{\"r\":[";
+    for (size_t i = 0; i < routeCodes.size(); ++i) {
+      if (i > 0) namesData_ += ",";
+      appendInteger(routeCodes[i], namesData_);
+      TenthPoint at = routeMiddles_[i] ? tenthPointOf(routeMiddles_[i]->at) : TenthPoint{};
+      namesData_ += ",";
+      appendInteger(at.x, namesData_);
+      namesData_ += ",";
+      appendInteger(at.y, namesData_);
+    }
+    namesData_ += "],\"s\":[";
+    for (size_t i = 0; i < stationCodes.size(); ++i) {
+      if (i > 0) namesData_ += ",";
+      appendInteger(stationCodes[i], namesData_);
+    }
+    namesData_ += "]}";
   }
 
   struct GridLine {
@@ -314,7 +590,7 @@ class SvgMapWriter {
   void writeTitle() {
     out_ += "<g id=\"heading\">";
     writeText(16, 32, "start", title(), " class=\"ttl\"");
-    writeText(16, 52, "start", countsLine(features_, options_), " class=\"cnt\"");
+    writeText(16, 52, "start", countsLine(features_, options_, outliers_.size()), " class=\"cnt\"");
     out_ += "</g>";
   }
 
@@ -324,7 +600,7 @@ class SvgMapWriter {
       if (classesDrawn_.count(style.routeClass) != 0) entries.push_back(&style);
     }
     constexpr double kRow = 18;
-    double rows = static_cast<double>(entries.size()) + 2;
+    double rows = static_cast<double>(entries.size()) + 2 + (outliers_.empty() ? 0 : 1);
     double top = height() - 30 - rows * kRow - 10;
     out_ += "<g id=\"legend\" class=\"leg\"><rect class=\"box\" x=\"12\" y=\"";
     appendPixels(top, out_);
@@ -343,6 +619,11 @@ class SvgMapWriter {
     }
     writeLegendDot(y, "key", "station");
     writeLegendDot(y + kRow, "key u", "unnamed station");
+    if (!outliers_.empty()) {
+      writeLegendDot(y + 2 * kRow, "key o", "");
+      writeLegendDot(y + 2 * kRow, "key oi", "");
+      writeLegendDot(y + 2 * kRow, "key oc", "outlying position");
+    }
     out_ += "</g>";
   }
 
@@ -352,7 +633,7 @@ class SvgMapWriter {
     out_ += "\" d=\"M34 ";
     appendPixels(y, out_);
     out_ += "h0\"/>";
-    writeText(54, y + 4, "start", std::string(label));
+    if (!label.empty()) writeText(54, y + 4, "start", std::string(label));
   }
 
   void writeScaleBar() {
@@ -388,6 +669,9 @@ class SvgMapWriter {
   std::string& out_;
   MapTextConverter text_{TextRule::name};
   MapTextConverter fileNames_{TextRule::fileName};
+  std::vector<MapOutlier> outliers_;
+  std::vector<std::optional<RunMiddle>> routeMiddles_;  // by route, where one was drawn
+  std::string namesData_;
   std::set<RouteClass> classesDrawn_;
   double gridStep_ = 1;
   std::vector<GridLine> lonLines_;
@@ -396,9 +680,11 @@ class SvgMapWriter {
 
 }  // namespace
 
-void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
-                         int32_t toleranceTenths, std::string& out) {
-  SvgMapWriter(features, options, toleranceTenths, out).write();
+SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                                int32_t toleranceTenths, std::string& out) {
+  SvgMapWriter writer(features, options, toleranceTenths, out);
+  writer.write();
+  return {writer.namesData(), writer.problemsData()};
 }
 
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options) {

@@ -2,9 +2,10 @@
 // by kind, the stations as dots, a title with the counts, a legend, a graticule with degree
 // labels, a scale bar and a north arrow. Each route and station carries its name as a
 // <title>, which a browser shows on hover; routes carry their code, kind and track file as
-// data attributes, which the HTML page reads. Stations are the children of the "stations"
-// group in file order, bare paths (class "u" marks the unnamed ones): a national map has
-// tens of thousands, and every attribute costs its parse.
+// data attributes, which the HTML page reads. Names stand where they fit without overlapping
+// (map/map_labels); outlying positions are marked, not drawn where they lie. Stations are the
+// children of the "stations" group in file order, bare paths (class "u" marks the unnamed ones): a
+// national map has tens of thousands, and every attribute costs its parse.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,17 @@ constexpr int32_t kPictureToleranceTenths = 5;
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options);
 
 // The <svg> element alone, for a page that holds it inline. Route points closer than
-// `toleranceTenths` tenths of a pixel are dropped.
-void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
-                         int32_t toleranceTenths, std::string& out);
+// `toleranceTenths` tenths of a pixel are dropped. Returns where every name goes at every zoom
+// (JSON: {"r":[placement,x,y,...],"s":[placement,...]}, by route and by station in the order
+// of their groups; a placement is (level - kFirstLabelLevel) * 8 + side, -1 for never), for
+// a page that shows the names as it zooms.
+struct SvgPageData {
+  std::string names;
+  // {"checks":[[title,count],...],"items":[[check,x,y,rows,text],...]}: options.problems with
+  // each finding's mark in tenths of a pixel (null for one without a place); empty for none.
+  std::string problems;
+};
+SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                                int32_t toleranceTenths, std::string& out);
 
 }  // namespace railconv

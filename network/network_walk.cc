@@ -92,6 +92,7 @@ class Walk {
       tell([&](WalkSink& sink) { sink.trackFileCreated(file); });
     }
     tell([&](WalkSink& sink) { sink.lineBegins(line, choice); });
+    tell([&](WalkSink& sink) { sink.lineReferences(refs); });
     for (const LinkReference& ref : refs) {
       std::optional<int32_t> link = run_.links.findFirst(ref.refKeyA, ref.refKeyB);
       int32_t number = progress.nextSegment(choice.fileRoute);

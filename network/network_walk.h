@@ -82,6 +82,9 @@ class WalkSink {
   virtual void trackFileCreated(const TrackFile& /*file*/) {}
   // A line record with a flag other than 0, before its segments.
   virtual void lineBegins(const LineHeader& /*line*/, const RouteChoice& /*routes*/) {}
+  // The link references of that line, right after lineBegins: the segments that follow
+  // answer them one to one, in order.
+  virtual void lineReferences(std::span<const LinkReference> /*references*/) {}
   // One segment per link reference of the line, in order: its number in the file route's
   // track file, and the points of the first link with the reference's keys (none, and
   // `matched` false, when no link has them).

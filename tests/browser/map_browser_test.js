@@ -8,7 +8,13 @@
 //   picture  an SVG map: parses, no console error, no request leaves the machine, the
 //            screenshot is not blank and shows each route's colour where the route runs;
 //   page     an HTML map page: the same, and then search, card, click and zoom;
-//   hostile  a picture or page whose names are markup: none of it runs or becomes elements.
+//   hostile  a picture or page whose names are markup: none of it runs or becomes elements;
+//   names    a page: names show on the screen, more of them closer in, a station named only
+//            closer in appears when zoomed to, and no two names ever overlap;
+//   problems a page with the data check's findings: the layer is off at first, switching it on
+//            marks them, a mark's card shows its rows, switching it off hides them;
+//   outlier  a page with positions outside Japan: the map keeps the network's extent and marks
+//            each outlier, which the title line counts and whose card tells where it is.
 // DIR holds the node_modules installed by `npm ci`. Exit status 0 when every check passed.
 
 const path = require('path');
@@ -290,6 +296,144 @@ async function checkStationClick(page, name) {
   await page.click('#cardClose');
 }
 
+// --- names and outliers ------------------------------------------------------------------------
+
+async function nextFrames(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// The names on the screen and any two of them whose boxes overlap by more than a pixel.
+async function namesOnScreen(page) {
+  return page.evaluate(({ width, height }) => {
+    const boxes = [];
+    for (const text of document.querySelectorAll('#names text')) {
+      const box = text.getBoundingClientRect();
+      if (box.right < 0 || box.bottom < 0 || box.left > width || box.top > height) continue;
+      boxes.push({ name: text.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom });
+    }
+    const overlaps = [];
+    for (let i = 0; i < boxes.length; i++) {
+      for (let j = i + 1; j < boxes.length; j++) {
+        const a = boxes[i];
+        const b = boxes[j];
+        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1) {
+          overlaps.push(a.name + ' / ' + b.name);
+        }
+      }
+    }
+    return { count: boxes.length, names: boxes.map((b) => b.name), overlaps };
+  }, viewport);
+}
+
+async function checkNoOverlap(page, name, where) {
+  const shown = await namesOnScreen(page);
+  check(shown.overlaps.length === 0, name + ': ' + shown.count + ' names ' + where + ', none overlapping' + (shown.overlaps.length ? ' (' + shown.overlaps.slice(0, 5).join('; ') + ')' : ''));
+  return shown;
+}
+
+async function checkNames(page, name) {
+  const whole = await checkNoOverlap(page, name, 'on the whole map');
+  check(whole.count > 0, name + ': the whole map names some stations or routes');
+  // A station whose name shows only closer in: searching it zooms there and names it.
+  const hidden = await page.evaluate(() => {
+    const data = JSON.parse(document.getElementById('namesData').textContent);
+    const stations = document.querySelectorAll('#stations > path');
+    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
+    // Codes above level 0 ((0 - -2) * 8 + 7) show only closer in than the whole map.
+    for (let i = 0; i < data.s.length; i++) {
+      const title = stations[i].querySelector('title').textContent;
+      if (data.s[i] > 23 && title.trim() !== '' && names.filter((n) => n === title).length === 1) return title;
+    }
+    return null;
+  });
+  if (hidden !== null) {
+    check(!whole.names.includes(hidden), name + ': "' + hidden + '" is not named on the whole map');
+    await page.fill('#search', hidden);
+    await page.press('#search', 'Enter');
+    await nextFrames(page);
+    const close = await checkNoOverlap(page, name, 'zoomed to "' + hidden + '"');
+    check(close.names.includes(hidden), name + ': zoomed to it, "' + hidden + '" is named');
+    check(close.count >= whole.count / 4, name + ': closer in, names still fill the view (' + close.count + ')');
+    await page.click('#cardClose');
+  }
+  // Zooming in step by step from the whole map: at every step no two names overlap.
+  await page.click('#reset');
+  let previous = whole.count;
+  let grew = false;
+  for (let step = 0; step < 6; step++) {
+    await page.click('#zoomIn');
+    await nextFrames(page);
+    const shown = await checkNoOverlap(page, name, 'at zoom 2^' + (step + 1));
+    if (shown.count > 0 && shown.count !== previous) grew = true;
+    previous = shown.count;
+  }
+  check(grew || hidden === null, name + ': zooming in changes which names show');
+  await page.click('#reset');
+  await nextFrames(page);
+}
+
+async function checkOutliers(page, name) {
+  const found = await page.evaluate(() => {
+    const markers = Array.from(document.querySelectorAll('#outliers > g'), (g) => {
+      const box = g.getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2, code: g.dataset.code, lon: g.dataset.lon };
+    });
+    const routes = Array.from(document.querySelectorAll('#routes .r[d^="M"]'), (r) => r.getBoundingClientRect());
+    const heading = document.querySelector('#heading .cnt').textContent;
+    return { markers, routes, heading, ppd: Number(document.querySelector('#frame svg').dataset.ppd) };
+  });
+  check(found.markers.length > 0 && found.markers.every((m) => m.x > 0 && m.y > 0 && m.x < viewport.width && m.y < viewport.height),
+    name + ': every outlier is marked on the screen (' + found.markers.length + ')');
+  check(found.heading.includes(found.markers.length + (found.markers.length === 1 ? ' outlier' : ' outliers')), name + ': the title line counts them (' + found.heading + ')');
+  // The network's extent: a map that reached 0/0 would show Japan a few pixels wide.
+  const spread = Math.max(...found.routes.map((r) => r.right)) - Math.min(...found.routes.map((r) => r.left));
+  check(spread > viewport.width / 3, name + ': the map keeps the network\'s extent (routes ' + spread.toFixed(0) + ' px wide)');
+  // The topmost of the markers at the first one's spot is the one a click reaches.
+  const marker = await page.evaluate(({ x, y }) => {
+    const g = document.elementFromPoint(x, y).closest('#outliers > g');
+    return g ? { x, y, code: g.dataset.code, lon: g.dataset.lon } : { x, y, code: 'none', lon: 'none' };
+  }, found.markers[0]);
+  await page.mouse.click(marker.x, marker.y);
+  const card = await cardText(page);
+  check(card.includes('Outlier') && card.includes(marker.code) && card.includes(marker.lon), name + ': the outlier\'s card tells what and where (' + card.replace(/\s+/g, ' ') + ')');
+  await page.click('#cardClose');
+}
+
+async function checkProblems(page, name) {
+  // A mark is a dot of no length: where it is not drawn, its box sits at 0,0.
+  const marksShown = () =>
+    page.evaluate(() => Array.from(document.querySelectorAll('#problems > g')).filter((g) => { const box = g.getBoundingClientRect(); return box.x !== 0 || box.y !== 0; }).length);
+  check((await marksShown()) === 0, name + ': the problems layer is off at first');
+  const placed = await page.evaluate(() => JSON.parse(document.getElementById('problemsData').textContent).items.filter((i) => i[1] !== null).length);
+  await page.click('#showProblems');
+  await nextFrames(page);
+  const shown = await marksShown();
+  check(shown > 0 && shown === placed, name + ': switched on, every finding with a place is marked (' + shown + ' of ' + placed + ')');
+  const target = await page.evaluate(() => {
+    for (const g of document.querySelectorAll('#problems > g')) {
+      const box = g.getBoundingClientRect();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      if (hit && hit.closest('#problems > g') === g) {
+        const item = JSON.parse(document.getElementById('problemsData').textContent).items[Number(g.dataset.i)];
+        return { x, y, rows: item[3], text: item[4] };
+      }
+    }
+    return null;
+  });
+  check(target !== null, name + ': a problem mark can be pointed at');
+  if (target) {
+    await page.mouse.click(target.x, target.y);
+    const card = await cardText(page);
+    check(card.includes('Problem') && card.includes(target.rows) && card.includes(target.text), name + ': its card shows the rows and what was found (' + card.replace(/\s+/g, ' ') + ')');
+    await page.click('#cardClose');
+  }
+  await page.click('#showProblems');
+  await nextFrames(page);
+  check((await marksShown()) === 0, name + ': switched off, the marks are gone');
+}
+
 // --- hostile names --------------------------------------------------------------------------------
 
 async function checkHostile(page, name, isPage) {
@@ -331,6 +475,12 @@ async function main() {
       const isPage = file.endsWith('.html');
       if (kind === 'hostile') {
         await checkHostile(page, name, isPage);
+      } else if (kind === 'names') {
+        await checkNames(page, name);
+      } else if (kind === 'problems') {
+        await checkProblems(page, name);
+      } else if (kind === 'outlier') {
+        await checkOutliers(page, name);
       } else {
         await checkPicture(page, name.replace(/\W/g, '_'));
         if (kind === 'page') {

@@ -1,10 +1,11 @@
+#include "features/route_style.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "map/map_furniture.h"
 #include "map/map_options.h"
-#include "features/route_style.h"
 
 namespace railconv {
 namespace {
@@ -24,12 +25,19 @@ TEST(RouteStyle, ClassByKindWithJrForOneAndTwoAndUnnamedRoutesApart) {
     route.inLedger = inLedger;
     EXPECT_EQ(routeClassOf(route), expected) << "kind " << kind << " in ledger " << inLedger;
   }
+  // Okabe and Ito's colours, which colour-blind readers tell apart.
+  const std::set<std::string_view> palette = {"#000000", "#e69f00", "#56b4e9", "#009e73",
+                                              "#f0e442", "#0072b2", "#d55e00", "#cc79a7"};
   std::set<std::string_view> colours;
   for (const RouteStyle& style : routeStyles()) {
     EXPECT_EQ(&styleOf(style.routeClass), &style);
+    EXPECT_EQ(palette.count(style.colour), 1u) << style.label << " " << style.colour;
     colours.insert(style.colour);
   }
   EXPECT_EQ(colours.size(), routeStyles().size()) << "every class needs a colour of its own";
+  EXPECT_TRUE(styleOf(RouteClass::jr).dash.empty());
+  EXPECT_NE(styleOf(RouteClass::unnamed).dash, styleOf(RouteClass::otherKind).dash);
+  EXPECT_FALSE(styleOf(RouteClass::otherKind).dash.empty());
 }
 
 TEST(MapFurniture, RoundStepsAndLabels) {

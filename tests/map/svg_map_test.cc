@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/html_map.h"
 #include "features/route_style.h"
+#include "map/html_map.h"
 #include "test_networks.h"
 
 namespace railconv {
@@ -99,18 +99,79 @@ TEST(SvgMap, TitleCountsLegendStationsAndFurniture) {
             std::string::npos);
 }
 
-TEST(SvgMap, NamesStationsBesideTheirDotsOnlyOnSmallMaps) {
+// The names of the picture, in order.
+std::vector<std::string> namesIn(const std::string& svg) {
+  std::vector<std::string> names;
+  size_t from = svg.find("<g id=\"names\"");
+  size_t end = svg.find("</g>", from);
+  while ((from = svg.find("<text", from)) < end) {
+    size_t open = svg.find('>', from) + 1;
+    size_t close = svg.find("</text>", open);
+    names.push_back(svg.substr(open, close - open));
+    from = close;
+  }
+  return names;
+}
+
+TEST(SvgMap, NamesStandWhereTheyFitWithoutOverlapping) {
   NetworkFeatures network = sendaiNetwork();
   std::string small = renderSvgMap(network, {});
+  // Every station of the small map is named beside its dot, the unnamed one too.
   EXPECT_NE(small.find("dy=\"0.35em\">\xE4\xBB\x99\xE5\x8F\xB0</text>"),
             std::string::npos);  // 仙台
   EXPECT_NE(small.find("dy=\"0.35em\">2210199\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85</text>"),
             std::string::npos);  // 2210199無名駅
-  while (network.stations.size() < 1234) network.stations.push_back(network.stations[0]);
-  std::string large = renderSvgMap(network, {});
-  EXPECT_EQ(large.find("id=\"stationNames\""), std::string::npos);
-  EXPECT_NE(large.find(">1,234 stations (1 unnamed)"), std::string::npos);
-  EXPECT_NE(large.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);
+  // A thousand stations in a few hundred metres: on the picture only the names that fit, and
+  // each of them once however often its station is listed on the same spot; the page gets a
+  // placement for every station.
+  std::vector<StationFeature> base = network.stations;
+  for (int i = 0; network.stations.size() < 1234; ++i) {
+    StationFeature extra = base[static_cast<size_t>(i) % base.size()];
+    extra.name += std::to_string(i);
+    extra.position.lon += (i % 37) * 0.0001;
+    extra.position.lat += (i / 37) * 0.0001;
+    network.stations.push_back(extra);
+  }
+  network.stations.push_back(base[0]);
+  std::string svgText;
+  MapOptions options;
+  std::string data = appendSvgMapElement(network, options, kPictureToleranceTenths, svgText).names;
+  std::vector<std::string> names = namesIn(svgText);
+  EXPECT_GT(names.size(), 5u);
+  EXPECT_LT(names.size(), 300u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "\xE4\xBB\x99\xE5\x8F\xB0"), 1);
+  size_t stations = data.find("\"s\":[");
+  ASSERT_NE(stations, std::string::npos);
+  std::string codes = data.substr(stations);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), 1234) << "one entry a station";
+  EXPECT_NE(svgText.find(">1,235 stations (1 unnamed)"), std::string::npos);
+  EXPECT_NE(svgText.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);
+}
+
+TEST(SvgMap, OutliersStayOutOfTheExtentAndAreMarkedAndCounted) {
+  std::string plain = renderSvgMap(sendaiNetwork(), {});
+  std::string svg = renderSvgMap(outlierNetwork(), {});
+  auto scaleOf = [](const std::string& text) {
+    size_t at = text.find("data-ppd=\"") + 10;
+    return text.substr(at, text.find('"', at) - at);
+  };
+  EXPECT_EQ(scaleOf(svg), scaleOf(plain)) << "the same extent as without the outliers";
+  EXPECT_NE(svg.find("\xC2\xB7 3 outliers left out of the extent</text>"), std::string::npos);
+  EXPECT_EQ(plain.find("left out of the extent"), std::string::npos);
+  EXPECT_NE(plain.find("<g id=\"outliers\"></g>"), std::string::npos);
+  const std::string_view marks[] = {
+      "<g data-what=\"station\" data-code=\"9990001\" data-lon=\"0\" data-lat=\"0\">",
+      "<g data-what=\"route\" data-code=\"2210100\" data-lon=\"0\" data-lat=\"0\">",
+      "<g data-what=\"route\" data-code=\"3310100\" data-lon=\"160.5\" data-lat=\"38.2\">",
+  };
+  for (std::string_view mark : marks) EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+  EXPECT_NE(svg.find("outlying position"), std::string::npos) << "in the legend";
+  // The kind 3 line breaks at its blank point: two runs, neither reaching 0/0.
+  std::string subway = routeElement(svg, 2210100);
+  EXPECT_EQ(std::count(subway.begin(), subway.end(), 'M'), 2);
+  for (double number : numbersIn(subway.substr(subway.find(" d=\"M")))) {
+    EXPECT_LT(std::fabs(number), 2000);
+  }
 }
 
 TEST(SvgMap, HostileNamesStayText) {
@@ -178,6 +239,32 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
     EXPECT_EQ(page.find(reference), std::string::npos) << reference;
   }
+}
+
+TEST(HtmlMap, TheProblemsLayerMarksEachFindingWhereItIsAndQuotesItsTextSafely) {
+  MapOptions options;
+  options.problems.checks = {{"unnamed stations", 1}, {"references that match no link", 3}};
+  options.problems.items = {
+      {0, "row 8", "station 2210199 (</script><b>&)", {MapProblemAnchor::Kind::station, 3}},
+      {1, "rows 57, 56", "no link", {MapProblemAnchor::Kind::line, 99}},  // no such line
+  };
+  std::string page = renderHtmlMap(sendaiNetwork(), options);
+  EXPECT_NE(page.find("> Problems (4)</label>"), std::string::npos);
+  size_t data = page.find("<script type=\"application/json\" id=\"problemsData\">");
+  ASSERT_NE(data, std::string::npos);
+  std::string block = page.substr(data, page.find("</script>", data + 10) - data);
+  EXPECT_NE(block.find("{\"checks\":[[\"unnamed stations\",1],[\"references that match no "
+                       "link\",3]],\"items\":[[0,"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find(",\"row 8\",\"station 2210199 (\\u003c/script\\u003e\\u003cb\\u003e"
+                       "\\u0026)\"],[1,null,null,\"rows 57, 56\",\"no link\"]]}"),
+            std::string::npos)
+      << block;
+  std::string svg = renderSvgMap(sendaiNetwork(), {});
+  EXPECT_EQ(svg.find("problemsData"), std::string::npos);
+  EXPECT_EQ(renderHtmlMap(sendaiNetwork(), {}).find("id=\"showProblems\""), std::string::npos)
+      << "no layer without a check";
 }
 
 }  // namespace

@@ -76,4 +76,14 @@ NetworkFeatures hostileNetwork() {
   return network;
 }
 
+NetworkFeatures outlierNetwork() {
+  NetworkFeatures network = sendaiNetwork();
+  network.stations.push_back(station(9990001, "\x8B\xF3\x94\x92", {0, 0}));  // 空白
+  // A blank point in the middle of the kind 3 route's line, and one far out to sea.
+  Polyline& line = network.routes[1].parts.front();
+  line.insert(line.begin() + 2, LonLat{0, 0});
+  network.routes[2].parts.front().push_back({160.5, 38.2});
+  return network;
+}
+
 }  // namespace railconv

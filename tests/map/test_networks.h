@@ -14,4 +14,8 @@ NetworkFeatures sendaiNetwork();
 // script if it reached a page as markup.
 NetworkFeatures hostileNetwork();
 
+// The Sendai network with outliers: a station at 0/0, a 0/0 point inside the kind 3 route's
+// line and a kind 4 route point east of Japan's area.
+NetworkFeatures outlierNetwork();
+
 }  // namespace railconv

@@ -1,5 +1,6 @@
 // Writes the hand-built networks as map pictures and pages for the browser tests:
-// sendai.svg, sendai.html, hostile.svg and hostile.html in the folder it is given.
+// sendai.svg, sendai.html, hostile.svg, hostile.html and outlier.html in the folder it is
+// given.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
                  writeFile(folder + "/hostile.svg",
                            railconv::renderSvgMap(railconv::hostileNetwork(), hostile)) &&
                  writeFile(folder + "/hostile.html",
-                           railconv::renderHtmlMap(railconv::hostileNetwork(), hostile));
+                           railconv::renderHtmlMap(railconv::hostileNetwork(), hostile)) &&
+                 writeFile(folder + "/outlier.html",
+                           railconv::renderHtmlMap(railconv::outlierNetwork(), sendai));
   return written ? 0 : 1;
 }

@@ -27,6 +27,8 @@ constexpr std::string_view kUsage =
     "       railgen --sample [--out FILE] [--summary]\n"
     "  --seed N     seed of the network (an unsigned integer)\n"
     "  --scale S    size, 0 < S <= 1; 1.0 is national scale (about 73,000 links)\n"
+    "  --dense-lines F  the share F (0 to 1, default 0) of lines whose every link\n"
+    "               has the full 500 points\n"
     "  --sample     the small bundled sample instead of a generated network\n"
     "  --out FILE   write to FILE instead of standard output\n"
     "  --summary    print the figures of the file on standard error\n";
@@ -34,6 +36,7 @@ constexpr std::string_view kUsage =
 struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<double> scale;
+  double denseLines = 0;
   bool sample = false;
   bool summary = false;
   std::string out;
@@ -76,6 +79,13 @@ Options parseOptions(int argc, char** argv) {
       options.seed = parseSeed(value());
     } else if (arg == "--scale") {
       options.scale = parseScale(value());
+    } else if (arg == "--dense-lines") {
+      const char* text = value();
+      char* end = nullptr;
+      options.denseLines = std::strtod(text, &end);
+      if (end == text || *end != '\0' || !(options.denseLines >= 0 && options.denseLines <= 1)) {
+        failUsage(std::string("--dense-lines takes a share from 0 to 1: ") + text);
+      }
     } else if (arg == "--out") {
       options.out = value();
     } else if (arg == "--sample") {
@@ -114,9 +124,9 @@ bool writeBytes(const std::string& bytes, const std::string& path) {
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   const auto started = std::chrono::steady_clock::now();
-  const railgen::Network network = options.sample
-                                       ? railgen::sampleNetwork()
-                                       : railgen::generateNational(*options.seed, *options.scale);
+  const railgen::Network network =
+      options.sample ? railgen::sampleNetwork()
+                     : railgen::generateNational(*options.seed, *options.scale, options.denseLines);
   const railgen::NetworkFigures figures = railgen::measure(network);
   const std::string breach = railgen::limitBreach(figures);
   if (!breach.empty()) {

@@ -135,10 +135,11 @@ enum class StationNodeKind { fresh, unnamed, twin };
 
 class NationalBuilder {
  public:
-  NationalBuilder(std::uint64_t seed, double scale)
+  NationalBuilder(std::uint64_t seed, double scale, double denseLines)
       : targets_(targetsForScale(scale)),
         seed_(seed),
         scale_(scale),
+        denseLines_(denseLines),
         routeRandom_(seed, kRouteStream),
         nameRandom_(seed, kNameStream),
         lineRandom_(seed, kLineStream),
@@ -452,6 +453,14 @@ class NationalBuilder {
 
   Node& node(std::int32_t id) { return network_.nodes[static_cast<std::size_t>(id) - 1]; }
 
+  // The lines whose every link has the full 500 points: a share of the lines picked by a hash
+  // of their number, so that no random stream moves and a share of 0 changes no byte.
+  bool isDenseLine(std::size_t line) const {
+    if (!(denseLines_ > 0)) return false;
+    const std::uint64_t hash = (static_cast<std::uint64_t>(line) + 1) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<double>(hash >> 11) / 9007199254740992.0 < denseLines_;
+  }
+
   void addLink(std::int32_t a, std::int32_t b, const RoutePlan& plan, std::size_t line) {
     Link link;
     link.keyA = a;
@@ -464,7 +473,8 @@ class NationalBuilder {
         nextWidestLink_ < widestLinks_.size() &&
         widestLinks_[nextWidestLink_] == static_cast<std::int64_t>(network_.links.size());
     if (widest) ++nextWidestLink_;
-    link.pointCount = widest ? kMaxPointsPerLink : drawPointCount(shapeRandom_);
+    link.pointCount =
+        widest || isDenseLine(line) ? kMaxPointsPerLink : drawPointCount(shapeRandom_);
     appendLinkPoints(node(a).position, node(b).position, link.pointCount, shapeRandom_,
                      network_.points);
     double metres = 0;
@@ -782,6 +792,7 @@ class NationalBuilder {
   NationalTargets targets_;
   std::uint64_t seed_;
   double scale_;
+  double denseLines_;
   Geography geography_;
   Random routeRandom_;
   Random nameRandom_;
@@ -833,8 +844,8 @@ NationalTargets targetsForScale(double scale) {
   return t;
 }
 
-Network generateNational(std::uint64_t seed, double scale) {
-  return NationalBuilder(seed, scale).build();
+Network generateNational(std::uint64_t seed, double scale, double denseLines) {
+  return NationalBuilder(seed, scale, denseLines).build();
 }
 
 }  // namespace railgen

@@ -31,6 +31,7 @@ inline constexpr double kLargestScale = 1.0;
 
 NationalTargets targetsForScale(double scale);
 
-Network generateNational(std::uint64_t seed, double scale);
+// `denseLines`: the share of lines (0 to 1) whose every link has the full 500 points.
+Network generateNational(std::uint64_t seed, double scale, double denseLines = 0);
 
 }  // namespace railgen

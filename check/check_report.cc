@@ -1,0 +1,145 @@
+#include "check/check_report.h"
+
+#include <array>
+#include <cstdio>
+
+#include "textio/shift_jis_utf8.h"
+
+namespace railconv {
+namespace {
+
+struct CheckNames {
+  std::string_view title;
+  std::string_view key;
+};
+
+constexpr std::array<CheckNames, kCheckKinds> kNames = {{
+    {"unnamed stations (station codes the ledger lacks)", "unnamed_stations"},
+    {"unnamed routes (line route codes the ledger lacks)", "unnamed_routes"},
+    {"references that match no link", "unmatched_references"},
+    {"links with fewer than two distinct points", "short_links"},
+    {"segments with fewer than two distinct points", "short_segments"},
+    {"track file names built twice", "track_files_twice"},
+    {"track file names that differ only in letter case", "track_files_case"},
+    {"positions outside Japan's area or at 0/0", "outlying_positions"},
+    {"stations more than 1 km from every line", "stations_far_from_lines"},
+    {"counts within 10% of a capacity limit", "near_capacity"},
+    {"faults that stop railconv", "stops"},
+}};
+
+std::string rowsText(const std::vector<int64_t>& rows) {
+  if (rows.empty()) return "no row";
+  std::string text = rows.size() == 1 ? "row " : "rows ";
+  constexpr size_t kMostRowsShown = 8;
+  for (size_t i = 0; i < rows.size() && i < kMostRowsShown; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(rows[i]);
+  }
+  if (rows.size() > kMostRowsShown) {
+    text += " and " + std::to_string(rows.size() - kMostRowsShown) + " more";
+  }
+  return text;
+}
+
+void appendJsonString(std::string_view text, std::string& out) {
+  out += '"';
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+int checkExitStatus(const CheckResult& result) {
+  if (result.stopStatus) return *result.stopStatus;
+  return result.findings.empty() ? 0 : kFindingsStatus;
+}
+
+std::string_view checkTitle(CheckKind kind) {
+  return kNames[static_cast<size_t>(kind)].title;
+}
+
+std::string_view checkKey(CheckKind kind) {
+  return kNames[static_cast<size_t>(kind)].key;
+}
+
+std::string findingText(const Finding& finding) {
+  // Control bytes from the file stay out of the console; "?" as the console shows names.
+  std::string text = finding.shiftJis ? shiftJisToUtf8(finding.text, "?") : finding.text;
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+std::string findingRows(const Finding& finding) {
+  return rowsText(finding.rows);
+}
+
+std::string checkSummary(const CheckResult& result, size_t itemsEach) {
+  std::string text = "check of " + result.railwayDataFile + "\n";
+  for (int k = 0; k < kCheckKinds; ++k) {
+    CheckKind kind = static_cast<CheckKind>(k);
+    text += checkTitle(kind);
+    text += ": " + std::to_string(result.of(kind).size()) + "\n";
+  }
+  for (int k = 0; k < kCheckKinds; ++k) {
+    CheckKind kind = static_cast<CheckKind>(k);
+    std::vector<const Finding*> found = result.of(kind);
+    if (found.empty()) continue;
+    text += "\n";
+    text += checkTitle(kind);
+    text += ":\n";
+    for (size_t i = 0; i < found.size() && i < itemsEach; ++i) {
+      text += "  " + rowsText(found[i]->rows) + ": " + findingText(*found[i]) + "\n";
+    }
+    if (found.size() > itemsEach) {
+      text += "  ... " + std::to_string(found.size() - itemsEach) +
+              " more (--check --json lists them all)\n";
+    }
+  }
+  return text;
+}
+
+std::string checkJson(const CheckResult& result) {
+  std::string out = "{\"file\":";
+  appendJsonString(result.railwayDataFile, out);
+  out += ",\"status\":" + std::to_string(checkExitStatus(result)) + ",\"checks\":[";
+  for (int k = 0; k < kCheckKinds; ++k) {
+    CheckKind kind = static_cast<CheckKind>(k);
+    std::vector<const Finding*> found = result.of(kind);
+    if (k > 0) out += ",";
+    out += "\n{\"check\":";
+    appendJsonString(checkKey(kind), out);
+    out += ",\"title\":";
+    appendJsonString(checkTitle(kind), out);
+    out += ",\"count\":" + std::to_string(found.size()) + ",\"items\":[";
+    for (size_t i = 0; i < found.size(); ++i) {
+      if (i > 0) out += ",";
+      out += "\n {\"rows\":[";
+      for (size_t r = 0; r < found[i]->rows.size(); ++r) {
+        if (r > 0) out += ",";
+        out += std::to_string(found[i]->rows[r]);
+      }
+      out += "],\"text\":";
+      appendJsonString(findingText(*found[i]), out);
+      out += "}";
+    }
+    out += "]}";
+  }
+  out += "\n]}\n";
+  return out;
+}
+
+}  // namespace railconv

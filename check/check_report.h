@@ -1,0 +1,35 @@
+// How railconv-export --check reports what it found: a summary for a person (one line per
+// check with its count, then the first items of each) and the whole list as JSON. Both are
+// UTF-8; the Shift-JIS names in the findings are converted here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "check/data_check.h"
+
+namespace railconv {
+
+// The exit status of a check: railconv's failure number (or 1 for a capacity limit) when a
+// fault stopped the reading, 5 when something was found, 0 when nothing was.
+inline constexpr int kFindingsStatus = 5;
+int checkExitStatus(const CheckResult& result);
+
+// What a check is called in the summary ("unnamed stations") and in the JSON
+// ("unnamed_stations").
+std::string_view checkTitle(CheckKind kind);
+std::string_view checkKey(CheckKind kind);
+
+// The summary, with up to `itemsEach` items of each check that found any.
+std::string checkSummary(const CheckResult& result, size_t itemsEach);
+
+// {"file": ..., "status": N, "checks": [{"check": ..., "count": N, "items": [{"rows": [...],
+// "text": ...}, ...]}, ...]}, every check listed, in the summary's order.
+std::string checkJson(const CheckResult& result);
+
+// A finding's text in UTF-8, as the reports and the map show it.
+std::string findingText(const Finding& finding);
+// Its rows as the summary shows them: "row 8", "rows 57, 56".
+std::string findingRows(const Finding& finding);
+
+}  // namespace railconv

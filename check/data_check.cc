@@ -1,0 +1,457 @@
+#include "check/data_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "check/row_tracking_files.h"
+#include "features/japan_area.h"
+#include "input/capacities.h"
+#include "input/load_pass.h"
+#include "network/coordinates.h"
+#include "network/network_walk.h"
+#include "textio/run_failure.h"
+#include "textio/shift_jis_utf8.h"
+
+namespace railconv {
+namespace {
+
+constexpr int32_t kNodeSectionFirstRow = 3;  // after the title and the header
+
+// The rows that the items of a record take, five to a row: as the sections count them.
+int64_t itemRows(int32_t items) {
+  return (int64_t{items} - 1) / 5 + 1;
+}
+
+LonLat lonLatOf(const Point& point) {
+  return {degreesOf(point.lon), degreesOf(point.lat)};
+}
+
+std::string positionText(LonLat position) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f, %.6f", position.lon, position.lat);
+  return text;
+}
+
+std::string codeText(int64_t code) {
+  return std::to_string(code);
+}
+
+size_t distinctPoints(std::span<const Point> points, size_t enough) {
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  for (const Point& point : points) {
+    std::pair<int32_t, int32_t> key{point.lon, point.lat};
+    if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+    if (seen.size() >= enough) break;
+  }
+  return seen.size();
+}
+
+// True when `value` is within 10% below `limit` or at it.
+bool nearLimit(int64_t value, int64_t limit) {
+  return value <= limit && value * 10 >= limit * 9;
+}
+
+// The letters whose case Windows folds in a file name, as Shift-JIS: ASCII, and the full-width
+// Latin, Greek and Cyrillic letters. Two-byte characters stay whole, so a trail byte that
+// looks like an ASCII letter is never folded.
+std::string caseFolded(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char lead = static_cast<unsigned char>(name[i]);
+    bool twoBytes =
+        ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && i + 1 < name.size();
+    if (!twoBytes) {
+      folded.push_back(static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 0x20 : lead));
+      continue;
+    }
+    unsigned code = lead << 8 | static_cast<unsigned char>(name[i + 1]);
+    if (code >= 0x8281 && code <= 0x829A) code -= 0x21;  // ａ-ｚ to Ａ-Ｚ
+    if (code >= 0x83BF && code <= 0x83D6) code -= 0x20;  // α-ω to Α-Ω
+    if (code >= 0x8470 && code <= 0x847E) code -= 0x30;  // а-н to А-Н
+    if (code >= 0x8480 && code <= 0x8491) code -= 0x31;  // о-я to О-Я
+    folded.push_back(static_cast<char>(code >> 8));
+    folded.push_back(static_cast<char>(code & 0xFF));
+    ++i;
+  }
+  return folded;
+}
+
+// Whether a station is within reach of a written line: the lines' steps on a grid of cells at
+// least as wide as the reach, so that a station looks at its own cell and the eight around.
+class LineProximity {
+ public:
+  void addLine(std::span<const Point> points) {
+    if (points.empty() || !lines_.insert(points.data()).second) return;
+    for (size_t i = 0; i + 1 < points.size(); ++i) addStep(points[i], points[i + 1]);
+    if (points.size() == 1) addStep(points[0], points[0]);
+  }
+
+  bool near(LonLat at, double kilometres) const {
+    int64_t cx = cellOf(at.lon);
+    int64_t cy = cellOf(at.lat);
+    double east = std::cos(at.lat * 3.14159265358979323846 / 180);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        auto found = cells_.find(key(cx + dx, cy + dy));
+        if (found == cells_.end()) continue;
+        for (const Step& step : found->second) {
+          if (distanceKilometres(at, step, east) <= kilometres) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  // 0.02 degrees: over 1.3 km east-west up to 48 degrees north, 2.2 km north-south.
+  static constexpr double kCellDegrees = 0.02;
+  static constexpr int64_t kMostCellsAStep = 64;
+  static constexpr double kKilometresPerDegree = 6371.0088 * 3.14159265358979323846 / 180;
+
+  struct Step {
+    LonLat from;
+    LonLat to;
+  };
+
+  static int64_t cellOf(double degrees) {
+    return static_cast<int64_t>(std::floor(degrees / kCellDegrees));
+  }
+  static uint64_t key(int64_t x, int64_t y) {
+    return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint64_t>(y & 0xFFFFFFFF);
+  }
+
+  void addStep(const Point& a, const Point& b) {
+    Step step{lonLatOf(a), lonLatOf(b)};
+    if (!isPlausiblePosition(step.from) || !isPlausiblePosition(step.to)) return;
+    int64_t x0 = cellOf(std::min(step.from.lon, step.to.lon));
+    int64_t x1 = cellOf(std::max(step.from.lon, step.to.lon));
+    int64_t y0 = cellOf(std::min(step.from.lat, step.to.lat));
+    int64_t y1 = cellOf(std::max(step.from.lat, step.to.lat));
+    if (x1 - x0 > kMostCellsAStep || y1 - y0 > kMostCellsAStep) return;
+    for (int64_t x = x0; x <= x1; ++x) {
+      for (int64_t y = y0; y <= y1; ++y) cells_[key(x, y)].push_back(step);
+    }
+  }
+
+  static double distanceKilometres(LonLat at, const Step& step, double east) {
+    double ax = (step.from.lon - at.lon) * east, ay = step.from.lat - at.lat;
+    double bx = (step.to.lon - at.lon) * east, by = step.to.lat - at.lat;
+    double dx = bx - ax, dy = by - ay;
+    double length = dx * dx + dy * dy;
+    double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0;
+    return std::hypot(ax + t * dx, ay + t * dy) * kKilometresPerDegree;
+  }
+
+  std::unordered_map<uint64_t, std::vector<Step>> cells_;
+  std::unordered_set<const Point*> lines_;
+};
+
+class DataCheck final : public LoadObserver, public WalkSink {
+ public:
+  DataCheck(const RowTrackingFiles& files, CheckResult& result) : files_(files), result_(result) {}
+
+  // --- the load pass ---
+  void linksLoaded(int32_t linkCount) override {
+    if (nearLimit(linkCount, NNLK)) {
+      add(CheckKind::nearCapacity, {2},
+          std::to_string(linkCount) + " links of at most " + std::to_string(NNLK) + " (nlk)", {});
+    }
+  }
+
+  // --- the walk ---
+  void walkBegins(const RunContext& run, Datum) override {
+    run_ = &run;
+    loadedRoutes_ = run.routes.count();
+    checkLinks(run);
+  }
+
+  void station(const StationNode& node) override {
+    int64_t row = files_.rowsRead();
+    int32_t ordinal = stationOrdinal_++;
+    FindingAnchor anchor{FindingAnchor::Kind::station, ordinal};
+    LonLat at = lonLatOf({node.node.nodeLon, node.node.nodeLat});
+    std::string code = codeText(node.node.stationCode);
+    if (!node.inLedger) {
+      auto [entry, added] = unnamedStations_.try_emplace(node.node.stationCode, 0);
+      if (added) {
+        entry->second = add(
+            CheckKind::unnamedStation, {row},
+            "station " + code + " (" + std::string(node.label) + ") is not in the station ledger",
+            anchor);
+      } else {
+        result_.findings[entry->second].rows.push_back(row);
+      }
+    }
+    if (!isPlausiblePosition(at)) {
+      add(CheckKind::outlyingPosition, {row},
+          "station " + code + " (" + std::string(node.label) + ") at " + positionText(at) +
+              outlyingReason(at),
+          anchor);
+    } else {
+      stations_.push_back({at, row, node.node.stationCode, std::string(node.label), ordinal});
+    }
+  }
+
+  void stationsEnd(const StationCounts& counts) override {
+    if (nearLimit(counts.stationCount, NNST)) {
+      add(CheckKind::nearCapacity, {2},
+          std::to_string(counts.stationCount) + " stations (ledger and unnamed) of at most " +
+              std::to_string(NNST) + " (nst)",
+          {});
+    }
+  }
+
+  void trackFileCreated(const TrackFile& file) override {
+    pendingFile_ = std::string(file.name);
+    pendingRoute_ = run_->routes.entry(file.routes.fileRoute).code;
+  }
+
+  void lineBegins(const LineHeader& line, const RouteChoice& routes) override {
+    lineRow_ = files_.rowsRead() - itemRows(line.refCount);
+    lineRouteCode_ = line.routeCode;
+    FindingAnchor anchor{FindingAnchor::Kind::line, lineOrdinal_++};
+    lineAnchor_ = anchor;
+    if (pendingFile_) {
+      checkTrackFileName(*pendingFile_, pendingRoute_, anchor);
+      pendingFile_.reset();
+    }
+    if (routes.lineRoute > loadedRoutes_) {
+      auto [entry, added] = unnamedRoutes_.try_emplace(line.routeCode, 0);
+      if (added) {
+        entry->second = add(CheckKind::unnamedRoute, {lineRow_},
+                            "route " + codeText(line.routeCode) +
+                                " of a line is not in the route ledger: " + "track file " +
+                                trackFileOf(routes.fileRoute),
+                            anchor);
+      } else {
+        result_.findings[entry->second].rows.push_back(lineRow_);
+      }
+    }
+    if (nearLimit(line.refCount, NNPE)) {
+      add(CheckKind::nearCapacity, {lineRow_},
+          "a line of route " + codeText(line.routeCode) + " with " + std::to_string(line.refCount) +
+              " link references of at most " + std::to_string(NNPE) + " (npe)",
+          anchor);
+    }
+  }
+
+  void lineReferences(std::span<const LinkReference> references) override {
+    references_.assign(references.begin(), references.end());
+    referenceIndex_ = 0;
+  }
+
+  void segment(const RouteChoice&, int32_t, std::span<const Point> points, bool matched) override {
+    size_t index = referenceIndex_++;
+    int64_t row = lineRow_ + 1 + static_cast<int64_t>(index / 5);
+    LinkReference ref = index < references_.size() ? references_[index] : LinkReference{};
+    std::string where = "reference " + std::to_string(index + 1) + " (keys " +
+                        codeText(ref.refKeyA) + " " + codeText(ref.refKeyB) +
+                        ") of a line of route " + codeText(lineRouteCode_);
+    if (!matched) {
+      add(CheckKind::unmatchedReference, {row, lineRow_}, where + " matches no link: no segment",
+          lineAnchor_);
+      return;
+    }
+    proximity_.addLine(points);
+    if (distinctPoints(points, 2) < 2) {
+      add(CheckKind::shortSegment, {row, lineRow_},
+          where + ": a segment of " + std::to_string(distinctPoints(points, 2)) +
+              " distinct point" + (distinctPoints(points, 2) == 1 ? "" : "s"),
+          lineAnchor_);
+    }
+  }
+
+  void linesEnd(const LineCounts&) override {
+    for (const StationAt& station : stations_) {
+      if (proximity_.near(station.at, kFarFromLinesKilometres)) continue;
+      add(CheckKind::stationFarFromLines, {station.row},
+          "station " + codeText(station.code) + " (" + station.label + ") at " +
+              positionText(station.at) + " is more than 1 km from every line",
+          {FindingAnchor::Kind::station, station.ordinal});
+    }
+    if (nearLimit(run_->routes.count(), NNRT)) {
+      add(CheckKind::nearCapacity, {2},
+          std::to_string(run_->routes.count()) + " routes (ledger and unnamed) of at most " +
+              std::to_string(NNRT) + " (nrt)",
+          {});
+    }
+  }
+
+ private:
+  struct StationAt {
+    LonLat at;
+    int64_t row;
+    int64_t code;
+    std::string label;
+    int32_t ordinal;
+  };
+
+  struct NameSeen {
+    std::string name;
+    int64_t row;
+    int64_t routeCode;
+  };
+
+  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FindingAnchor anchor) {
+    result_.findings.push_back({kind, std::move(rows), std::move(text), anchor});
+    return result_.findings.size() - 1;
+  }
+
+  static std::string outlyingReason(LonLat at) {
+    return isAtNullIsland(at) ? ": 0/0, a blank position" : ": outside Japan's area";
+  }
+
+  std::string trackFileOf(int32_t fileRoute) const {
+    auto found = fileNames_.find(run_->routes.entry(fileRoute).code);
+    return found == fileNames_.end() ? std::string() : found->second;
+  }
+
+  void checkLinks(const RunContext& run) {
+    int64_t row = kNodeSectionFirstRow + std::max(run.header.nodeRows, 0);
+    for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
+      const LinkTable::Link& link = run.links.link(i);
+      std::span<const Point> points = run.links.points(i);
+      FindingAnchor anchor{FindingAnchor::Kind::link, i - 1};
+      std::string keys = "link " + std::to_string(i) + " (keys " + codeText(link.keyA) + " " +
+                         codeText(link.keyB) + ")";
+      size_t distinct = distinctPoints(points, 2);
+      if (distinct < 2) {
+        add(CheckKind::shortLink, {row},
+            keys + " has " + std::to_string(link.pointCount) + " point" +
+                (link.pointCount == 1 ? "" : "s") + ", " + std::to_string(distinct) + " distinct",
+            anchor);
+      }
+      if (nearLimit(link.pointCount, NNPK)) {
+        add(CheckKind::nearCapacity, {row},
+            keys + " has " + std::to_string(link.pointCount) + " points of at most " +
+                std::to_string(NNPK) + " (npk)",
+            anchor);
+      }
+      checkLinkPoints(points, row, keys, anchor);
+      row += 1 + itemRows(link.pointCount);
+    }
+  }
+
+  // One finding a link: its first outlying point, and how many it has.
+  void checkLinkPoints(std::span<const Point> points, int64_t row, const std::string& keys,
+                       FindingAnchor anchor) {
+    size_t outlying = 0;
+    size_t first = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+      if (isPlausiblePosition(lonLatOf(points[k]))) continue;
+      if (outlying++ == 0) first = k;
+    }
+    if (outlying == 0) return;
+    LonLat at = lonLatOf(points[first]);
+    std::string text = keys + ": point " + std::to_string(first + 1) + " at " + positionText(at) +
+                       outlyingReason(at);
+    if (outlying > 1) text += " (" + std::to_string(outlying) + " such points)";
+    add(CheckKind::outlyingPosition, {row + 1 + static_cast<int64_t>(first / 5), row}, text,
+        anchor);
+  }
+
+  void checkTrackFileName(const std::string& name, int64_t routeCode, FindingAnchor anchor) {
+    fileNames_.emplace(routeCode, name);
+    auto [exact, added] = namesSeen_.try_emplace(name, NameSeen{name, lineRow_, routeCode});
+    if (!added) {
+      add(CheckKind::trackFileTwice, {lineRow_, exact->second.row},
+          "track file " + name + " of route " + codeText(routeCode) + " is the file of route " +
+              codeText(exact->second.routeCode) + " too: railconv stops here with failure 10",
+          anchor);
+      return;
+    }
+    // Where file names are UTF-8, a character without a UTF-8 form becomes "_": two names
+    // that differ only there are one file.
+    auto [utf8, firstOfUtf8] =
+        utf8Seen_.try_emplace(shiftJisToUtf8(name, "_"), NameSeen{name, lineRow_, routeCode});
+    if (!firstOfUtf8) {
+      add(CheckKind::trackFileTwice, {lineRow_, utf8->second.row},
+          "track file " + name + " of route " + codeText(routeCode) + " and " + utf8->second.name +
+              " of route " + codeText(utf8->second.routeCode) +
+              " are one file where file names are UTF-8: railconv stops here with failure 10 "
+              "there",
+          anchor);
+      return;
+    }
+    auto [folded, firstOfCase] =
+        foldedSeen_.try_emplace(caseFolded(name), NameSeen{name, lineRow_, routeCode});
+    if (!firstOfCase) {
+      add(CheckKind::trackFileCase, {lineRow_, folded->second.row},
+          "track file " + name + " of route " + codeText(routeCode) + " and " +
+              folded->second.name + " of route " + codeText(folded->second.routeCode) +
+              " differ only in letter case: one file on Windows (failure 10 there)",
+          anchor);
+    }
+  }
+
+  const RowTrackingFiles& files_;
+  CheckResult& result_;
+  const RunContext* run_ = nullptr;
+  int32_t loadedRoutes_ = 0;
+  int32_t stationOrdinal_ = 0;
+  int32_t lineOrdinal_ = 0;
+  int64_t lineRow_ = 0;
+  int64_t lineRouteCode_ = 0;
+  FindingAnchor lineAnchor_;
+  std::vector<LinkReference> references_;
+  size_t referenceIndex_ = 0;
+  std::optional<std::string> pendingFile_;
+  int64_t pendingRoute_ = 0;
+  std::map<int64_t, size_t> unnamedStations_;  // code: its finding
+  std::map<int64_t, size_t> unnamedRoutes_;
+  std::map<int64_t, std::string> fileNames_;  // file route code: its track file's name
+  std::map<std::string, NameSeen> namesSeen_;
+  std::map<std::string, NameSeen> utf8Seen_;
+  std::map<std::string, NameSeen> foldedSeen_;
+  std::vector<StationAt> stations_;
+  LineProximity proximity_;
+};
+
+}  // namespace
+
+std::vector<const Finding*> CheckResult::of(CheckKind kind) const {
+  std::vector<const Finding*> found;
+  for (const Finding& finding : findings) {
+    if (finding.kind == kind) found.push_back(&finding);
+  }
+  return found;
+}
+
+CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFile) {
+  CheckResult result;
+  RowTrackingFiles tracked(files);
+  result.railwayDataFile = tracked.pathForMessages(railwayDataFile);
+  RunContext run(tracked);
+  run.inputFileName = railwayDataFile;
+  DataCheck check(tracked, result);
+  WalkSink* sinks[] = {&check};
+  try {
+    runLoadPass(run, check);
+    walkNetwork(run, sinks);
+  } catch (const RunFailure& failure) {
+    result.stopStatus = failure.exitStatus();
+    std::vector<int64_t> rows;
+    std::string text = failure.line();
+    if (failure.number() == kEndOfFile) {
+      text += " (the file ends after row " + std::to_string(tracked.rowsRead()) + ")";
+    }
+    if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
+    result.findings.push_back({CheckKind::stop, rows, text, {}, false});
+  } catch (const CapacityStop& stop) {
+    result.stopStatus = stop.exitStatus();
+    result.findings.push_back(
+        {CheckKind::stop,
+         {tracked.rowsRead()},
+         "railconv stops at a capacity limit: " + std::string(stop.limit().text) + " " +
+             std::to_string(stop.limit().value),
+         {}});
+  }
+  return result;
+}
+
+}  // namespace railconv
