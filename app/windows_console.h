@@ -15,6 +15,10 @@ namespace railconv {
 // never refuses a write: a console that has gone away does not stop the run.
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle);
 
+// Standard output for the --help and --version texts: the same forms, but a write that is
+// refused says so, with errno telling why (ENOSPC, EPIPE, else EIO).
+std::unique_ptr<ByteSink> makeWindowsTextSink();
+
 // The source for standard input.
 std::unique_ptr<ByteSource> makeWindowsConsoleSource();
 
