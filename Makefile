@@ -57,7 +57,11 @@ demo: build
 map-picture: build
 	./tools/map_picture.sh $(BUILD)/app/railconv-export
 
-test: setup-test build
+# The tests are turned on even where the first configure (make build on a machine without
+# GoogleTest) left them off.
+test: setup-test $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DRAILCONV_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: build
