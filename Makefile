@@ -1,18 +1,25 @@
 # Thin wrapper over CMake. `make demo` builds railconv, converts the bundled sample and
 # exports it to demo-out/sample.gpkg with railconv-export;
-# `make test` builds everything and runs every test.
+# `make test` builds everything and runs every test. Each first installs the Debian packages
+# it needs and no more (tools/setup.sh build, package or test).
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build windows package demo test sanitize bench install clean format map-picture qgis-picture
+.PHONY: all setup setup-package setup-test build windows package demo test sanitize bench install clean format map-picture qgis-picture
 
 all: build
 
 setup:
-	./tools/setup.sh
+	./tools/setup.sh build
+
+setup-package:
+	./tools/setup.sh package
+
+setup-test:
+	./tools/setup.sh test
 
 $(BUILD)/CMakeCache.txt: | setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -21,19 +28,25 @@ build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # railconv.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically.
-$(WINDOWS_BUILD)/CMakeCache.txt: | setup
+$(WINDOWS_BUILD)/CMakeCache.txt: | setup-package
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)
 
-windows: setup $(WINDOWS_BUILD)/CMakeCache.txt
+windows: setup-package $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-# The install packages, gathered in packages/: railconv_VERSION_amd64.deb and
-# railconv-VERSION-win64.zip.
+# The install packages, gathered in packages/: railconv_VERSION_amd64.deb,
+# railconv-export_VERSION_amd64.deb and railconv-VERSION-win64.zip. The packages' Maintainer
+# is MAINTAINER="Name <address>" (by default "railconv developers <railconv@example.org>");
+# the files in them carry the date SOURCE_DATE_EPOCH, by default the last commit's, so that
+# the same commit gives the same packages.
+MAINTAINER ?=
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2> /dev/null)
 package: build windows
 	rm -rf packages
-	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/packages
-	cd $(WINDOWS_BUILD) && cpack -G ZIP -B $(CURDIR)/packages
+	cd $(BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB -B $(CURDIR)/packages \
+	  $(if $(MAINTAINER),-D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$(MAINTAINER)")
+	cd $(WINDOWS_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G ZIP -B $(CURDIR)/packages
 	rm -rf packages/_CPack_Packages
 	@ls -l packages
 
@@ -48,7 +61,11 @@ map-picture: build
 qgis-picture: build
 	./tools/qgis_picture.sh $(BUILD)/app/railconv-export
 
-test: build
+# The tests are turned on even where the first configure (make build on a machine without
+# GoogleTest) left them off.
+test: setup-test $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DRAILCONV_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: build

@@ -18,6 +18,7 @@ Host openHost(const HostRequest& request) {
   host.consoleOutput = makeWindowsConsoleOutput();
   host.consoleInput = makeWindowsConsoleSource();
   host.errorOutput = makeWindowsConsoleSink(STD_ERROR_HANDLE);
+  host.textOutput = makeWindowsTextSink();
   return host;
 }
 

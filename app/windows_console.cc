@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <string>
 
@@ -18,42 +19,79 @@ bool isRealConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// errno for the Windows error of a refused write, so that the message about it reads as
+// on other systems.
+int errnoOfRefusedWrite(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
 // Rows on a console window. A lead byte at the end of one write waits for its trail byte in
-// the next; a character that does not convert is shown as "?".
+// the next; a character that does not convert is shown as "?". A console row that cannot be
+// shown does not stop the run; `reportsRefusal` says whether the write says so.
 class WideConsoleSink : public ByteSink {
  public:
-  explicit WideConsoleSink(HANDLE console) : console_(console) {}
+  WideConsoleSink(HANDLE console, bool reportsRefusal)
+      : console_(console), reportsRefusal_(reportsRefusal) {}
   bool write(std::string_view bytes) override {
     std::string joined = waiting_;
     joined.append(bytes);
     waiting_.clear();
     size_t whole = wholeCharacterPrefix(joined, joined.size());
     waiting_ = joined.substr(whole);
-    show(wideFromCodePage932Replacing(std::string_view(joined).substr(0, whole), L'?'));
-    return true;
+    bool shown =
+        show(wideFromCodePage932Replacing(std::string_view(joined).substr(0, whole), L'?'));
+    return shown || !reportsRefusal_;
   }
   bool close() override {
-    if (!waiting_.empty()) show(L"?");
+    bool shown = waiting_.empty() || show(L"?");
     waiting_.clear();
-    return true;
+    return shown || !reportsRefusal_;
   }
   bool isDevice() const override { return true; }
 
  private:
-  void show(std::wstring_view text) {
+  bool show(std::wstring_view text) {
     while (!text.empty()) {
       DWORD written = 0;
       if (!WriteConsoleW(console_, text.data(), static_cast<DWORD>(text.size()), &written,
                          nullptr) ||
           written == 0) {
-        return;
+        errno = errnoOfRefusedWrite(GetLastError());
+        return false;
       }
       text.remove_prefix(written);
     }
+    return true;
   }
 
   HANDLE console_;
+  bool reportsRefusal_;
   std::string waiting_;
+};
+
+// Redirected text that the caller must know was refused (a full device, a closed pipe).
+class RefusingRedirectedSink : public ByteSink {
+ public:
+  explicit RefusingRedirectedSink(HANDLE handle) : out_(handle, false, true) {}
+  bool write(std::string_view bytes) override {
+    if (out_.write(bytes)) return true;
+    errno = errnoOfRefusedWrite(GetLastError());
+    return false;
+  }
+  bool close() override { return true; }
+  bool isDevice() const override { return true; }
+
+ private:
+  HandleSink out_;
 };
 
 // Redirected output: the bytes as they are; a refusal (a closed pipe) is ignored.
@@ -114,8 +152,14 @@ std::unique_ptr<ByteSink> makeWindowsConsoleOutput() {
 
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle) {
   HANDLE handle = GetStdHandle(standardHandle);
-  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle, false);
   return std::make_unique<RedirectedConsoleSink>(handle);
+}
+
+std::unique_ptr<ByteSink> makeWindowsTextSink() {
+  HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle, true);
+  return std::make_unique<RefusingRedirectedSink>(handle);
 }
 
 std::unique_ptr<ByteSource> makeWindowsConsoleSource() {

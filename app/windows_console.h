@@ -19,6 +19,10 @@ std::unique_ptr<ByteSink> makeWindowsConsoleOutput();
 // STD_ERROR_HANDLE). It never refuses a write: there is nowhere left to tell of it.
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle);
 
+// Standard output for the --help and --version texts: the same forms, but a write that is
+// refused says so, with errno telling why (ENOSPC, EPIPE, else EIO).
+std::unique_ptr<ByteSink> makeWindowsTextSink();
+
 // The source for standard input.
 std::unique_ptr<ByteSource> makeWindowsConsoleSource();
 

@@ -7,7 +7,7 @@ namespace {
 
 bool windowsRefusesByte(char byte) {
   unsigned char b = static_cast<unsigned char>(byte);
-  if (b <= 0x1F) return true;
+  if (b <= 0x1F || b == 0x7F) return true;
   switch (byte) {
     case '/':
     case '\\':
@@ -24,6 +24,20 @@ bool windowsRefusesByte(char byte) {
   }
 }
 
+bool isControlCharacter(wchar_t unit) {
+  return unit <= 0x1F || (unit >= 0x7F && unit <= 0x9F);
+}
+
+// A form that holds a control character is refused with it: Windows would take it into the
+// name where no one could see or type it.
+bool formIsNameable(const std::optional<std::wstring>& form) {
+  if (!form) return false;
+  for (wchar_t unit : *form) {
+    if (isControlCharacter(unit)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string posixFileNameCharacters(std::string_view name) {
@@ -33,14 +47,14 @@ std::string posixFileNameCharacters(std::string_view name) {
   return safe;
 }
 
-std::string windowsFileNameCharacters(std::string_view name,
-                                      const std::function<bool(std::string_view)>& converts) {
+std::string windowsFileNameCharacters(std::string_view name, const UnicodeFormOf& unicodeForm) {
   std::string safe;
   safe.reserve(name.size());
   for (size_t position = 0; position < name.size();) {
     size_t length = convertibleCharacterLength(name, position);
     std::string_view character = name.substr(position, length);
-    bool refused = (length == 1 && windowsRefusesByte(character[0])) || !converts(character);
+    bool refused = (length == 1 && windowsRefusesByte(character[0])) ||
+                   !formIsNameable(unicodeForm(character));
     if (refused) {
       safe += '_';
     } else {

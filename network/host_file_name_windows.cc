@@ -6,8 +6,7 @@
 namespace railconv {
 
 std::string hostFileNameCharacters(std::string_view name) {
-  return windowsFileNameCharacters(
-      name, [](std::string_view character) { return wideFromCodePage932(character).has_value(); });
+  return windowsFileNameCharacters(name, wideFromCodePage932);
 }
 
 }  // namespace railconv

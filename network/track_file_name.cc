@@ -20,9 +20,10 @@ std::string codePrefix(int64_t code) {
 std::string trackFileName(const RouteEntry& route) {
   std::string name;
   if (!holdsUnnamedMarker(route.name)) name = codePrefix(route.code);
-  name += hostFileNameCharacters(textBeforeFirstBlank(route.name));
-  name += ".trk";
-  return name;
+  name += textBeforeFirstBlank(route.name);
+  // The whole name: a prefix too can hold a character the host refuses ("**" for a code
+  // of more than eight digits).
+  return hostFileNameCharacters(name) + ".trk";
 }
 
 }  // namespace railconv

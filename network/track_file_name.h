@@ -7,8 +7,8 @@
 
 namespace railconv {
 
-// Two digits of the route's code (none for an unnamed route), the name before its first blank
-// with each character that this system's file names cannot hold made "_" (see
+// Two digits of the route's code (none for an unnamed route) and the name before its first
+// blank, with each character that this system's file names cannot hold made "_" (see
 // hostFileNameCharacters), then ".trk". The name never leaves the current folder.
 std::string trackFileName(const RouteEntry& route);
 

@@ -26,11 +26,14 @@ if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1; 
   exit 1
 fi
 program=$prefix/bin/railconv-export
-page=$prefix/share/man/man1/railconv-export.1
-if [ ! -x "$program" ] || [ ! -f "$page" ]; then
-  echo "FAIL: the install did not give $program and $page" >&2
+installed_page=$prefix/share/man/man1/railconv-export.1.gz
+if [ ! -x "$program" ] || [ ! -f "$installed_page" ]; then
+  echo "FAIL: the install did not give $program and $installed_page" >&2
   exit 1
 fi
+# The page is installed compressed, as man reads it; checked here as its text.
+page=$work/railconv-export.1
+gzip -dc "$installed_page" > "$page" || fail "the installed manual page is not gzip"
 cmp -s "$page" "$page_source" || fail "the installed page differs from docs/railconv-export.1"
 grep -q "^\.TH RAILCONV-EXPORT 1 [^ ]* \"railconv $version\"" "$page" ||
   fail "the manual page does not name version $version in its .TH line"

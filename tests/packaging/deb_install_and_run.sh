@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its name, contents and declared dependencies, unpacks it
-# into a scratch root (dpkg -x: nothing is installed on this machine), runs the unpacked
-# program on the bundled sample (it must write what the program of this build writes), and
-# removes it all again.
+# Builds the Debian packages, checks their names, contents and declared dependencies (railconv
+# names no GDAL or PROJ package; railconv-export, where this build has it, names both),
+# unpacks them into a scratch root (dpkg -x: nothing is installed on this machine), runs the
+# unpacked railconv on the bundled sample (it must write what the program of this build
+# writes) and the unpacked railconv-export, and removes it all again.
 # Usage: deb_install_and_run.sh BUILD_DIR VERSION NATIVE_PROGRAM SAMPLE
 set -uo pipefail
 build=$1
@@ -17,44 +18,71 @@ fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
+has_dependency() { # DEPENDS LIBRARY
+  case " $1" in *" $2 "* | *" $2,"* | *" $2") return 0 ;; *) return 1 ;; esac
+}
 
 if ! (cd "$build" && cpack -G DEB -B "$work/packages") > "$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   echo "FAIL: cpack -G DEB" >&2
   exit 1
 fi
-deb=$work/packages/railconv_${version}_$(dpkg --print-architecture).deb
+architecture=$(dpkg --print-architecture)
+deb=$work/packages/railconv_${version}_$architecture.deb
 [ -f "$deb" ] || {
   echo "FAIL: no $deb; cpack made: $(ls "$work/packages")" >&2
   exit 1
 }
 
+# railconv: the converter alone.
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6; do
-  case " $depends" in *" $library "* | *" $library,"* | *" $library") ;; *) fail "Depends lacks $library: $depends" ;; esac
+  has_dependency "$depends" "$library" || fail "railconv's Depends lacks $library: $depends"
 done
+grep -Eq "gdal|proj" <<<"$depends" && fail "railconv's Depends names GDAL or PROJ: $depends"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/railconv ./usr/share/man/man1/railconv.1 ./usr/share/doc/railconv/README.md; do
-  grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
+for file in ./usr/bin/railconv ./usr/share/man/man1/railconv.1.gz ./usr/share/doc/railconv/README.md \
+  ./usr/share/doc/railconv/copyright ./usr/share/doc/railconv/changelog.gz; do
+  grep -qx "$file" <<<"$contents" || fail "railconv's package lacks $file"
 done
-# railconv-export, where this build has it, comes with its GDAL library declared.
-exporter=
-if grep -qx ./usr/bin/railconv-export <<<"$contents"; then
-  exporter=usr/bin/railconv-export
-  grep -qx ./usr/share/man/man1/railconv-export.1 <<<"$contents" || fail "the package lacks railconv-export's manual page"
-  grep -q "libgdal" <<<"$depends" || fail "the package holds railconv-export but Depends lacks GDAL: $depends"
+grep -q "export" <<<"$contents" && fail "railconv's package holds a file of the export: $contents"
+
+# railconv-export, where this build has it, with GDAL and PROJ declared.
+export_deb=$work/packages/railconv-export_${version}_$architecture.deb
+if [ -f "$export_deb" ]; then
+  export_depends=$(dpkg-deb -f "$export_deb" Depends)
+  grep -q "libgdal" <<<"$export_depends" || fail "railconv-export's Depends lacks GDAL: $export_depends"
+  grep -q "libproj" <<<"$export_depends" || fail "railconv-export's Depends lacks PROJ: $export_depends"
+  export_contents=$(dpkg-deb -c "$export_deb" | awk '{print $6}')
+  for file in ./usr/bin/railconv-export ./usr/share/man/man1/railconv-export.1.gz \
+    ./usr/share/doc/railconv-export/copyright ./usr/share/doc/railconv-export/changelog.gz; do
+    grep -qx "$file" <<<"$export_contents" || fail "railconv-export's package lacks $file"
+  done
+elif [ -x "$build/app/railconv-export" ]; then
+  fail "this build has railconv-export but cpack made no $export_deb"
 fi
 
 root=$work/root
-dpkg -x "$deb" "$root" || {
-  echo "FAIL: dpkg -x" >&2
-  exit 1
-}
+unpacked=("$deb")
+[ -f "$export_deb" ] && unpacked+=("$export_deb")
+for package in "${unpacked[@]}"; do
+  dpkg -x "$package" "$root" || {
+    echo "FAIL: dpkg -x $package" >&2
+    exit 1
+  }
+done
 program=$root/usr/bin/railconv
 "$program" --version | grep -qx "railconv $version" || fail "the unpacked program does not say its version"
-if [ -n "$exporter" ]; then
-  "$root/$exporter" --version > /dev/null || fail "the unpacked railconv-export does not run"
+if [ -f "$export_deb" ]; then
+  "$root/usr/bin/railconv-export" --version | grep -qx "railconv-export $version" ||
+    fail "the unpacked railconv-export does not say its version"
 fi
+# The manual pages and the changelog decompress to their sources.
+top=$(cd "$(dirname "$0")/../.." && pwd)
+gzip -dc "$root/usr/share/man/man1/railconv.1.gz" | cmp -s - "$top/docs/railconv.1" ||
+  fail "the packaged manual page is not docs/railconv.1"
+gzip -dc "$root/usr/share/doc/railconv/changelog.gz" | cmp -s - "$top/cmake/debian/changelog" ||
+  fail "the packaged changelog is not cmake/debian/changelog"
 
 # The same run by the unpacked program and by this build's program: the same console bytes,
 # exit status and files.
@@ -73,5 +101,5 @@ diff -r "$work/unpacked" "$work/native" > /dev/null || fail "the unpacked progra
 
 rm -rf "$root"
 [ ! -e "$root" ] || fail "the scratch root could not be removed"
-[ "$failures" -eq 0 ] && echo "the .deb unpacks and runs"
+[ "$failures" -eq 0 ] && echo "the .deb packages unpack and run"
 exit $((failures > 0))

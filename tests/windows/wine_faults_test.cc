@@ -182,5 +182,24 @@ TEST(WineOutputFaults, TheInputIsNeverWrittenAsAnOutput) {
   }
 }
 
+// As on Linux: the --help and --version texts are what was asked for, so one that cannot be
+// written is an error.
+TEST(WineOutputFaults, AHelpOrVersionTextThatCannotBeWrittenIsAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  for (const char* argument : {"--help", "--version"}) {
+    SCOPED_TRACE(argument);
+    TempFolder run;
+    ProgramStart start;
+    start.arguments = {argument};
+    start.locale = std::nullopt;
+    start.program = RAILCONV_BINARY;
+    start.stdoutPath = "/dev/full";
+    ProgramResult result = runProgram(run.path(), std::string(), start);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.stderrBytes,
+              "railconv: cannot write to standard output: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace railconv::wine

@@ -141,6 +141,57 @@ TEST(WineHostileRouteNames, TrackFilesStayInTheRunFolder) {
   }
 }
 
+// The whole track file name follows the Windows rule, the route code's prefix too ("**" for
+// a code of more than eight digits), and a character that converts to a control character
+// (0x80 to U+0080, DEL) is "_" like one that does not convert. Everything else is what the
+// Linux program writes.
+TEST(WineHostileRouteNames, TheWholeNameHoldsOnlyCharactersWindowsShows) {
+  struct Case {
+    const char* name;
+    int64_t code;
+    std::string routeName;
+    std::string linuxName;    // the track file of the Linux program
+    std::string windowsName;  // the same file from railconv.exe (Shift-JIS)
+  };
+  const std::vector<Case> cases = {
+      {"code of nine digits", 123456789, "x", "**x.trk", "__x.trk"},
+      {"code of ten digits", 2147483647, "x", "**x.trk", "__x.trk"},
+      {"negative code", -9000000, "x", "-9x.trk", "-9x.trk"},
+      {"byte 0x80", 21000300,
+       "a\x80"
+       "b",
+       "21a\x80"
+       "b.trk",
+       "21a_b.trk"},
+      {"DEL", 21000300, "a\x7f", "21a\x7f.trk", "21a_.trk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RailwayFile file = smallNetwork();
+    file.routes[0] = {c.code, 3, c.routeName};
+    file.lines[0].routeCode = c.code;
+    const std::string input = file.bytes();
+    TempFolder native;
+    native.writeFile("input.txt", input);
+    ProgramStart linuxProgram;
+    linuxProgram.program = RAILCONV_NATIVE_BINARY;
+    ProgramResult expected = runProgram(native.path(), "input.txt\n", linuxProgram);
+    ASSERT_EQ(expected.exitStatus, 0) << printable(expected.stderrBytes);
+    Files expectedFiles = folderEntries(native.path());
+    ASSERT_EQ(expectedFiles.count(c.linuxName), 1u);
+    expectedFiles[c.windowsName] = expectedFiles[c.linuxName];
+    if (c.windowsName != c.linuxName) expectedFiles.erase(c.linuxName);
+
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    ProgramResult result = runUnderWine(run.path(), "input.txt\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(printable(result.stderrBytes), "");
+    EXPECT_EQ(printable(result.stdoutBytes, 1000), printable(expected.stdoutBytes, 1000));
+    expectSameEntries(folderEntries(run.path()), seenFromLinux(expectedFiles));
+  }
+}
+
 // Windows names that differ only in letter case name one file: the second route to use it
 // stops the run, as for any track file that exists.
 TEST(WineHostileRouteNames, NamesThatDifferInCaseOnlyDoNotShareAFile) {

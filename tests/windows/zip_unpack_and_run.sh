@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows zip, checks that it holds railconv.exe, the README and the sample in one
-# folder, unpacks it and runs the unpacked railconv.exe under Wine on the unpacked sample: the
-# console must be the Linux program's, byte for byte.
+# Builds the Windows zip, checks that it holds railconv.exe, the Windows README.txt (UTF-8
+# with a byte order mark, CR LF line ends, Japanese and English), the sample and the licence in
+# one folder, unpacks it and runs the unpacked railconv.exe under Wine on the unpacked sample:
+# the console must be the Linux program's, byte for byte.
 # Usage: zip_unpack_and_run.sh WINDOWS_BUILD_DIR VERSION WINE_WRAPPER NATIVE_PROGRAM
 set -uo pipefail
 build=$1
@@ -22,13 +23,44 @@ listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFil
   echo "FAIL: no readable $zip" >&2
   exit 1
 }
-expected=$(printf '%s\n' "$folder/README.md" "$folder/railconv.exe" "$folder/sample.txt")
+expected=$(printf '%s\n' "$folder/LICENSE" "$folder/README.txt" "$folder/railconv.exe" "$folder/sample.txt")
 if [ "$listing" != "$expected" ]; then
   echo "FAIL: the zip holds:" >&2
   echo "$listing" >&2
   exit 1
 fi
 python3 -m zipfile -e "$zip" "$work/unpacked" || exit 1
+
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cmp -s "$work/unpacked/$folder/LICENSE" "$top/LICENSE" || {
+  echo "FAIL: the zip's LICENSE is not the project's" >&2
+  exit 1
+}
+python3 - "$work/unpacked/$folder/README.txt" "$version" <<'CHECK' || exit 1
+import sys
+data = open(sys.argv[1], "rb").read()
+problems = []
+if not data.startswith(b"\xef\xbb\xbf"):
+    problems.append("no UTF-8 byte order mark")
+if data.replace(b"\r\n", b"").count(b"\n") or data.replace(b"\r\n", b"").count(b"\r"):
+    problems.append("a line end that is not CR LF")
+if not data.endswith(b"\r\n"):
+    problems.append("the last line has no CR LF")
+try:
+    text = data[3:].decode("utf-8")
+except UnicodeDecodeError as error:
+    problems.append(f"not UTF-8: {error}")
+    text = ""
+for words in ("railconv " + sys.argv[2], "起動のしかた", "Running it", "station.pot", "ERRORLEVEL",
+              "railconv: severe"):
+    if words not in text:
+        problems.append(f"no {words!r}")
+if any(line.startswith("make ") or "man railconv" in line for line in text.splitlines()):
+    problems.append("developers' commands")
+for problem in problems:
+    print(f"FAIL: README.txt: {problem}", file=sys.stderr)
+sys.exit(1 if problems else 0)
+CHECK
 
 cd "$work/unpacked/$folder"
 echo sample.txt | RAILCONV_WINDOWS_EXE="$work/unpacked/$folder/railconv.exe" "$wrapper" > "$work/wine.console" 2> "$work/wine.errors"

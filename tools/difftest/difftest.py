@@ -2,9 +2,9 @@
 """Differential test: railconv against the independent Python model of the same rules.
 
 Generates railway data files (railgen), mutates them in ways that hit the edges of the
-field rules (blanks, commas, signs, cut rows, odd counts, hostile names), runs both
-programs on each file in the same folder path, and compares the console bytes, the failure
-line, the exit status and every file left in the folder, by name.  The cases take turns
+field rules (blanks, commas, signs, cut rows, odd counts, hostile names, route codes beyond
+eight digits), runs both programs on each file in the same folder path, and compares the
+console bytes, the failure line, the exit status and every file left in the folder, by name.  The cases take turns
 through the ways of naming the output files: Shift-JIS and UTF-8 names, each chosen by the
 locale and by the option.
 """
@@ -34,7 +34,7 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
             break
         i = rng.randrange(len(rows))
         row = bytearray(rows[i])
-        kind = rng.randrange(14)
+        kind = rng.randrange(15)
         if kind == 0 and row:  # a byte becomes a blank
             row[rng.randrange(len(row))] = 0x20
         elif kind == 1 and row:  # a comma inside a field
@@ -83,6 +83,13 @@ def mutate(data: bytes, rng: random.Random) -> bytes:
             rows[0] = rng.choice([b"'title", b"'it''s' rest", b"\"a b\"", b"", b"   ", b",", b"/",
                                   b"2*x"]) + b"\r"
             continue
+        elif kind == 14:  # a route code of more than eight digits, or below zero
+            routes = [k for k, r in enumerate(rows) if r.startswith(b"RT ")]
+            if routes:
+                k = rng.choice(routes)
+                code = rng.choice([-1, -9000000, -99999999, 100000000, 2147483647, 9999999999])
+                rows[k] = rows[k][:3] + b"%10d" % code + rows[k][13:]
+            continue
         rows[i] = bytes(row)
     return b"\n".join(rows)
 
@@ -112,7 +119,12 @@ def first_difference(a, b):
 
 
 # Windows refuses these one-byte characters in a file name, or reads them as path syntax.
-WINDOWS_REFUSED = set(b'/\\:*?"<>|') | set(range(0x20))
+WINDOWS_REFUSED = set(b'/\\:*?"<>|') | set(range(0x20)) | {0x7F}
+
+
+def is_control(text: str) -> bool:
+    """C0, DEL or C1: characters a file name would hold unseen."""
+    return any(ord(c) <= 0x1F or 0x7F <= ord(c) <= 0x9F for c in text)
 
 
 def is_lead_byte(b):
@@ -124,16 +136,16 @@ def is_trail_byte(b):
 
 
 def windows_file_name(name: bytes) -> bytes:
-    """The Shift-JIS name that the Windows build gives a file whose name is built as `name`:
-    each refused one-byte character and each character with no Unicode form becomes "_"."""
+    """The Shift-JIS name that the Windows build gives a file whose name is built as `name`
+    (the whole name, the route code's prefix too): each refused one-byte character, each
+    character with no Unicode form and each whose form is a control character becomes "_"."""
     out = bytearray()
     i = 0
     while i < len(name):
         width = 2 if is_lead_byte(name[i]) and i + 1 < len(name) and is_trail_byte(name[i + 1]) else 1
         character = name[i:i + width]
         try:
-            character.decode("cp932")
-            converts = True
+            converts = not is_control(character.decode("cp932"))
         except UnicodeDecodeError:
             converts = False
         refused = width == 1 and character[0] in WINDOWS_REFUSED

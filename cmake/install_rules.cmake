@@ -1,0 +1,61 @@
+# What `cmake --install` and the packages hold, in two install components: `railconv` (the
+# converter, its manual page, the README, the copyright and the changelog) and
+# `railconv-export` (the export, its manual page and whatever else the export's folders install
+# into that component). On Windows, one folder to unpack anywhere.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # README.txt for Windows: UTF-8 with a byte order mark and CR LF line ends, as Notepad and
+  # every Windows editor read it.
+  set(windows_readme ${PROJECT_BINARY_DIR}/README.txt)
+  set(windows_readme_source ${PROJECT_SOURCE_DIR}/docs/windows/README.txt.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${windows_readme_source})
+  file(READ ${windows_readme_source} text)
+  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(ASCII 239 187 191 byte_order_mark)
+  file(WRITE ${windows_readme} "${byte_order_mark}${text}")
+  install(TARGETS railconv RUNTIME DESTINATION . COMPONENT railconv)
+  install(FILES ${windows_readme} examples/sample.txt LICENSE DESTINATION . COMPONENT railconv)
+  return()
+endif()
+
+# The Debian changelog names the project's version: a release changes both.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/debian/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^railconv \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog starts with \"${changelog_top}\", "
+                      "not with the project's version ${PROJECT_VERSION}")
+endif()
+
+# Manual pages and the changelog, compressed as Debian installs them (gzip -n: no name or
+# time in the header, so the bytes depend on the text alone).
+find_program(RAILCONV_GZIP gzip REQUIRED)
+set(compressed ${PROJECT_BINARY_DIR}/compressed)
+function(railconv_gzipped source output)
+  add_custom_command(OUTPUT ${compressed}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
+    COMMAND ${RAILCONV_GZIP} -9nc ${source} > ${compressed}/${output}
+    DEPENDS ${source} VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY railconv_gzipped ${compressed}/${output})
+endfunction()
+railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/railconv.1 railconv.1.gz)
+railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/railconv-export.1 railconv-export.1.gz)
+railconv_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian/changelog changelog.gz)
+get_property(gzipped GLOBAL PROPERTY railconv_gzipped)
+add_custom_target(railconv_compressed_documents ALL DEPENDS ${gzipped})
+
+set(copyright ${PROJECT_SOURCE_DIR}/cmake/debian/copyright)
+install(TARGETS railconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT railconv)
+install(FILES ${compressed}/railconv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT railconv)
+install(FILES README.md ${copyright} ${compressed}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv COMPONENT railconv)
+
+if(TARGET railconv-export)
+  install(TARGETS railconv-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT railconv-export)
+  install(FILES ${compressed}/railconv-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT railconv-export)
+  install(FILES ${copyright} ${compressed}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv-export COMPONENT railconv-export)
+endif()
