@@ -146,7 +146,7 @@ class WideConsoleSource : public ByteSource {
 
 std::unique_ptr<ByteSink> makeWindowsConsoleOutput() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle);
+  if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle, false);
   return std::make_unique<HandleSink>(handle, false, true);
 }
 
