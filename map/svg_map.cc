@@ -555,11 +555,13 @@ class SvgMapWriter {
   void writeGraticuleLabels() {
     out_ += "<g id=\"gridLabels\" class=\"glabel\">";
     for (const GridLine& line : lonLines_) {
-      writeText(line.pixels, height() - 8.0, "middle", degreeLabel(line.degrees, gridStep_, false));
+      writeText(line.pixels, height() - 8.0, "middle",
+                degreeLabel(line.degrees, gridStep_, GraticuleAxis::longitude));
     }
     for (const GridLine& line : latLines_) {
       if (!clearOfCornerOverlays(line.pixels)) continue;
-      writeText(width() - 6.0, line.pixels - 3, "end", degreeLabel(line.degrees, gridStep_, true));
+      writeText(width() - 6.0, line.pixels - 3, "end",
+                degreeLabel(line.degrees, gridStep_, GraticuleAxis::latitude));
     }
     out_ += "</g>";
   }

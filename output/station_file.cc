@@ -25,7 +25,7 @@ void writeDatumLine(RecordWriter& file, Datum datum) {
     file.writeLiteral("DAT=WGS84").finish();
     return;
   }
-  file.writeLiteral("DAT=Tokyo mean/Bessel ").noAdvance().finish();
+  file.writeLiteral("DAT=Tokyo mean/Bessel ").keepRowOpen().finish();
   file.writeLiteral(kPointFileTokyoDatum).finish();
 }
 
@@ -42,7 +42,7 @@ std::string coordinateText(int32_t tenthsOfArcSecond) {
   {
     RecordWriter writer(std::make_unique<StringSink>(text), UnitId{});
     writeCoordinate(writer, tenthsOfArcSecond);
-    writer.noAdvance().finish();
+    writer.keepRowOpen().finish();
   }
   return text;
 }

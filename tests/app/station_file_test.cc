@@ -49,7 +49,7 @@ RailwayData workedExample() {
   return data;
 }
 
-TEST(StationPassTest, WorkedExampleFileBothDatums) {
+TEST(StationFile, WorkedExampleFileBothDatums) {
   struct Case {
     const char* name;
     std::string typedName;
@@ -75,7 +75,7 @@ TEST(StationPassTest, WorkedExampleFileBothDatums) {
   }
 }
 
-TEST(StationPassTest, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
+TEST(StationFile, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
   struct Case {
     const char* name;
     std::string field;  // the 60-byte station name field
@@ -118,7 +118,7 @@ TEST(StationPassTest, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
   }
 }
 
-TEST(StationPassTest, CoordinateTextsOfLatitudeAndLongitude) {
+TEST(StationFile, CoordinateTextsOfLatitudeAndLongitude) {
   struct Case {
     const char* name;
     int32_t value;
@@ -152,7 +152,7 @@ TEST(StationPassTest, CoordinateTextsOfLatitudeAndLongitude) {
   }
 }
 
-TEST(StationPassTest, UnnamedStationsAreAppendedOncePerCode) {
+TEST(StationFile, UnnamedStationsAreAppendedOncePerCode) {
   RailwayData data;
   data.ledgerStation(1001, kAozoraEki)
       .station(0, 0, 1002)
@@ -178,7 +178,7 @@ TEST(StationPassTest, UnnamedStationsAreAppendedOncePerCode) {
   EXPECT_EQ(console[2], kUnnamedStations + "    4");
 }
 
-TEST(StationPassTest, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
+TEST(StationFile, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
   RailwayData data;
   data.ledgerStation(7, "FIRST").ledgerStation(7, "SECOND").station(0, 0, 7).station(0, 0, 7);
   MemoryRun run;
@@ -191,7 +191,7 @@ TEST(StationPassTest, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
   EXPECT_EQ(consoleRows(run)[1], "    2" + kStationCount);
 }
 
-TEST(StationPassTest, OnlyNonzeroIsStationMakesAStationLine) {
+TEST(StationFile, OnlyNonzeroIsStationMakesAStationLine) {
   struct Case {
     const char* name;
     std::string field;  // the 2-column isStation field
@@ -221,7 +221,7 @@ TEST(StationPassTest, OnlyNonzeroIsStationMakesAStationLine) {
   EXPECT_EQ(consoleRows(run)[2], kUnnamedStations + "    0");
 }
 
-TEST(StationPassTest, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
+TEST(StationFile, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
   RailwayData data;
   data.ledgerStation(1, "A").ledgerStation(2, "B").ledgerStation(3, "C");
   MemoryRun run;
@@ -236,7 +236,7 @@ TEST(StationPassTest, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
   EXPECT_EQ(console[2], kUnnamedStations + "    0");
 }
 
-TEST(StationPassTest, UnnamedStationsFillTheLedgerUpToItsCapacity) {
+TEST(StationFile, UnnamedStationsFillTheLedgerUpToItsCapacity) {
   struct Case {
     const char* name;
     int32_t unnamed;  // distinct codes that the ledger does not hold
@@ -276,7 +276,7 @@ TEST(StationPassTest, UnnamedStationsFillTheLedgerUpToItsCapacity) {
   }
 }
 
-TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
+TEST(StationFile, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
   RailwayData data = workedExample();
   data.rawNodeRow("ND      1     0 5031616 12845x4 1      1001");
   MemoryRun run;
@@ -291,7 +291,7 @@ TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
   EXPECT_EQ(consoleRows(run).size(), 1u);  // no station count rows
 }
 
-TEST(StationPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
+TEST(StationFile, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
   MemoryRun run;
   run.files.fullDevices.insert("station.pot");
   runOn(run, workedExample());
