@@ -14,9 +14,9 @@
 #include "map/map_labels.h"
 #include "map/map_outliers.h"
 #include "map/map_projection.h"
-#include "map/map_text.h"
 #include "map/path_data.h"
 #include "map/xml_text.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
@@ -669,8 +669,10 @@ class SvgMapWriter {
   int32_t tolerance_;
   MapProjection projection_;
   std::string& out_;
-  MapTextConverter text_{TextRule::name};
-  MapTextConverter fileNames_{TextRule::fileName};
+  // Names by the one rule for names, track file names as railconv names the files; one
+  // converter each serves the whole map.
+  Utf8Text text_{TextRule::name};
+  Utf8Text fileNames_{TextRule::fileName};
   std::vector<MapOutlier> outliers_;
   std::vector<std::optional<RunMiddle>> routeMiddles_;  // by route, where one was drawn
   std::string namesData_;

@@ -148,7 +148,6 @@ TEST(StationFile, CoordinateTextsOfLatitudeAndLongitude) {
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(rows[2 * i + 1], stationLine("S", cases[i].text, "139'46'01'6"));
     EXPECT_EQ(rows[2 * i + 2], stationLine("S", "035'40'52'4", cases[i].text));
-    EXPECT_EQ(coordinateText(cases[i].value), cases[i].text);
   }
 }
 

@@ -33,7 +33,7 @@ ToolResult runExport(const fs::path& folder, std::vector<std::string> arguments)
 }
 
 std::string utf8(const std::string& shiftJis) {
-  return shiftJisToUtf8(shiftJis, "?");
+  return Utf8Text(TextRule::console).utf8Of(shiftJis);
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {

@@ -281,7 +281,7 @@ TEST_P(DriverOnFiles, RailconvsOutputsComeBackThroughOgr2ogr) {
   ASSERT_EQ(static_cast<size_t>(stations.GetFeatureCount()), railconv.stations.size());
   for (const export_test::PotStation& want : railconv.stations) {
     std::unique_ptr<OGRFeature> got(stations.GetNextFeature());
-    EXPECT_EQ(got->GetFieldAsString("label"), shiftJisToUtf8(want.label, "?"));
+    EXPECT_EQ(got->GetFieldAsString("label"), Utf8Text(TextRule::console).utf8Of(want.label));
     const OGRPoint* at = got->GetGeometryRef()->toPoint();
     EXPECT_EQ(std::lround(at->getY() * 36000), want.latTenths);
     EXPECT_EQ(std::lround(at->getX() * 36000), want.lonTenths);
