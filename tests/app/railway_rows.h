@@ -9,8 +9,8 @@
 
 #include "gtest/gtest.h"
 #include "input/railway_records.h"
-#include "support/run_in_memory.h"
-#include "support/test_text.h"
+#include "tests/support/run_in_memory.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::testdata {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/run_sequence.h"
-#include "support/memory_file_system.h"
-#include "support/test_text.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/test_text.h"
 #include "textio/record_reader.h"
 #include "textio/record_writer.h"
 #include "textio/run_failure.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {

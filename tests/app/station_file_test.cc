@@ -6,7 +6,7 @@
 
 #include "input/capacities.h"
 #include "network/station_resolution.h"
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {

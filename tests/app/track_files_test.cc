@@ -9,7 +9,7 @@
 #include "network/route_resolution.h"
 #include "network/track_file_name.h"
 #include "output/route_ledger_file.h"
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::e2e {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/small_network.h"
-#include "export/railconv_outputs.h"
-#include "gdal_driver/gdal_session.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/small_network.h"
+#include "tests/export/railconv_outputs.h"
+#include "tests/gdal_driver/gdal_session.h"
+#include "tests/gis/tool_run.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv::driver_test {

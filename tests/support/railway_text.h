@@ -9,7 +9,7 @@
 
 #include "input/name60.h"
 #include "input/railway_records.h"
-#include "support/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::input_test {
 

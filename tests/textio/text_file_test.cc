@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
