@@ -14,7 +14,17 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 
 echo "== clang-format"
-git ls-files -z '*.cc' '*.h' | xargs -0 clang-format --dry-run -Werror
+# The tracked C++ files; outside a git checkout (an unpacked source archive), those of the
+# source folders.
+cxx_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z '*.cc' '*.h'
+  else
+    find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cc' -o -name '*.h' \) \
+      -type f -print0
+  fi
+}
+cxx_files | xargs -0 clang-format --dry-run -Werror
 
 echo "== clang-tidy"
 # One file name a line: the program folders' sources that this build compiles.
