@@ -41,6 +41,10 @@ for entry in json.load(open(sys.argv[1])):
 print("\n".join(sorted(names)))
 PY
 )
-[ -n "$sources" ] || { echo "tools/lint.sh: no sources in $build/compile_commands.json" >&2; exit 2; }
+if [ -z "$sources" ]; then
+  echo "tools/lint.sh: no sources in $build/compile_commands.json" >&2
+  exit 2
+fi
 # --quiet keeps the count of suppressed warnings out; every finding is an error (.clang-tidy).
-xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet <<<"$sources" 2> >(grep -v "warnings generated" >&2)
+xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet <<<"$sources" \
+  2> >(grep -v "warnings generated" >&2)
