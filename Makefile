@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup setup-package setup-test build windows package demo test sanitize bench install clean format map-picture qgis-picture
+.PHONY: all setup setup-package setup-test build windows package demo test sanitize bench install clean format lint map-picture qgis-picture
 
 all: build
 
@@ -76,3 +76,7 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')
+
+# The style checks of .ci/run: clang-format (nothing to change) and clang-tidy (.clang-tidy).
+lint: setup-test $(BUILD)/CMakeCache.txt
+	./tools/lint.sh $(BUILD)

@@ -20,9 +20,9 @@ Host openHost(const HostRequest& request) {
   host.files = std::make_unique<HostNameFileSystem>(
       std::make_unique<PosixFileSystem>(), fileNameEncoding(request.fileNames, hostUsesUtf8));
   host.consoleOutput = makeConsoleSink(STDOUT_FILENO, hostUsesUtf8);
-  host.consoleInput = std::make_unique<FdSource>(STDIN_FILENO, false);
+  host.consoleInput = std::make_unique<FdSource>(STDIN_FILENO, Ownership::borrowed);
   host.errorOutput = std::make_unique<ConsoleSink>(STDERR_FILENO);
-  host.textOutput = std::make_unique<FdSink>(STDOUT_FILENO, false);
+  host.textOutput = std::make_unique<FdSink>(STDOUT_FILENO, Ownership::borrowed);
   return host;
 }
 

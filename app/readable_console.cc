@@ -25,10 +25,10 @@ bool consoleShowsUtf8(bool isTerminal, bool hostUsesUtf8) {
 
 std::unique_ptr<ByteSink> makeConsoleSink(int fd, bool hostUsesUtf8) {
   // The console is an output like the others: a refused or cut write stops the run.
-  auto plain = std::make_unique<FdSink>(fd, false);
+  auto plain = std::make_unique<FdSink>(fd, Ownership::borrowed);
   if (!consoleShowsUtf8(isatty(fd) == 1, hostUsesUtf8)) return plain;
   auto readable = std::make_unique<Utf8ConsoleSink>(std::move(plain));
-  if (!readable->usable()) return std::make_unique<FdSink>(fd, false);
+  if (!readable->usable()) return std::make_unique<FdSink>(fd, Ownership::borrowed);
   return readable;
 }
 

@@ -44,7 +44,7 @@ RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& c
   bool nameRead = false;
   RunOutcome outcome = runToOutcome([&] {
     try {
-      console.writeLiteral(kPrompt).noAdvance().finish();
+      console.writeLiteral(kPrompt).keepRowOpen().finish();
       run.inputFileName = readTypedName(consoleInput);
       nameRead = true;
       runLoadPass(run, report);

@@ -81,7 +81,8 @@ class WideConsoleSink : public ByteSink {
 // Redirected text that the caller must know was refused (a full device, a closed pipe).
 class RefusingRedirectedSink : public ByteSink {
  public:
-  explicit RefusingRedirectedSink(HANDLE handle) : out_(handle, false, true) {}
+  explicit RefusingRedirectedSink(HANDLE handle)
+      : out_(handle, Ownership::borrowed, SinkKind::device) {}
   bool write(std::string_view bytes) override {
     if (out_.write(bytes)) return true;
     errno = errnoOfRefusedWrite(GetLastError());
@@ -97,7 +98,8 @@ class RefusingRedirectedSink : public ByteSink {
 // Redirected output: the bytes as they are; a refusal (a closed pipe) is ignored.
 class RedirectedConsoleSink : public ByteSink {
  public:
-  explicit RedirectedConsoleSink(HANDLE handle) : out_(handle, false, true) {}
+  explicit RedirectedConsoleSink(HANDLE handle)
+      : out_(handle, Ownership::borrowed, SinkKind::device) {}
   bool write(std::string_view bytes) override {
     out_.write(bytes);
     return true;
@@ -147,7 +149,7 @@ class WideConsoleSource : public ByteSource {
 std::unique_ptr<ByteSink> makeWindowsConsoleOutput() {
   HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (isRealConsole(handle)) return std::make_unique<WideConsoleSink>(handle, false);
-  return std::make_unique<HandleSink>(handle, false, true);
+  return std::make_unique<HandleSink>(handle, Ownership::borrowed, SinkKind::device);
 }
 
 std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle) {
@@ -165,7 +167,7 @@ std::unique_ptr<ByteSink> makeWindowsTextSink() {
 std::unique_ptr<ByteSource> makeWindowsConsoleSource() {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
   if (isRealConsole(handle)) return std::make_unique<WideConsoleSource>(handle);
-  return std::make_unique<HandleSource>(handle, false);
+  return std::make_unique<HandleSource>(handle, Ownership::borrowed);
 }
 
 }  // namespace railconv

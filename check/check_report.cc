@@ -76,7 +76,8 @@ std::string_view checkKey(CheckKind kind) {
 
 std::string findingText(const Finding& finding) {
   // Control bytes from the file stay out of the console; "?" as the console shows names.
-  std::string text = finding.shiftJis ? shiftJisToUtf8(finding.text, "?") : finding.text;
+  std::string text =
+      finding.shiftJis ? Utf8Text(TextRule::console).utf8Of(finding.text) : finding.text;
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }

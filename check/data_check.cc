@@ -368,7 +368,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
     // Where file names are UTF-8, a character without a UTF-8 form becomes "_": two names
     // that differ only there are one file.
     auto [utf8, firstOfUtf8] =
-        utf8Seen_.try_emplace(shiftJisToUtf8(name, "_"), NameSeen{name, lineRow_, routeCode});
+        utf8Seen_.try_emplace(fileNameText_.utf8Of(name), NameSeen{name, lineRow_, routeCode});
     if (!firstOfUtf8) {
       add(CheckKind::trackFileTwice, {lineRow_, utf8->second.row},
           "track file " + name + " of route " + codeText(routeCode) + " and " + utf8->second.name +
@@ -407,6 +407,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   std::map<int64_t, std::string> fileNames_;  // file route code: its track file's name
   std::map<std::string, NameSeen> namesSeen_;
   std::map<std::string, NameSeen> utf8Seen_;
+  Utf8Text fileNameText_{TextRule::fileName};
   std::map<std::string, NameSeen> foldedSeen_;
   std::vector<StationAt> stations_;
   LineProximity proximity_;

@@ -18,8 +18,8 @@
 
 #include "features/network_collector.h"
 #include "fuzz_checks.h"
-#include "support/memory_file_system.h"
-#include "support/run_in_memory.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/run_in_memory.h"
 
 namespace {
 

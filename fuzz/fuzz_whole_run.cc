@@ -32,7 +32,7 @@
 #include "app/run_sequence.h"
 #include "fuzz_checks.h"
 #include "output/route_ledger_file.h"
-#include "support/run_in_memory.h"
+#include "tests/support/run_in_memory.h"
 #include "textio/posix_file_system.h"
 
 namespace {

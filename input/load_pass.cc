@@ -55,7 +55,7 @@ void runLoadPass(RunContext& run, LoadObserver& observer) {
   skipRows(reader, run.header.lineRows);
   loadStations(reader, run);
   loadRoutes(reader, run);
-  closeText(reader);
+  reader.close();
 }
 
 }  // namespace railconv

@@ -51,12 +51,13 @@ double graticuleStep(double spanDegrees, int maxLines) {
   return roundUp125(spanDegrees / maxLines);
 }
 
-std::string degreeLabel(double degrees, double step, bool isLatitude) {
+std::string degreeLabel(double degrees, double step, GraticuleAxis axis) {
   double magnitude = std::fabs(degrees);
   int decimals = decimalsFor(step);
   std::string text = formatted(magnitude, decimals);
   if (text.find_first_not_of("0.") == std::string::npos) return text + "\xC2\xB0";  // °
-  char hemisphere = isLatitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+  char hemisphere =
+      axis == GraticuleAxis::latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
   return text + "\xC2\xB0" + hemisphere;  // °
 }
 

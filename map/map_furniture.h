@@ -9,8 +9,12 @@ namespace railconv {
 // `maxLines` graticule lines across `spanDegrees`.
 double graticuleStep(double spanDegrees, int maxLines);
 
+// The axis a graticule line marks: a meridian's label names east or west, a parallel's north
+// or south.
+enum class GraticuleAxis { longitude, latitude };
+
 // "140°E", "38.5°N", "0.25°S": as many decimals as `step` needs.
-std::string degreeLabel(double degrees, double step, bool isLatitude);
+std::string degreeLabel(double degrees, double step, GraticuleAxis axis);
 
 // The longest round length in kilometres (1, 2 or 5 times a power of ten) that a scale bar
 // of at most `maxPixels` can show.

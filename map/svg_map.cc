@@ -14,9 +14,9 @@
 #include "map/map_labels.h"
 #include "map/map_outliers.h"
 #include "map/map_projection.h"
-#include "map/map_text.h"
 #include "map/path_data.h"
 #include "map/xml_text.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
@@ -555,11 +555,13 @@ class SvgMapWriter {
   void writeGraticuleLabels() {
     out_ += "<g id=\"gridLabels\" class=\"glabel\">";
     for (const GridLine& line : lonLines_) {
-      writeText(line.pixels, height() - 8.0, "middle", degreeLabel(line.degrees, gridStep_, false));
+      writeText(line.pixels, height() - 8.0, "middle",
+                degreeLabel(line.degrees, gridStep_, GraticuleAxis::longitude));
     }
     for (const GridLine& line : latLines_) {
       if (!clearOfCornerOverlays(line.pixels)) continue;
-      writeText(width() - 6.0, line.pixels - 3, "end", degreeLabel(line.degrees, gridStep_, true));
+      writeText(width() - 6.0, line.pixels - 3, "end",
+                degreeLabel(line.degrees, gridStep_, GraticuleAxis::latitude));
     }
     out_ += "</g>";
   }
@@ -667,8 +669,10 @@ class SvgMapWriter {
   int32_t tolerance_;
   MapProjection projection_;
   std::string& out_;
-  MapTextConverter text_{TextRule::name};
-  MapTextConverter fileNames_{TextRule::fileName};
+  // Names by the one rule for names, track file names as railconv names the files; one
+  // converter each serves the whole map.
+  Utf8Text text_{TextRule::name};
+  Utf8Text fileNames_{TextRule::fileName};
   std::vector<MapOutlier> outliers_;
   std::vector<std::optional<RunMiddle>> routeMiddles_;  // by route, where one was drawn
   std::string namesData_;

@@ -34,7 +34,7 @@ class Walk {
     tell([](WalkSink& sink) { sink.linesBegin(); });
     skipRows(reader, run_.header.linkRows);
     walkLines(reader);
-    closeText(reader);
+    reader.close();
   }
 
   void finishBeforeStop() {

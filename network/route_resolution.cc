@@ -10,7 +10,7 @@ namespace railconv {
 
 Name60 unnamedRouteName(int64_t code) {
   Name60 name;
-  writeInternal(name, [code](RecordWriter& text) {
+  writeRowInto(name, [code](RecordWriter& text) {
     text.writeZeroPaddedInt(code, 8, 8).writeLiteral(kUnnamedRouteMarker);
   });
   return name;

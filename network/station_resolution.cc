@@ -15,7 +15,7 @@ constexpr size_t kLabelLimit = 56;
 StationEntry unnamedStation(int64_t code) {
   StationEntry station;
   station.code = code;
-  writeInternal(station.name, [code](RecordWriter& name) {
+  writeRowInto(station.name, [code](RecordWriter& name) {
     name.writeZeroPaddedInt(code, 10, 10).writeLiteral(kUnnamedStationText);
   });
   return station;

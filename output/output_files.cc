@@ -63,7 +63,7 @@ void OutputFiles::finishBeforeStop() {
 
 void OutputFiles::closeOpenFile() {
   if (!openFile_) return;
-  closeText(*openFile_);
+  openFile_->close();
   openFile_.reset();
   openFileRoute_.reset();
 }

@@ -13,7 +13,7 @@ void writeRouteLedgerFile(const RunContext& run) {
         .writeCharField(view(route.name), 60)
         .finish();
   }
-  closeText(file);
+  file.close();
 }
 
 }  // namespace railconv

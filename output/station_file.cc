@@ -7,6 +7,8 @@ namespace {
 
 constexpr char kSeparator[] = "'";
 
+// The 11 bytes ddd'mm'ss't of a value in tenths of an arc-second; a part that does not fit
+// its field (a negative part, 1000 degrees or more) is asterisks.
 void writeCoordinate(RecordWriter& file, int32_t tenthsOfArcSecond) {
   DegreesMinutesSeconds parts = degreesMinutesSecondsOf(tenthsOfArcSecond);
   file.writeZeroPaddedInt(parts.degrees, 3, 3)
@@ -25,7 +27,7 @@ void writeDatumLine(RecordWriter& file, Datum datum) {
     file.writeLiteral("DAT=WGS84").finish();
     return;
   }
-  file.writeLiteral("DAT=Tokyo mean/Bessel ").noAdvance().finish();
+  file.writeLiteral("DAT=Tokyo mean/Bessel ").keepRowOpen().finish();
   file.writeLiteral(kPointFileTokyoDatum).finish();
 }
 
@@ -35,16 +37,6 @@ void writeStationLine(RecordWriter& file, std::string_view label, const NodeReco
   file.writeLiteral("/kei=");
   writeCoordinate(file, node.nodeLon);
   file.writeLiteral("/alt=-1/col=12/pda=01-JAN-95/pti=00:00:00").finish();
-}
-
-std::string coordinateText(int32_t tenthsOfArcSecond) {
-  std::string text;
-  {
-    RecordWriter writer(std::make_unique<StringSink>(text), UnitId{});
-    writeCoordinate(writer, tenthsOfArcSecond);
-    writer.noAdvance().finish();
-  }
-  return text;
 }
 
 }  // namespace railconv

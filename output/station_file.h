@@ -22,8 +22,4 @@ inline constexpr std::string_view kPointFileTokyoDatum = "1841/739.845/0.1003748
 void writeDatumLine(RecordWriter& file, Datum datum);
 void writeStationLine(RecordWriter& file, std::string_view label, const NodeRecord& node);
 
-// The 11-byte coordinate text ddd'mm'ss't of a value in tenths of an arc-second; a part that
-// does not fit its field (a negative part, 1000 degrees or more) is asterisks.
-std::string coordinateText(int32_t tenthsOfArcSecond);
-
 }  // namespace railconv

@@ -13,11 +13,11 @@ void writeTrackHeader(RecordWriter& file, Datum datum) {
   file.writeLiteral("H  COORDINATE SYSTEM").endRecord();
   file.writeLiteral("U  LAT LON DEG").endRecord().finish();
   if (datum == Datum::wgs84) return;
-  file.writeLiteral("H  R DATUM                IDX ").noAdvance().finish();
-  file.writeLiteral("DA            DF            DX").noAdvance().finish();
+  file.writeLiteral("H  R DATUM                IDX ").keepRowOpen().finish();
+  file.writeLiteral("DA            DF            DX").keepRowOpen().finish();
   file.writeLiteral("            DY            DZ").finish();
-  file.writeLiteral("M  G Tokyo                116 ").noAdvance().finish();
-  file.writeLiteral(kTrackFileTokyoDatumValues.substr(0, 28)).noAdvance().finish();
+  file.writeLiteral("M  G Tokyo                116 ").keepRowOpen().finish();
+  file.writeLiteral(kTrackFileTokyoDatumValues.substr(0, 28)).keepRowOpen().finish();
   file.writeLiteral(kTrackFileTokyoDatumValues.substr(28)).finish();
 }
 

@@ -9,6 +9,13 @@
 
 namespace railconv {
 
+// Whether a descriptor's or handle's source or sink closes it: the console's outlives the
+// source or sink that reads or writes it, a file's is theirs.
+enum class Ownership { borrowed, owned };
+
+// What a sink writes to: a disk file, or a device or pipe (see ByteSink::isDevice).
+enum class SinkKind { file, device };
+
 // A text unit's number and the full path that failure lines show for it.
 struct UnitId {
   int number = 0;

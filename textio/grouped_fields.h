@@ -10,7 +10,7 @@
 namespace railconv {
 
 // Reads `count` groups, `groupsPerRow` to a row, calling readGroup(cursor, index) for each
-// group in order. A read statement always consumes one row, so a count of 0 or less reads one
+// group in order. A read of groups always consumes one row, so a count of 0 or less reads one
 // row and ignores it. The rest of the last row is ignored.
 template <class ReadGroup>
 void readRepeatedGroups(RecordReader& reader, int64_t count, int groupsPerRow,

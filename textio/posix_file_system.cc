@@ -204,7 +204,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   // A reading of its own that starts at the first byte; the descriptor stays for the next.
   int fd = ::dup(input);
   if (fd < 0) failRun(kOpenFailure, unit.number, unit.path);
-  auto source = std::make_unique<FdSource>(fd, true);
+  auto source = std::make_unique<FdSource>(fd, Ownership::owned);
   if (::lseek(fd, 0, SEEK_SET) != 0) failRun(kOpenFailure, unit.number, unit.path);
   return source;
 }
@@ -259,7 +259,8 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
     ::close(fd);
     failRun(kOpenFailure, unit.number, unit.path);
   }
-  auto sink = std::make_unique<FdSink>(fd, true, !S_ISREG(info.st_mode));
+  auto sink = std::make_unique<FdSink>(fd, Ownership::owned,
+                                       S_ISREG(info.st_mode) ? SinkKind::file : SinkKind::device);
   if (isInput(identityOf(info))) failRun(kCannotOverwrite, unit.number, unit.path);
   if (mode == OpenMode::createExclusive) created_[path] = identityOf(info);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run

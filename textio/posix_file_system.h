@@ -74,8 +74,7 @@ class PosixFileSystem : public FileSystem {
 // Source and sink over an open descriptor; both own it.
 class FdSource : public ByteSource {
  public:
-  // `ownsFd` false for the console, whose descriptor outlives the source.
-  FdSource(int fd, bool ownsFd) : fd_(fd), ownsFd_(ownsFd) {}
+  FdSource(int fd, Ownership ownership) : fd_(fd), ownsFd_(ownership == Ownership::owned) {}
   ~FdSource() override;
   bool read(char* buffer, size_t capacity, size_t& got) override;
 
@@ -86,9 +85,8 @@ class FdSource : public ByteSource {
 
 class FdSink : public ByteSink {
  public:
-  // `ownsFd` false for the console, whose descriptor outlives the sink.
-  FdSink(int fd, bool ownsFd, bool isDevice = false)
-      : fd_(fd), ownsFd_(ownsFd), isDevice_(isDevice) {}
+  FdSink(int fd, Ownership ownership, SinkKind kind = SinkKind::file)
+      : fd_(fd), ownsFd_(ownership == Ownership::owned), isDevice_(kind == SinkKind::device) {}
   ~FdSink() override;
   bool write(std::string_view bytes) override;
   bool close() override;
@@ -105,7 +103,7 @@ class FdSink : public ByteSink {
 // The console rows are not one of these: they go to an FdSink, whose refusal is failure 38.
 class ConsoleSink : public ByteSink {
  public:
-  explicit ConsoleSink(int fd) : out_(fd, false) {}
+  explicit ConsoleSink(int fd) : out_(fd, Ownership::borrowed) {}
   bool write(std::string_view bytes) override {
     out_.write(bytes);
     return true;

@@ -29,6 +29,8 @@ class RecordReader {
   std::optional<std::string_view> readRowOrEnd();
 
   const UnitId& unit() const { return unit_; }
+  // Releases the unit; the reader reads nothing more.
+  void close() { *this = RecordReader(nullptr, {}); }
   // Stops the run with an input conversion error (failure 64) on this unit.
   [[noreturn]] void failConversion() const;
 
@@ -45,10 +47,5 @@ class RecordReader {
   size_t end_ = 0;    // one past the last byte read from the source
   bool atEnd_ = false;
 };
-
-// Releases the unit.
-inline void closeText(RecordReader& reader) {
-  reader = RecordReader(nullptr, {});
-}
 
 }  // namespace railconv

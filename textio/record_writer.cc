@@ -67,8 +67,8 @@ RecordWriter& RecordWriter::skipColumns(int count) {
 }
 
 void RecordWriter::endPendingRow() {
-  if (!noAdvance_) buffer_.append("\r\n");
-  noAdvance_ = false;
+  if (!keepRowOpen_) buffer_.append("\r\n");
+  keepRowOpen_ = false;
   pendingSkip_ = 0;
 }
 
@@ -77,8 +77,8 @@ RecordWriter& RecordWriter::endRecord() {
   return *this;
 }
 
-RecordWriter& RecordWriter::noAdvance() {
-  noAdvance_ = true;
+RecordWriter& RecordWriter::keepRowOpen() {
+  keepRowOpen_ = true;
   return *this;
 }
 

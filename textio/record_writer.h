@@ -1,6 +1,6 @@
-// Writes rows of fixed-width fields to a text unit. A write statement is a run of field
-// writers followed by finish(); every finished row ends with CR LF unless it is marked
-// noAdvance, in which case the next statement's bytes follow on the same line.
+// Writes rows of fixed-width fields to a text unit. A row is put together by field writers
+// and ended by finish(); every finished row ends with CR LF unless it is kept open
+// (keepRowOpen), in which case the bytes of the next row follow on the same line.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,9 @@ class RecordWriter {
   RecordWriter& skipColumns(int count);
   // Ends the pending row and starts a new, empty one.
   RecordWriter& endRecord();
-  // The pending row is written without a row end.
-  RecordWriter& noAdvance();
-  // Ends the write statement.
+  // The pending row is written without a row end: the next row continues it.
+  RecordWriter& keepRowOpen();
+  // Ends the pending row and hands the finished rows on when the flush policy says so.
   void finish();
 
   // Hands every finished row on; a refused write is failure 38 on this unit.
@@ -58,30 +58,25 @@ class RecordWriter {
   FlushPolicy policy_;
   std::string buffer_;  // finished rows not yet handed on, then the pending row
   int pendingSkip_ = 0;
-  bool noAdvance_ = false;
+  bool keepRowOpen_ = false;
 };
 
 // A blank, the text as it stands, the value right-aligned in 12 columns, and the row end.
 void writeListRow(RecordWriter& writer, std::string_view text, int64_t value);
 
-// Writes a one-row layout into a character variable as if it were a file of that length;
-// the rest of the variable is blanks.
+// Writes a one-row layout into a fixed-length text (a name field) as if it were a file of that
+// length; the rest of the text is blanks.
 template <class Layout>
-void writeInternal(std::span<char> target, Layout&& layout) {
+void writeRowInto(std::span<char> target, Layout&& layout) {
   std::string row;
   {
     RecordWriter writer(std::make_unique<StringSink>(row), UnitId{}, FlushPolicy::buffered);
     layout(writer);
-    writer.noAdvance();
+    writer.keepRowOpen();
     writer.finish();
     writer.close();
   }
   for (size_t i = 0; i < target.size(); ++i) target[i] = i < row.size() ? row[i] : ' ';
-}
-
-// Releases the unit (see RecordWriter::close).
-inline void closeText(RecordWriter& writer) {
-  writer.close();
 }
 
 }  // namespace railconv

@@ -98,12 +98,8 @@ std::string wholeText(ShiftJisToUtf8& converter, std::string_view text) {
 
 }  // namespace
 
-std::string shiftJisToUtf8(std::string_view text, std::string_view replacement) {
-  ShiftJisToUtf8 converter(replacement);
-  return wholeText(converter, text);
-}
-
-Utf8Text::Utf8Text(TextRule rule) : rule_(rule), converter_(rule == TextRule::name ? "?" : "_") {}
+Utf8Text::Utf8Text(TextRule rule)
+    : rule_(rule), converter_(rule == TextRule::fileName ? "_" : "?") {}
 
 std::string Utf8Text::utf8Of(std::string_view shiftJis) {
   std::string text = wholeText(converter_, shiftJis);

@@ -44,9 +44,6 @@ class ShiftJisToUtf8 {
   std::string waiting_;  // a lead byte whose trail byte has not come yet
 };
 
-// The UTF-8 form of a whole text (a lead byte at its end is a character of its own).
-std::string shiftJisToUtf8(std::string_view text, std::string_view replacement);
-
 // The rules by which a whole text reads in UTF-8 outside the console.
 enum class TextRule {
   // Names that people read (stations, routes, in every export format and on the maps): a
@@ -57,10 +54,14 @@ enum class TextRule {
   // File names, as railconv creates them: "_" for a character that does not convert (never
   // "?", which shells read as a pattern); control bytes stay, as they are in the file's name.
   fileName,
+  // Texts on the console as its rows show them: "?" for a character that does not convert;
+  // control bytes stay (whoever prints the text decides about them).
+  console,
 };
 
 // Whole texts by one rule, through one converter for all of them (a national export converts
-// some fifty thousand names; the platform's converter is opened once).
+// some fifty thousand names; the platform's converter is opened once). This is the one
+// conversion of whole texts: every other place that needs one holds a Utf8Text.
 class Utf8Text {
  public:
   explicit Utf8Text(TextRule rule);

@@ -173,7 +173,7 @@ std::unique_ptr<ByteSource> WindowsFileSystem::openForReading(const UnitId& unit
   if (!DuplicateHandle(process, kept, process, &reading, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
     failRun(kOpenFailure, unit.number, unit.path);
   }
-  auto source = std::make_unique<HandleSource>(reading, true);
+  auto source = std::make_unique<HandleSource>(reading, Ownership::owned);
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(reading, start, nullptr, FILE_BEGIN)) {
     failRun(kOpenFailure, unit.number, unit.path);
@@ -226,7 +226,8 @@ std::unique_ptr<ByteSink> WindowsFileSystem::openForWriting(const UnitId& unit,
     failOpening(unit, mode, wide);
   }
   const bool isDiskFile = GetFileType(handle) == FILE_TYPE_DISK;
-  auto sink = std::make_unique<HandleSink>(handle, true, !isDiskFile);
+  auto sink = std::make_unique<HandleSink>(handle, Ownership::owned,
+                                           isDiskFile ? SinkKind::file : SinkKind::device);
   if (isInput(handle)) failRun(kCannotOverwrite, unit.number, unit.path);
   if (mode == OpenMode::append) checkCreatedFile(unit, wide, handle);
   if (mode == OpenMode::createExclusive) {

@@ -66,8 +66,8 @@ class WindowsFileSystem : public FileSystem {
 // Source and sink over an open handle.
 class HandleSource : public ByteSource {
  public:
-  // `ownsHandle` false for the console, whose handle outlives the source.
-  HandleSource(WindowsHandle handle, bool ownsHandle) : handle_(handle), ownsHandle_(ownsHandle) {}
+  HandleSource(WindowsHandle handle, Ownership ownership)
+      : handle_(handle), ownsHandle_(ownership == Ownership::owned) {}
   ~HandleSource() override;
   bool read(char* buffer, size_t capacity, size_t& got) override;
 
@@ -78,9 +78,10 @@ class HandleSource : public ByteSource {
 
 class HandleSink : public ByteSink {
  public:
-  // `ownsHandle` false for the console, whose handle outlives the sink.
-  HandleSink(WindowsHandle handle, bool ownsHandle, bool isDevice = false)
-      : handle_(handle), ownsHandle_(ownsHandle), isDevice_(isDevice) {}
+  HandleSink(WindowsHandle handle, Ownership ownership, SinkKind kind = SinkKind::file)
+      : handle_(handle),
+        ownsHandle_(ownership == Ownership::owned),
+        isDevice_(kind == SinkKind::device) {}
   ~HandleSink() override;
   bool write(std::string_view bytes) override;
   bool close() override;

@@ -42,7 +42,8 @@ dpkg-dev
 LIST
 )
 
-# Testing: the test frameworks and every real client the tests run.
+# Testing: the test frameworks, the style checkers (clang-format, clang-tidy) and every real
+# client the tests run.
 packages=$(cat <<'LIST'
 python3
 libc-bin
@@ -51,6 +52,8 @@ groff-base
 bsdutils
 lintian
 clang
+clang-format
+clang-tidy
 libgtest-dev
 libbenchmark-dev
 libgdal-dev

@@ -1,5 +1,5 @@
-// Small railway data files built row by row for the output writer tests, and helpers that
-// take a finished run apart into rows.
+// Small railway data files built row by row in the one layout (tests/support/railway_layout.h)
+// for the output writer tests, and helpers that take a finished run apart into rows.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 
 #include "gtest/gtest.h"
 #include "input/railway_records.h"
-#include "support/run_in_memory.h"
-#include "support/test_text.h"
+#include "tests/support/railway_layout.h"
+#include "tests/support/run_in_memory.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::testdata {
 
@@ -35,10 +36,8 @@ class RailwayData {
   // A node record; `isStationField` is the 2-column field as it stands (blank allowed).
   RailwayData& nodeWithFlagField(int32_t lon, int32_t lat, std::string_view isStationField,
                                  int64_t stationCode) {
-    nodes_.push_back("ND " + intColumns(1, 6) + intColumns(0, 6) + intColumns(lon, 8) +
-                     intColumns(lat, 8) + textColumns(isStationField, 2) +
-                     intColumns(stationCode, 10) + intColumns(0, 3) + intColumns(0, 2) +
-                     intColumns(0, 6) + intColumns(0, 6));
+    nodes_.push_back(
+        railway_layout::nodeRow(lon, lat, textColumns(isStationField, 2), stationCode));
     return *this;
   }
   RailwayData& station(int32_t lon, int32_t lat, int64_t stationCode) {
@@ -59,17 +58,9 @@ class RailwayData {
   }
 
   RailwayData& link(int32_t keyA, int32_t keyB, const std::vector<Point>& points) {
-    links_.push_back("LK " + intColumns(keyA, 6) + intColumns(0, 6) + intColumns(0, 6) +
-                     intColumns(0, 6) + intColumns(keyB, 6) + intColumns(0, 2) + intColumns(0, 10) +
-                     intColumns(static_cast<int64_t>(points.size()), 6));
-    std::string row;
-    for (size_t m = 0; m < points.size(); ++m) {
-      row += intColumns(points[m].lon, 8) + intColumns(points[m].lat, 8);
-      if (m % 5 == 4 || m + 1 == points.size()) {
-        links_.push_back(row);
-        row.clear();
-      }
-    }
+    links_.push_back(
+        railway_layout::linkHeaderRow(keyA, keyB, static_cast<int64_t>(points.size())));
+    for (std::string& row : railway_layout::pointRows(points)) links_.push_back(std::move(row));
     if (points.empty()) links_.push_back("");
     return *this;
   }
@@ -78,13 +69,8 @@ class RailwayData {
   RailwayData& lineWithFlagField(std::string_view lineFlagField, int64_t routeCode,
                                  const std::vector<Ref>& refs) {
     lineHeaderRow(lineFlagField, routeCode, static_cast<int32_t>(refs.size()));
-    std::string row;
-    for (size_t p = 0; p < refs.size(); ++p) {
-      row += intColumns(refs[p].keyA, 6) + intColumns(refs[p].keyB, 6) + intColumns(0, 2);
-      if (p % 5 == 4 || p + 1 == refs.size()) {
-        lines_.push_back(row);
-        row.clear();
-      }
+    for (std::string& row : railway_layout::referenceRows(refs, intColumns(0, 2))) {
+      lines_.push_back(std::move(row));
     }
     if (refs.empty()) lines_.push_back("");
     return *this;
@@ -94,21 +80,19 @@ class RailwayData {
   }
   // Only the line header row, with any refCount: the rows that would follow are not added.
   RailwayData& lineHeaderRow(std::string_view lineFlagField, int64_t routeCode, int32_t refCount) {
-    lines_.push_back("LN " + intColumns(1, 6) + intColumns(0, 6) + intColumns(0, 6) +
-                     intColumns(0, 6) + intColumns(0, 8) + textColumns(lineFlagField, 2) +
-                     intColumns(routeCode, 10) + intColumns(refCount, 6));
+    lines_.push_back(
+        railway_layout::lineHeaderRow(textColumns(lineFlagField, 2), routeCode, refCount));
     return *this;
   }
 
   // A station ledger record; the name is its 60-byte field (blank-padded here).
   RailwayData& ledgerStation(int64_t code, std::string_view name) {
-    stations_.push_back("ST " + intColumns(code, 10) + intColumns(0, 3) + textColumns(name, 60));
+    stations_.push_back(railway_layout::stationRow(code, name));
     return *this;
   }
   // A route ledger record; the name is its 58-byte field (blank-padded here).
   RailwayData& route(int64_t code, int32_t kind, std::string_view name) {
-    routes_.push_back("RT " + intColumns(code, 10) + intColumns(0, 3) + intColumns(kind, 2) +
-                      textColumns(name, 58));
+    routes_.push_back(railway_layout::routeRow(code, kind, name));
     return *this;
   }
 
@@ -121,9 +105,9 @@ class RailwayData {
   std::string text() const {
     int32_t routeCount = routeCountInHeader_ >= 0 ? routeCountInHeader_ : size(routes_);
     std::string out = "TEST-DATA\r\n";
-    out += "0 " + std::to_string(size(nodes_)) + " " + std::to_string(size(links_)) + " " +
-           std::to_string(size(lines_)) + " " + std::to_string(size(stations_)) + " 0 " +
-           std::to_string(routeCount) + "\r\n";
+    out += railway_layout::countsRow(size(nodes_), size(links_), size(lines_), size(stations_),
+                                     routeCount) +
+           "\r\n";
     for (const auto* section : {&nodes_, &links_, &lines_, &stations_, &routes_}) {
       for (const std::string& row : *section) out += row + "\r\n";
     }

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "app/run_sequence.h"
-#include "support/memory_file_system.h"
-#include "support/test_text.h"
+#include "tests/app/railway_rows.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/test_text.h"
 #include "textio/record_reader.h"
 #include "textio/record_writer.h"
 #include "textio/run_failure.h"
@@ -128,18 +129,16 @@ struct Pipe {
 
 // A railway data file with one station, one link, one line and one kind-1 route.
 std::string tinyNetwork() {
-  return "TINY NETWORK\n"
-         "0 1 2 2 1 0 1\n"
-         "ND              5031616 1284524 1      1001\n"
-         "LK   1001                    2001                 2\n"
-         " 5031616 1284524 5031700 1284600\n"
-         "LN                                  1  21000300     1\n"
-         "  1001  2001\n"
-         // 青空駅
-         "ST       1001   \x90\xC2\x8B\xF3\x89\x77\n"
-         // 東北本線（仙台〜盛岡）, kind 1
-         "RT   21000300    1\x93\x8C\x96\x6B\x96\x7B\x90\xFC\x81\x69\x90\xE5\x91\xE4\x81\x60"
-         "\x90\xB7\x89\xAA\x81\x6A\n";
+  return testdata::RailwayData()
+      .station(5031616, 1284524, 1001)
+      .link(1001, 2001, {{5031616, 1284524}, {5031700, 1284600}})
+      .line(1, 21000300, {{1001, 2001}})
+      .ledgerStation(1001, "\x90\xC2\x8B\xF3\x89\x77")  // 青空駅
+      // 東北本線（仙台〜盛岡）, kind 1
+      .route(21000300, 1,
+             "\x93\x8C\x96\x6B\x96\x7B\x90\xFC\x81\x69\x90\xE5\x91\xE4\x81\x60\x90\xB7\x89\xAA"
+             "\x81\x6A")
+      .text();
 }
 
 // The console transcript of a run over tinyNetwork(), Shift-JIS or UTF-8.

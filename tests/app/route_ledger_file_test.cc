@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {
@@ -97,7 +97,7 @@ TEST(RouteLedgerFileTest, AShortRouteSectionGivesOneRowPerRecordRead) {
   EXPECT_EQ(rows[1], "  21000400  3 B" + std::string(59, ' '));
 }
 
-TEST(RouteLedgerFileTest, RoutesAddedByTheTrackPassNeverReachTheFile) {
+TEST(RouteLedgerFileTest, RoutesAddedByTheWalkNeverReachTheFile) {
   RailwayData data;
   data.route(21000300, 3, "A").line(1, 21000305, {}).line(1, 77, {});
   MemoryRun run;
@@ -117,7 +117,7 @@ TEST(RouteLedgerFileTest, ARefusedWriteStopsTheRunWithFailure38OnUnit10) {
   EXPECT_EQ(run.exitStatus, 38);
   EXPECT_EQ(run.failureLine, "railconv: severe (38): error during write, unit 10, file " +
                                  fullPathInCurrentFolder(kLedger));
-  // The run stopped before the station pass.
+  // The run stopped before the walk opened station.pot.
   EXPECT_EQ(run.files.files.count("station.pot"), 0u);
   std::vector<std::string> console = consoleRows(run);
   ASSERT_EQ(console.size(), 1u);

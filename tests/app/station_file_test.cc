@@ -6,7 +6,7 @@
 
 #include "input/capacities.h"
 #include "network/station_resolution.h"
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/text_file.h"
 
 namespace railconv {
@@ -49,7 +49,7 @@ RailwayData workedExample() {
   return data;
 }
 
-TEST(StationPassTest, WorkedExampleFileBothDatums) {
+TEST(StationFile, WorkedExampleFileBothDatums) {
   struct Case {
     const char* name;
     std::string typedName;
@@ -75,7 +75,7 @@ TEST(StationPassTest, WorkedExampleFileBothDatums) {
   }
 }
 
-TEST(StationPassTest, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
+TEST(StationFile, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
   struct Case {
     const char* name;
     std::string field;  // the 60-byte station name field
@@ -118,7 +118,7 @@ TEST(StationPassTest, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
   }
 }
 
-TEST(StationPassTest, CoordinateTextsOfLatitudeAndLongitude) {
+TEST(StationFile, CoordinateTextsOfLatitudeAndLongitude) {
   struct Case {
     const char* name;
     int32_t value;
@@ -148,11 +148,10 @@ TEST(StationPassTest, CoordinateTextsOfLatitudeAndLongitude) {
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(rows[2 * i + 1], stationLine("S", cases[i].text, "139'46'01'6"));
     EXPECT_EQ(rows[2 * i + 2], stationLine("S", "035'40'52'4", cases[i].text));
-    EXPECT_EQ(coordinateText(cases[i].value), cases[i].text);
   }
 }
 
-TEST(StationPassTest, UnnamedStationsAreAppendedOncePerCode) {
+TEST(StationFile, UnnamedStationsAreAppendedOncePerCode) {
   RailwayData data;
   data.ledgerStation(1001, kAozoraEki)
       .station(0, 0, 1002)
@@ -178,7 +177,7 @@ TEST(StationPassTest, UnnamedStationsAreAppendedOncePerCode) {
   EXPECT_EQ(console[2], kUnnamedStations + "    4");
 }
 
-TEST(StationPassTest, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
+TEST(StationFile, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
   RailwayData data;
   data.ledgerStation(7, "FIRST").ledgerStation(7, "SECOND").station(0, 0, 7).station(0, 0, 7);
   MemoryRun run;
@@ -191,7 +190,7 @@ TEST(StationPassTest, TheFirstOfTwoLedgerEntriesWithOneCodeNamesTheStation) {
   EXPECT_EQ(consoleRows(run)[1], "    2" + kStationCount);
 }
 
-TEST(StationPassTest, OnlyNonzeroIsStationMakesAStationLine) {
+TEST(StationFile, OnlyNonzeroIsStationMakesAStationLine) {
   struct Case {
     const char* name;
     std::string field;  // the 2-column isStation field
@@ -221,7 +220,7 @@ TEST(StationPassTest, OnlyNonzeroIsStationMakesAStationLine) {
   EXPECT_EQ(consoleRows(run)[2], kUnnamedStations + "    0");
 }
 
-TEST(StationPassTest, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
+TEST(StationFile, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
   RailwayData data;
   data.ledgerStation(1, "A").ledgerStation(2, "B").ledgerStation(3, "C");
   MemoryRun run;
@@ -236,7 +235,7 @@ TEST(StationPassTest, NoNodeRowsGivesTheDatumLineAndTheLedgerCount) {
   EXPECT_EQ(console[2], kUnnamedStations + "    0");
 }
 
-TEST(StationPassTest, UnnamedStationsFillTheLedgerUpToItsCapacity) {
+TEST(StationFile, UnnamedStationsFillTheLedgerUpToItsCapacity) {
   struct Case {
     const char* name;
     int32_t unnamed;  // distinct codes that the ledger does not hold
@@ -276,7 +275,7 @@ TEST(StationPassTest, UnnamedStationsFillTheLedgerUpToItsCapacity) {
   }
 }
 
-TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
+TEST(StationFile, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
   RailwayData data = workedExample();
   data.rawNodeRow("ND      1     0 5031616 12845x4 1      1001");
   MemoryRun run;
@@ -291,7 +290,7 @@ TEST(StationPassTest, ABadNodeRecordStopsTheRunAndTheLinesBeforeItStay) {
   EXPECT_EQ(consoleRows(run).size(), 1u);  // no station count rows
 }
 
-TEST(StationPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
+TEST(StationFile, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
   MemoryRun run;
   run.files.fullDevices.insert("station.pot");
   runOn(run, workedExample());

@@ -9,7 +9,7 @@
 #include "network/route_resolution.h"
 #include "network/track_file_name.h"
 #include "output/route_ledger_file.h"
-#include "railway_rows.h"
+#include "tests/app/railway_rows.h"
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 
@@ -111,7 +111,7 @@ const std::vector<std::string> kSecondLinkPoints = {
     "T  N35.6916667 E139.7819519",
 };
 
-TEST(TrackPassTest, WorkedExampleFileBothDatums) {
+TEST(TrackFiles, WorkedExampleFileBothDatums) {
   struct Case {
     const char* name;
     std::string typedName;
@@ -139,7 +139,7 @@ TEST(TrackPassTest, WorkedExampleFileBothDatums) {
   }
 }
 
-TEST(TrackPassTest, ABranchWhoseLineComesFirstStillWritesIntoTheBaseFile) {
+TEST(TrackFiles, ABranchWhoseLineComesFirstStillWritesIntoTheBaseFile) {
   MemoryRun run;
   runOn(run, baseAndBranch(21000301, 21000300));
   ASSERT_EQ(run.exitStatus, 0) << run.failureLine;
@@ -153,7 +153,7 @@ TEST(TrackPassTest, ABranchWhoseLineComesFirstStillWritesIntoTheBaseFile) {
   EXPECT_EQ(console[3], newFileRow(1, 2, kAozora, kAozoraBranch));
 }
 
-TEST(TrackPassTest, ABranchWithoutItsBaseAndANegativeCodeGetTheirOwnFiles) {
+TEST(TrackFiles, ABranchWithoutItsBaseAndANegativeCodeGetTheirOwnFiles) {
   RailwayData data;
   data.line(1, 21000301, {})
       .line(1, -301, {})
@@ -173,7 +173,7 @@ TEST(TrackPassTest, ABranchWithoutItsBaseAndANegativeCodeGetTheirOwnFiles) {
   EXPECT_EQ(console[6], kUnnamedRoutesRow + "    0");
 }
 
-// A run that keeps its context, to look at the route ledger after the track pass.
+// A run that keeps its context, to look at the route ledger after the walk.
 struct KeptRun {
   MemoryFileSystem files;
   std::string console;
@@ -190,7 +190,7 @@ struct KeptRun {
   }
 };
 
-TEST(TrackPassTest, AnUnknownCodeAddsOneUnnamedRouteThatLaterLinesFind) {
+TEST(TrackFiles, AnUnknownCodeAddsOneUnnamedRouteThatLaterLinesFind) {
   RailwayData data;
   data.link(1001, 2001, {{36000, 72000}})
       .line(1, 31000305, {{1001, 2001}})
@@ -225,7 +225,7 @@ TEST(TrackPassTest, AnUnknownCodeAddsOneUnnamedRouteThatLaterLinesFind) {
 
 // The route added for an unknown code is looked up like any other afterwards: its first line
 // has no base code looked for, a later line of the same code does, and so finds the base.
-TEST(TrackPassTest, AnUnnamedBranchOfAKnownBaseGoesToTheBaseFileFromItsSecondLineOn) {
+TEST(TrackFiles, AnUnnamedBranchOfAKnownBaseGoesToTheBaseFileFromItsSecondLineOn) {
   RailwayData data;
   data.link(1001, 2001, {{36000, 72000}})
       .line(1, 21000305, {{1001, 2001}})
@@ -247,7 +247,7 @@ TEST(TrackPassTest, AnUnnamedBranchOfAKnownBaseGoesToTheBaseFileFromItsSecondLin
   EXPECT_EQ(console[6], kUnnamedRoutesRow + "    1");
 }
 
-TEST(TrackPassTest, UnnamedRouteNamesHoldTheCodeInEightDigits) {
+TEST(TrackFiles, UnnamedRouteNamesHoldTheCodeInEightDigits) {
   struct Case {
     const char* name;
     int64_t code;
@@ -265,7 +265,7 @@ TEST(TrackPassTest, UnnamedRouteNamesHoldTheCodeInEightDigits) {
   }
 }
 
-TEST(TrackPassTest, LineFlagZeroIsCountedButWritesNothing) {
+TEST(TrackFiles, LineFlagZeroIsCountedButWritesNothing) {
   RailwayData data;
   data.link(1001, 2001, {{1, 1}})
       .line(0, 99000000, {{1001, 2001}})  // not in the ledger, yet no route is added
@@ -292,7 +292,7 @@ TEST(TrackPassTest, LineFlagZeroIsCountedButWritesNothing) {
   EXPECT_EQ(console[5], kUnnamedRoutesRow + "    0");
 }
 
-TEST(TrackPassTest, NoReferenceCreatesTheFileWithItsHeaderOnly) {
+TEST(TrackFiles, NoReferenceCreatesTheFileWithItsHeaderOnly) {
   RailwayData data;
   data.line(1, 21000300, {}).line(1, 21000300, {}).route(21000300, 3, kAozora);
   MemoryRun run;
@@ -305,7 +305,7 @@ TEST(TrackPassTest, NoReferenceCreatesTheFileWithItsHeaderOnly) {
   EXPECT_EQ(console[4], "LINE DATA:    2");
 }
 
-TEST(TrackPassTest, AReferenceWithoutALinkHasNoPointRowsEvenAfterAMatch) {
+TEST(TrackFiles, AReferenceWithoutALinkHasNoPointRowsEvenAfterAMatch) {
   RailwayData data;
   data.link(1001, 2001, {{5031616, 1284524}, {5031700, 1284600}, {5031820, 1284650}})
       .link(1001, 2001, {{0, 0}})  // the same keys again: the first link is the one used
@@ -321,7 +321,7 @@ TEST(TrackPassTest, AReferenceWithoutALinkHasNoPointRowsEvenAfterAMatch) {
                    kFirstLinkPoints + segmentHead(kAozora, "0005") + segmentHead(kAozora, "0006")));
 }
 
-TEST(TrackPassTest, PointRowsShowDegreesWithASinglePrecisionLongitude) {
+TEST(TrackFiles, PointRowsShowDegreesWithASinglePrecisionLongitude) {
   struct Case {
     const char* name;
     Point point;  // lon, lat in tenths of an arc-second
@@ -349,7 +349,7 @@ TEST(TrackPassTest, PointRowsShowDegreesWithASinglePrecisionLongitude) {
   }
 }
 
-TEST(TrackPassTest, FifteenHundredReferencesAreAcceptedAndSegment10000IsAsterisks) {
+TEST(TrackFiles, FifteenHundredReferencesAreAcceptedAndSegment10000IsAsterisks) {
   RailwayData data;
   data.link(1001, 2001, {{36000, 36000}});
   for (int i = 0; i < 6; ++i) data.line(1, 21000300, std::vector<Ref>(1500, Ref{1001, 2001}));
@@ -367,7 +367,7 @@ TEST(TrackPassTest, FifteenHundredReferencesAreAcceptedAndSegment10000IsAsterisk
   EXPECT_EQ(consoleRows(run).at(4), "LINE DATA:    7");
 }
 
-TEST(TrackPassTest, MoreThan1500ReferencesStopTheRunBeforeTheirRows) {
+TEST(TrackFiles, MoreThan1500ReferencesStopTheRunBeforeTheirRows) {
   RailwayData data;
   data.link(1001, 2001, {{36000, 36000}})
       .line(1, 21000300, {{1001, 2001}})
@@ -388,7 +388,7 @@ TEST(TrackPassTest, MoreThan1500ReferencesStopTheRunBeforeTheirRows) {
                    std::vector<std::string>{"T  N 1.0000000 E  1.0000000"}));
 }
 
-TEST(TrackPassTest, TrackFileNamesFromARun) {
+TEST(TrackFiles, TrackFileNamesFromARun) {
   struct Case {
     const char* name;
     int64_t code;
@@ -422,7 +422,7 @@ TEST(TrackPassTest, TrackFileNamesFromARun) {
   }
 }
 
-TEST(TrackPassTest, PrefixAndMarkerRulesOfTheFileName) {
+TEST(TrackFiles, PrefixAndMarkerRulesOfTheFileName) {
   auto nameOf = [](std::string_view text) {
     Name60 name;
     std::string field = textColumns(text, 60);
@@ -461,7 +461,7 @@ TEST(TrackPassTest, PrefixAndMarkerRulesOfTheFileName) {
   }
 }
 
-TEST(TrackPassTest, ConsoleNameFieldsNeverHoldHalfACharacter) {
+TEST(TrackFiles, ConsoleNameFieldsNeverHoldHalfACharacter) {
   struct Case {
     const char* name;
     std::string field;  // the route name field (kind 3: the cleaned name is the same)
@@ -491,7 +491,7 @@ TEST(TrackPassTest, ConsoleNameFieldsNeverHoldHalfACharacter) {
   }
 }
 
-TEST(TrackPassTest, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
+TEST(TrackFiles, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
   struct Case {
     const char* name;
     int32_t unnamed;
@@ -521,7 +521,7 @@ TEST(TrackPassTest, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
   }
 }
 
-TEST(TrackPassTest, ABadLineRecordStopsTheRunAndTheSegmentsBeforeItStay) {
+TEST(TrackFiles, ABadLineRecordStopsTheRunAndTheSegmentsBeforeItStay) {
   struct Case {
     const char* name;
     std::vector<std::string> badRows;  // the rows of the third line record
@@ -547,7 +547,7 @@ TEST(TrackPassTest, ABadLineRecordStopsTheRunAndTheSegmentsBeforeItStay) {
   }
 }
 
-TEST(TrackPassTest, ASecondRunStopsWithFailure10AtItsFirstTrackFile) {
+TEST(TrackFiles, ASecondRunStopsWithFailure10AtItsFirstTrackFile) {
   MemoryRun first;
   runOn(first, baseAndBranch(21000300, 21000301));
   ASSERT_EQ(first.exitStatus, 0) << first.failureLine;
@@ -568,7 +568,7 @@ TEST(TrackPassTest, ASecondRunStopsWithFailure10AtItsFirstTrackFile) {
   EXPECT_EQ(console.size(), 3u);  // no new-track-file row
 }
 
-TEST(TrackPassTest, TwoRoutesWithOneFileNameStopTheRunAtTheSecond) {
+TEST(TrackFiles, TwoRoutesWithOneFileNameStopTheRunAtTheSecond) {
   RailwayData data;
   data.link(1, 1, {{36000, 36000}})
       .line(1, 21000300, {{1, 1}})
@@ -590,7 +590,7 @@ TEST(TrackPassTest, TwoRoutesWithOneFileNameStopTheRunAtTheSecond) {
   EXPECT_EQ(console[3], newFileRow(1, 1, kAozora, kAozora));
 }
 
-TEST(TrackPassTest, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
+TEST(TrackFiles, ARefusedWriteStopsTheRunWithFailure38OnUnit20) {
   MemoryRun run;
   run.files.fullDevices.insert(kAozoraFile);
   runOn(run, baseAndBranch(21000300, 21000301));

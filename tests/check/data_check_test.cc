@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "check/check_report.h"
-#include "e2e/railway_file_builder.h"
-#include "support/memory_file_system.h"
-#include "support/run_in_memory.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/run_in_memory.h"
 
 namespace railconv {
 namespace {

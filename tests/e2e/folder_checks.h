@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "program_run.h"
+#include "tests/e2e/program_run.h"
 
 namespace railconv::e2e {
 

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/folder_checks.h"
-#include "e2e/program_run.h"
-#include "e2e/railway_file_builder.h"
-#include "e2e/small_network.h"
+#include "tests/e2e/folder_checks.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
 
 namespace railconv::e2e {
 namespace {

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "folder_checks.h"
-#include "program_run.h"
-#include "railway_file_builder.h"
-#include "small_network.h"
+#include "tests/e2e/folder_checks.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
 
 namespace railconv::e2e {
 namespace {
@@ -246,8 +246,8 @@ TEST(CutInputFile, EndInsideAnySectionIsEndOfFile) {
 }
 
 // A line record whose reference rows run past the line section's row count is read whole by
-// the track pass, after the first reading has passed over it.
-TEST(CutInputFile, ReferenceRowsMissingAtTheTrackPass) {
+// the walk (the second reading), after the first reading has passed over it.
+TEST(CutInputFile, ReferenceRowsMissingAtTheWalk) {
   RailwayFile file = smallNetwork();
   file.lines = {{1, 21000300, std::vector<Reference>(6, {1001, 2001})}};  // two reference rows
   file.stations.clear();
@@ -279,7 +279,7 @@ TEST(CutInputFile, ShortRouteSectionIsNoFault) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.stderrBytes, "");
 
-  // Route 22000100 is now unknown: the track pass adds it as an unnamed route.
+  // Route 22000100 is now unknown: the walk adds it as an unnamed route.
   const std::string unnamed = "22000100\x96\xB3\x96\xBC\x98\x48\x90\xFC";  // 22000100無名路線
   const SmallNetworkOutputs out = smallNetworkOutputs();
   const RailwayFile file = smallNetwork();

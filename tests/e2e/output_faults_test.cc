@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "fault_cases.h"
-#include "folder_checks.h"
-#include "program_run.h"
-#include "railway_file_builder.h"
-#include "small_network.h"
+#include "tests/e2e/fault_cases.h"
+#include "tests/e2e/folder_checks.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
 
 namespace railconv::e2e {
 namespace {

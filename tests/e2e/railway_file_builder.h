@@ -1,5 +1,5 @@
-// Builds small railway data files row by row in their fixed-column layout, and the bytes that
-// a run is expected to write for them.
+// Builds small railway data files from their records, row by row in the one layout
+// (tests/support/railway_layout.h), and the bytes that a run is expected to write for them.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/test_text.h"
+#include "tests/support/railway_layout.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::e2e {
 
@@ -74,52 +75,22 @@ struct Route {
 
 // Rows of the record kinds, each without its row end.
 inline std::string nodeRow(const Node& node) {
-  return "ND " + intColumns(1, 6) + intColumns(0, 6) + intColumns(node.lon, 8) +
-         intColumns(node.lat, 8) + intColumns(node.isStation, 2) +
-         intColumns(node.stationCode, 10) + intColumns(0, 3) + intColumns(0, 2) + intColumns(0, 6) +
-         intColumns(0, 6);
-}
-
-inline std::string linkHeaderRow(int32_t keyA, int32_t keyB, int32_t pointCount) {
-  return "LK " + intColumns(keyA, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
-         intColumns(keyB, 6) + intColumns(0, 2) + intColumns(0, 10) + intColumns(pointCount, 6);
+  return railway_layout::nodeRow(node.lon, node.lat, intColumns(node.isStation, 2),
+                                 node.stationCode);
 }
 
 // Five pairs to a row; no point still has one (blank) row.
 inline std::vector<std::string> pointRows(const std::vector<Point>& points) {
-  std::vector<std::string> rows;
-  for (size_t i = 0; i < points.size(); ++i) {
-    if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intColumns(points[i].lon, 8) + intColumns(points[i].lat, 8);
-  }
+  std::vector<std::string> rows = railway_layout::pointRows(points);
   if (rows.empty()) rows.emplace_back();
   return rows;
-}
-
-inline std::string lineHeaderRow(int32_t flag, int64_t routeCode, int32_t refCount) {
-  return "LN " + intColumns(1, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
-         intColumns(0, 8) + intColumns(flag, 2) + intColumns(routeCode, 10) +
-         intColumns(refCount, 6);
 }
 
 // Five references to a row, each followed by its 2-column extra field; none still has one row.
 inline std::vector<std::string> referenceRows(const std::vector<Reference>& references) {
-  std::vector<std::string> rows;
-  for (size_t i = 0; i < references.size(); ++i) {
-    if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intColumns(references[i].keyA, 6) + intColumns(references[i].keyB, 6) + "  ";
-  }
+  std::vector<std::string> rows = railway_layout::referenceRows(references);
   if (rows.empty()) rows.emplace_back();
   return rows;
-}
-
-inline std::string stationRow(const Station& station) {
-  return "ST " + intColumns(station.code, 10) + intColumns(0, 3) + textColumns(station.name, 60);
-}
-
-inline std::string routeRow(const Route& route) {
-  return "RT " + intColumns(route.code, 10) + intColumns(0, 3) + intColumns(route.kind, 2) +
-         textColumns(route.name, 58);
 }
 
 enum class Section {
@@ -161,9 +132,10 @@ struct RailwayFile {
     return rows;
   }
   std::string countsRow() const {
-    return "0 " + std::to_string(nodes.size()) + " " + std::to_string(linkRows()) + " " +
-           std::to_string(lineRows()) + " " + std::to_string(stations.size()) + " 0 " +
-           std::to_string(routes.size());
+    return railway_layout::countsRow(
+        static_cast<int64_t>(nodes.size()), static_cast<int64_t>(linkRows()),
+        static_cast<int64_t>(lineRows()), static_cast<int64_t>(stations.size()),
+        static_cast<int64_t>(routes.size()));
   }
 
   std::vector<Row> rows() const {
@@ -171,21 +143,26 @@ struct RailwayFile {
                           {Section::header, headerRow.value_or(countsRow())}};
     for (const Node& node : nodes) rows.push_back({Section::node, nodeRow(node)});
     for (const Link& link : links) {
-      rows.push_back(
-          {Section::linkHeader,
-           linkHeaderRow(link.keyA, link.keyB, static_cast<int32_t>(link.points.size()))});
+      rows.push_back({Section::linkHeader,
+                      railway_layout::linkHeaderRow(link.keyA, link.keyB,
+                                                    static_cast<int64_t>(link.points.size()))});
       for (std::string& row : pointRows(link.points)) rows.push_back({Section::pointRow, row});
     }
     for (const Line& line : lines) {
-      rows.push_back(
-          {Section::lineHeader,
-           lineHeaderRow(line.flag, line.routeCode, static_cast<int32_t>(line.references.size()))});
+      rows.push_back({Section::lineHeader,
+                      railway_layout::lineHeaderRow(intColumns(line.flag, 2), line.routeCode,
+                                                    static_cast<int64_t>(line.references.size()))});
       for (std::string& row : referenceRows(line.references)) {
         rows.push_back({Section::referenceRow, row});
       }
     }
-    for (const Station& station : stations) rows.push_back({Section::station, stationRow(station)});
-    for (const Route& route : routes) rows.push_back({Section::route, routeRow(route)});
+    for (const Station& station : stations) {
+      rows.push_back({Section::station, railway_layout::stationRow(station.code, station.name)});
+    }
+    for (const Route& route : routes) {
+      rows.push_back(
+          {Section::route, railway_layout::routeRow(route.code, route.kind, route.name)});
+    }
     return rows;
   }
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "folder_checks.h"
-#include "program_run.h"
-#include "railway_file_builder.h"
+#include "tests/e2e/folder_checks.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/railway_file_builder.h"
 
 namespace railconv::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "railway_file_builder.h"
+#include "tests/e2e/railway_file_builder.h"
 
 namespace railconv::e2e {
 

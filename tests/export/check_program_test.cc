@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "e2e/railway_file_builder.h"
-#include "export/railconv_outputs.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/export/railconv_outputs.h"
+#include "tests/gis/tool_run.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv::export_test {

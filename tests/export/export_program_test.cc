@@ -9,11 +9,11 @@
 #include <set>
 #include <sstream>
 
-#include "e2e/railway_file_builder.h"
-#include "e2e/small_network.h"
-#include "export/railconv_outputs.h"
 #include "features/network_features.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
+#include "tests/export/railconv_outputs.h"
+#include "tests/gis/tool_run.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv::export_test {
@@ -33,7 +33,7 @@ ToolResult runExport(const fs::path& folder, std::vector<std::string> arguments)
 }
 
 std::string utf8(const std::string& shiftJis) {
-  return shiftJisToUtf8(shiftJis, "?");
+  return Utf8Text(TextRule::console).utf8Of(shiftJis);
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {

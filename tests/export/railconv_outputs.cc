@@ -1,8 +1,8 @@
-#include "export/railconv_outputs.h"
+#include "tests/export/railconv_outputs.h"
 
 #include <sstream>
 
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::export_test {
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e/small_network.h"
-#include "export/railconv_outputs.h"
-#include "gdal_driver/gdal_session.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/small_network.h"
+#include "tests/export/railconv_outputs.h"
+#include "tests/gdal_driver/gdal_session.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::driver_test {
 namespace {

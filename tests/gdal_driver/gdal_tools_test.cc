@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/small_network.h"
-#include "export/railconv_outputs.h"
-#include "gdal_driver/gdal_session.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/small_network.h"
+#include "tests/export/railconv_outputs.h"
+#include "tests/gdal_driver/gdal_session.h"
+#include "tests/gis/tool_run.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv::driver_test {
@@ -284,7 +284,7 @@ TEST_P(DriverOnFiles, RailconvsOutputsComeBackThroughOgr2ogr) {
   ASSERT_EQ(static_cast<size_t>(stations.GetFeatureCount()), railconv.stations.size());
   for (const export_test::PotStation& want : railconv.stations) {
     std::unique_ptr<OGRFeature> got(stations.GetNextFeature());
-    EXPECT_EQ(got->GetFieldAsString("label"), shiftJisToUtf8(want.label, "?"));
+    EXPECT_EQ(got->GetFieldAsString("label"), Utf8Text(TextRule::console).utf8Of(want.label));
     const OGRPoint* at = got->GetGeometryRef()->toPoint();
     EXPECT_EQ(std::lround(at->getY() * 36000), want.latTenths);
     EXPECT_EQ(std::lround(at->getX() * 36000), want.lonTenths);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
-#include "gdal_driver/gdal_session.h"
-#include "gis/tool_run.h"
+#include "tests/gdal_driver/gdal_session.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::driver_test {
 namespace {

@@ -26,7 +26,7 @@ std::string railconvTrackFile(Datum datum, const std::vector<Point>& points) {
     name.fill(' ');
     std::copy_n("NAME", 4, name.begin());
     writeSegment(writer, name, 1, points);
-    writer.noAdvance().finish();
+    writer.keepRowOpen().finish();
   }
   return bytes;
 }
@@ -156,7 +156,7 @@ std::string railconvPotLine(std::string_view label, int32_t lat, int32_t lon) {
     node.nodeLat = lat;
     node.nodeLon = lon;
     writeStationLine(writer, label, node);
-    writer.noAdvance().finish();
+    writer.keepRowOpen().finish();
   }
   return bytes;
 }

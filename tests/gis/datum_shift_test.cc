@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "gis/export_failure.h"
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {

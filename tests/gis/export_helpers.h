@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gis/network_export.h"
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "gis/export_helpers.h"
-#include "gis/sample_features.h"
-#include "gis/tool_run.h"
+#include "tests/gis/export_helpers.h"
+#include "tests/gis/sample_features.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "features/route_style.h"
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {

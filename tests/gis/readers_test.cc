@@ -2,9 +2,9 @@
 // GPX, a Shapefile's declared encoding, and hostile names as valid text in every format.
 #include <gtest/gtest.h>
 
-#include "gis/export_helpers.h"
-#include "gis/sample_features.h"
-#include "gis/tool_run.h"
+#include "tests/gis/export_helpers.h"
+#include "tests/gis/sample_features.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "gis/export_failure.h"
-#include "gis/export_helpers.h"
-#include "gis/sample_features.h"
-#include "gis/tool_run.h"
+#include "tests/gis/export_helpers.h"
+#include "tests/gis/sample_features.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {

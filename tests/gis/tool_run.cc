@@ -1,4 +1,4 @@
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 #include <poll.h>
 #include <sys/wait.h>

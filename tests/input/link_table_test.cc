@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "input/ledgers.h"
-#include "support/railway_text.h"
+#include "tests/support/railway_text.h"
 
 namespace railconv {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "input/capacities.h"
-#include "support/memory_file_system.h"
-#include "support/railway_text.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/railway_text.h"
 #include "textio/record_writer.h"
 #include "textio/run_failure.h"
 

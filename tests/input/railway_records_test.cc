@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/railway_text.h"
+#include "tests/support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/railway_text.h"
+#include "tests/support/railway_text.h"
 
 namespace railconv {
 namespace {

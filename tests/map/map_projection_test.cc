@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "test_networks.h"
+#include "tests/map/test_networks.h"
 
 namespace railconv {
 namespace {

@@ -45,16 +45,16 @@ TEST(MapFurniture, RoundStepsAndLabels) {
   EXPECT_DOUBLE_EQ(graticuleStep(0.42, 8), 0.1);
   EXPECT_DOUBLE_EQ(graticuleStep(8, 8), 1);
   EXPECT_DOUBLE_EQ(graticuleStep(0.004, 8), 0.0005);
-  EXPECT_EQ(degreeLabel(140, 1, false),
+  EXPECT_EQ(degreeLabel(140, 1, GraticuleAxis::longitude),
             "140\xC2\xB0"
             "E");
-  EXPECT_EQ(degreeLabel(38.5, 0.5, true),
+  EXPECT_EQ(degreeLabel(38.5, 0.5, GraticuleAxis::latitude),
             "38.5\xC2\xB0"
             "N");
-  EXPECT_EQ(degreeLabel(-0.25, 0.05, true),
+  EXPECT_EQ(degreeLabel(-0.25, 0.05, GraticuleAxis::latitude),
             "0.25\xC2\xB0"
             "S");
-  EXPECT_EQ(degreeLabel(-1e-12, 0.1, false), "0.0\xC2\xB0");
+  EXPECT_EQ(degreeLabel(-1e-12, 0.1, GraticuleAxis::longitude), "0.0\xC2\xB0");
   EXPECT_DOUBLE_EQ(scaleBarKilometres(1.0, 160), 100);
   EXPECT_DOUBLE_EQ(scaleBarKilometres(0.013, 160), 2);
   EXPECT_DOUBLE_EQ(scaleBarKilometres(0.0001, 160), 0.01);

@@ -7,7 +7,7 @@
 
 #include "features/route_style.h"
 #include "map/html_map.h"
-#include "test_networks.h"
+#include "tests/map/test_networks.h"
 
 namespace railconv {
 namespace {

@@ -1,4 +1,4 @@
-#include "test_networks.h"
+#include "tests/map/test_networks.h"
 
 #include <string>
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "map/map_text.h"
-
 namespace railconv {
 namespace {
 
@@ -39,16 +37,6 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotHold) {
       {"four bytes kept", "\xF0\x9F\x9A\x83", "\xF0\x9F\x9A\x83"},  // 🚃
   };
   for (const XmlCase& c : cases) EXPECT_EQ(xmlText(c.utf8), c.expected) << c.label;
-}
-
-TEST(MapText, ConvertsShiftJisAndMarksWhatDoesNotConvert) {
-  MapTextConverter converter(TextRule::name);
-  EXPECT_EQ(converter.utf8Of("\x90\xE5\x91\xE4"), "\xE4\xBB\x99\xE5\x8F\xB0");  // 仙台
-  // A lone lead byte at the end of one text must not swallow the start of the next.
-  EXPECT_EQ(converter.utf8Of("A\x82"), "A?");
-  EXPECT_EQ(converter.utf8Of("B"), "B");
-  EXPECT_EQ(converter.utf8Of("\x81\x60"), "\xE3\x80\x9C");  // 〜 wave dash
-  EXPECT_EQ(MapTextConverter(TextRule::fileName).utf8Of("21\x82.trk"), "21_.trk");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "input/capacities.h"
 #include "input/load_pass.h"
-#include "support/memory_file_system.h"
-#include "support/railway_text.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "input/capacities.h"
-#include "support/railway_text.h"
+#include "tests/support/railway_text.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

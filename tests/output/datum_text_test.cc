@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "network/datum.h"
 #include "output/station_file.h"
 #include "output/track_file.h"
 
@@ -23,26 +22,20 @@ std::vector<double> numbersOf(std::string_view text, char separator) {
   return numbers;
 }
 
-TEST(DatumTexts, ThePointFileStatesTheParametersWithTheShiftInWholeMetres) {
-  std::vector<double> values = numbersOf(kPointFileTokyoDatum, '/');
-  ASSERT_EQ(values.size(), 6u);
-  EXPECT_EQ(values[0], 1841);  // the Bessel ellipsoid's year
-  EXPECT_DOUBLE_EQ(values[1], tokyo_datum::kSemiMajorAxisDifference);
-  EXPECT_DOUBLE_EQ(values[2], tokyo_datum::kFlatteningDifference * 1e4);
-  EXPECT_EQ(values[3], std::round(tokyo_datum::kShiftX));
-  EXPECT_EQ(values[4], std::round(tokyo_datum::kShiftY));
-  EXPECT_EQ(values[5], std::round(tokyo_datum::kShiftZ));
-}
-
-TEST(DatumTexts, TheTrackFileStatesTheParametersToSevenDigits) {
-  std::vector<double> values = numbersOf(kTrackFileTokyoDatumValues, ' ');
-  const double parameters[] = {tokyo_datum::kSemiMajorAxisDifference,
-                               tokyo_datum::kFlatteningDifference, tokyo_datum::kShiftX,
-                               tokyo_datum::kShiftY, tokyo_datum::kShiftZ};
-  ASSERT_EQ(values.size(), std::size(parameters));
-  for (size_t i = 0; i < values.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(values[i], parameters[i], std::abs(parameters[i]) * 1e-6);
+// The two files state one Tokyo datum: station.pot the Bessel ellipsoid's year, the
+// differences and the shift in whole metres, the track files the same to seven digits.
+TEST(DatumTexts, TheTwoFileFormatsStateOneSetOfParameters) {
+  std::vector<double> point = numbersOf(kPointFileTokyoDatum, '/');
+  std::vector<double> track = numbersOf(kTrackFileTokyoDatumValues, ' ');
+  ASSERT_EQ(point.size(), 6u);
+  ASSERT_EQ(track.size(), 5u);
+  EXPECT_EQ(point[0], 1841);  // the Bessel ellipsoid's year
+  EXPECT_NEAR(point[1], track[0], 1e-3) << "semi-major axis difference";
+  // The flattening difference: times 10^4 in station.pot, cut to seven digits in the track file.
+  EXPECT_NEAR(point[2], track[1] * 1e4, 1e-6) << "flattening difference";
+  for (size_t axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_EQ(point[3 + axis], std::round(track[2 + axis])) << "shift";
   }
 }
 

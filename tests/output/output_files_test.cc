@@ -11,7 +11,7 @@
 #include <string>
 
 #include "input/load_pass.h"
-#include "support/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

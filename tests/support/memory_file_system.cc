@@ -1,4 +1,4 @@
-#include "support/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 #include "textio/run_failure.h"
 

@@ -1,5 +1,7 @@
-// Builders for the rows of a railway data file, for the input tests. Every row ends with
-// CR LF, as the files from the field do.
+// Rows of a railway data file for the reader tests, in the one layout
+// (tests/support/railway_layout.h). Every row ends with CR LF, as the files from the field do.
+// The fields that railconv does not read hold values other than 0 here and there, so that a
+// reader that took one of them for a wanted field would show.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,8 @@
 
 #include "input/name60.h"
 #include "input/railway_records.h"
-#include "support/test_text.h"
+#include "tests/support/railway_layout.h"
+#include "tests/support/test_text.h"
 
 namespace railconv::input_test {
 
@@ -42,23 +45,20 @@ struct HeaderValues {
 };
 
 inline std::string headerRow(const HeaderValues& h) {
-  return row("0 " + std::to_string(h.nodeRows) + " " + std::to_string(h.linkRows) + " " +
-             std::to_string(h.lineRows) + " " + std::to_string(h.stationCount) + " 0 " +
-             std::to_string(h.routeCount));
+  return row(
+      railway_layout::countsRow(h.nodeRows, h.linkRows, h.lineRows, h.stationCount, h.routeCount));
 }
 
-// A node record (60 columns, ignored fields 0).
+// A node record (60 columns, the fields not read 0).
 inline std::string nodeRow(int64_t lon, int64_t lat, int64_t isStation, int64_t stationCode) {
-  return row("ND " + intColumns(0, 6) + intColumns(0, 6) + intColumns(lon, 8) + intColumns(lat, 8) +
-             intColumns(isStation, 2) + intColumns(stationCode, 10) + intColumns(0, 3) +
-             intColumns(0, 2) + intColumns(0, 6) + intColumns(0, 6));
+  return row(railway_layout::nodeRow(lon, lat, intColumns(isStation, 2), stationCode, 0));
 }
 
-// The 51 columns of a link header row, without the row end.
+// The 51 columns of a link header row, without the row end; the fields not read hold values.
 inline std::string linkHeaderText(int64_t keyA, int64_t keyB, int64_t pointCount) {
-  return "LK " + intColumns(keyA, 6) + intColumns(11, 6) + intColumns(22, 6) + intColumns(33, 6) +
-         intColumns(keyB, 6) + intColumns(1, 2) + intColumns(1234567890, 10) +
-         intColumns(pointCount, 6);
+  return railway_layout::linkHeaderRow(
+      keyA, keyB, pointCount,
+      {.nodeA = 11, .nodeB = 22, .nodeC = 33, .kind = 1, .code = 1234567890});
 }
 
 inline std::string linkHeaderRow(int64_t keyA, int64_t keyB, int64_t pointCount) {
@@ -68,14 +68,7 @@ inline std::string linkHeaderRow(int64_t keyA, int64_t keyB, int64_t pointCount)
 // Point rows, five pairs to a row; `tail` is added after the last pair of every row.
 inline std::string pointRows(const std::vector<Point>& points, std::string_view tail = "") {
   std::string rows;
-  std::string current;
-  for (size_t m = 0; m < points.size(); ++m) {
-    current += intColumns(points[m].lon, 8) + intColumns(points[m].lat, 8);
-    if (m % 5 == 4 || m + 1 == points.size()) {
-      rows += row(current + std::string(tail));
-      current.clear();
-    }
-  }
+  for (const std::string& text : railway_layout::pointRows(points, tail)) rows += row(text);
   return rows;
 }
 
@@ -96,20 +89,15 @@ inline std::string linkRecord(int64_t keyA, int64_t keyB, int32_t pointCount,
 }
 
 inline std::string lineHeaderRow(int64_t lineFlag, int64_t routeCode, int64_t refCount) {
-  return row("LN " + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) + intColumns(0, 6) +
-             intColumns(0, 8) + intColumns(lineFlag, 2) + intColumns(routeCode, 10) +
-             intColumns(refCount, 6));
+  return row(railway_layout::lineHeaderRow(intColumns(lineFlag, 2), routeCode, refCount, 0));
 }
 
-// A station record: code in columns 4-13, the name in columns 17-76.
 inline std::string stationRow(int64_t code, std::string_view name) {
-  return row("ST " + intColumns(code, 10) + intColumns(0, 3) + textColumns(name, 60));
+  return row(railway_layout::stationRow(code, name));
 }
 
-// A route record: code in columns 4-13, kind in 17-18, the name field in 19-76.
 inline std::string routeRow(int64_t code, int64_t kind, std::string_view nameField) {
-  return row("RT " + intColumns(code, 10) + intColumns(0, 3) + intColumns(kind, 2) +
-             textColumns(nameField, 58));
+  return row(railway_layout::routeRow(code, kind, nameField));
 }
 
 }  // namespace railconv::input_test

@@ -1,4 +1,4 @@
-#include "support/run_in_memory.h"
+#include "tests/support/run_in_memory.h"
 
 #include "app/run_sequence.h"
 #include "textio/run_failure.h"

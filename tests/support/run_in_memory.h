@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 
 namespace railconv {
 

@@ -235,7 +235,7 @@ TEST(RepeatedGroups, PairsFiveToARowOverAsManyRowsAsNeeded) {
       EXPECT_EQ(pairs[k].first, static_cast<int64_t>(k + 1));
       EXPECT_EQ(pairs[k].second, -static_cast<int64_t>(k + 1));
     }
-    // The next read statement starts on the row after the last one used.
+    // The next read starts on the row after the last one used.
     std::string_view next = reader.readRow();
     if (c.rowsConsumed < 4) {
       EXPECT_EQ(next.substr(0, 16), text.substr(c.rowsConsumed * 89, 16));

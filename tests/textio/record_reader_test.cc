@@ -209,7 +209,7 @@ TEST(RecordReader, ReadErrorIsOpenFailure) {
 
 TEST(RecordReader, ClosedUnitHasNoRows) {
   RecordReader reader(std::make_unique<StringSource>("a\n"), kRailUnit);
-  closeText(reader);
+  reader.close();
   EXPECT_FALSE(reader.readRowOrEnd().has_value());
 }
 

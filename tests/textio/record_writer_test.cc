@@ -45,18 +45,18 @@ class RecordingSink : public ByteSink {
   bool isDevice_;
 };
 
-struct StatementCase {
+struct RowCase {
   const char* name;
-  std::function<void(RecordWriter&)> statements;
+  std::function<void(RecordWriter&)> rows;
   std::string expected;
 };
 
-TEST(RecordWriter, Statements) {
+TEST(RecordWriter, RowsAsWritten) {
   const std::string name60 = "\x93\x8C\x8B\x9E" + std::string(26, 'a') + std::string(30, 'b');
   // Byte 30 is the first byte of 東 (0x93 0x8C).
   const std::string splitAt30 = std::string(29, 'a') + "\x93\x8C" + std::string(29, 'b');
-  const StatementCase cases[] = {
-      {"empty statement", [](RecordWriter& w) { w.finish(); }, "\r\n"},
+  const RowCase cases[] = {
+      {"empty row", [](RecordWriter& w) { w.finish(); }, "\r\n"},
       {"literal", [](RecordWriter& w) { w.writeLiteral("LINK DATA:").finish(); }, "LINK DATA:\r\n"},
       {"literal then I5",
        [](RecordWriter& w) { w.writeLiteral("LINK DATA:").writeIntField(123, 5).finish(); },
@@ -114,33 +114,33 @@ TEST(RecordWriter, Statements) {
          w.endRecord().writeLiteral("b").finish();
        },
        "a\r\n\r\nb\r\n"},
-      {"two rows in one statement",
+      {"two rows before one finish",
        [](RecordWriter& w) { w.writeLiteral("a").endRecord().writeLiteral("b").finish(); },
        "a\r\nb\r\n"},
-      {"noAdvance assembly",
+      {"keepRowOpen assembly",
        [](RecordWriter& w) {
-         w.writeLiteral("W  ").noAdvance().finish();
-         w.writeCharField("\x93", 1).noAdvance().finish();
-         w.writeCharField("\x8C", 1).noAdvance().finish();
+         w.writeLiteral("W  ").keepRowOpen().finish();
+         w.writeCharField("\x93", 1).keepRowOpen().finish();
+         w.writeCharField("\x8C", 1).keepRowOpen().finish();
          w.writeLiteral(" 35").finish();
          w.writeLiteral("next").finish();
        },
        "W  \x93\x8C 35\r\nnext\r\n"},
-      {"noAdvance marked before the fields",
+      {"keepRowOpen marked before the fields",
        [](RecordWriter& w) {
-         w.noAdvance().writeLiteral("a").finish();
+         w.keepRowOpen().writeLiteral("a").finish();
          w.writeLiteral("b").finish();
        },
        "ab\r\n"},
-      {"noAdvance lasts for one row",
+      {"keepRowOpen lasts for one row",
        [](RecordWriter& w) {
-         w.writeLiteral("a").noAdvance().endRecord().writeLiteral("b").endRecord();
+         w.writeLiteral("a").keepRowOpen().endRecord().writeLiteral("b").endRecord();
          w.writeLiteral("c").finish();
        },
        "ab\r\nc\r\n"},
-      {"noAdvance on the last row",
+      {"keepRowOpen on the last row",
        [](RecordWriter& w) {
-         w.writeLiteral("prompt >> ").noAdvance();
+         w.writeLiteral("prompt >> ").keepRowOpen();
          w.finish();
        },
        "prompt >> "},
@@ -152,12 +152,12 @@ TEST(RecordWriter, Statements) {
        [](RecordWriter& w) { writeListRow(w, "npe over NNPE", 1234567890123); },
        " npe over NNPE************\r\n"},
   };
-  for (const StatementCase& c : cases) {
+  for (const RowCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string out;
     {
       RecordWriter writer(std::make_unique<StringSink>(out), kTrackUnit);
-      c.statements(writer);
+      c.rows(writer);
       writer.close();
     }
     EXPECT_EQ(out, c.expected);
@@ -185,8 +185,8 @@ TEST(RecordWriter, FileRowsGoByCloseWhileADeviceGetsEachRowAtOnce) {
   writer.writeLiteral("first").finish();
   EXPECT_TRUE(log.blocks.empty());
   writer.writeLiteral("second").finish();
-  writer.writeLiteral("third").noAdvance().finish();
-  closeText(writer);
+  writer.writeLiteral("third").keepRowOpen().finish();
+  writer.close();
   EXPECT_TRUE(log.closed);
   std::string all;
   for (const std::string& block : log.blocks) all += block;
@@ -197,7 +197,7 @@ TEST(RecordWriter, ConsoleHandsEveryRowOn) {
   RecordingSink::Log log;
   RecordWriter console(std::make_unique<RecordingSink>(log, 0, false), UnitId{6, "stdout"},
                        FlushPolicy::eachRow);
-  console.writeLiteral("prompt >> ").noAdvance().finish();
+  console.writeLiteral("prompt >> ").keepRowOpen().finish();
   EXPECT_EQ(log.blocks, std::vector<std::string>{"prompt >> "});
   console.writeLiteral("LINK DATA:").writeIntField(5, 5).finish();
   console.writeLiteral("LINE DATA:").writeIntField(7, 5).finish();
@@ -256,17 +256,17 @@ TEST(RecordWriter, ManyRowsReachTheSinkInOrder) {
   EXPECT_TRUE(out == expected);
 }
 
-struct InternalCase {
+struct RowIntoCase {
   const char* name;
   size_t length;
   std::function<void(RecordWriter&)> layout;
   std::string expected;
 };
 
-TEST(WriteInternal, FillsTheVariable) {
+TEST(WriteRowInto, FillsTheTargetAndBlanksTheRest) {
   // 無名駅 in Shift-JIS.
   const std::string unnamed = "\x96\xB3\x96\xBC\x89\x77";
-  const InternalCase cases[] = {
+  const RowIntoCase cases[] = {
       {"I2 into two bytes", 2, [](RecordWriter& w) { w.writeIntField(5, 2); }, " 5"},
       {"I10.10 and a name into 60 bytes", 60,
        [&](RecordWriter& w) { w.writeZeroPaddedInt(123, 10, 10).writeLiteral(unnamed); },
@@ -274,10 +274,10 @@ TEST(WriteInternal, FillsTheVariable) {
       {"nothing written", 4, [](RecordWriter&) {}, "    "},
       {"exactly full", 3, [](RecordWriter& w) { w.writeLiteral("abc"); }, "abc"},
   };
-  for (const InternalCase& c : cases) {
+  for (const RowIntoCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string target(c.length, '#');
-    writeInternal(target, c.layout);
+    writeRowInto(target, c.layout);
     EXPECT_EQ(target, c.expected);
   }
 }

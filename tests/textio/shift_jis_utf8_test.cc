@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace railconv {
 namespace {
@@ -97,7 +97,7 @@ TEST(ShiftJisToUtf8, ALeadByteWaitsForTheNextWriteAndNothingIsLost) {
   EXPECT_EQ(out, "ab\xEF\xBC\xAA\xE3\x80\x9C");
 }
 
-TEST(ShiftJisToUtf8, AWholeTextEndsWithItsLastByteAndUsesTheCallersReplacement) {
+TEST(Utf8Text, AWholeTextEndsWithItsLastByteAndUsesItsRulesReplacement) {
   struct Case {
     const char* name;
     std::string shiftJis;
@@ -120,11 +120,23 @@ TEST(ShiftJisToUtf8, AWholeTextEndsWithItsLastByteAndUsesTheCallersReplacement) 
       {"JIS symbol", "\x81\x60", "\xE3\x80\x9C"},
       {"empty", "", ""},
   };
+  Utf8Text fileNames(TextRule::fileName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(shiftJisToUtf8(c.shiftJis, "_"), c.utf8);
+    EXPECT_EQ(fileNames.utf8Of(c.shiftJis), c.utf8);
   }
-  EXPECT_EQ(shiftJisToUtf8("a\x80\x82", "?"), "a??");
+  EXPECT_EQ(Utf8Text(TextRule::console).utf8Of("a\x80\x82\x1B"), "a??\x1B");
+}
+
+// One converter over many texts, as a map or a layer uses it: each text is whole.
+TEST(Utf8Text, ConvertsEachTextWholeAndMarksWhatDoesNotConvert) {
+  Utf8Text converter(TextRule::name);
+  EXPECT_EQ(converter.utf8Of("\x90\xE5\x91\xE4"), "\xE4\xBB\x99\xE5\x8F\xB0");  // 仙台
+  // A lone lead byte at the end of one text must not swallow the start of the next.
+  EXPECT_EQ(converter.utf8Of("A\x82"), "A?");
+  EXPECT_EQ(converter.utf8Of("B"), "B");
+  EXPECT_EQ(converter.utf8Of("\x81\x60"), "\xE3\x80\x9C");  // 〜 wave dash
+  EXPECT_EQ(Utf8Text(TextRule::fileName).utf8Of("21\x82.trk"), "21_.trk");
 }
 
 // One text, two rules: names that people read, and file names as railconv creates them.

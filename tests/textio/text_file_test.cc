@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/memory_file_system.h"
+#include "tests/support/memory_file_system.h"
 #include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
@@ -75,28 +75,28 @@ TEST_F(TextFileTest, DefaultModeEmptiesAnExistingFileAtOpen) {
   EXPECT_EQ(readFile("ledger.txt"), "");  // emptied before any row is written
   writer.writeLiteral("new 1").finish();
   writer.writeLiteral("new 2").finish();
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile("ledger.txt"), "new 1\r\nnew 2\r\n");
 }
 
 TEST_F(TextFileTest, DefaultModeWithoutRowsLeavesAnEmptyFile) {
   writeFile("station.pot", "stale content\r\n");
   RecordWriter writer = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile("station.pot"), "");
 }
 
 TEST_F(TextFileTest, DefaultModeCreatesAMissingFile) {
   RecordWriter writer = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
   writer.writeLiteral("Datum,Tokyo").finish();
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile("station.pot"), "Datum,Tokyo\r\n");
 }
 
 TEST_F(TextFileTest, TrailingBlanksAreNotPartOfTheName) {
   RecordWriter writer = openTextForWriting(files_, 20, "a.trk     ", OpenMode::createExclusive);
   writer.writeLiteral("x").finish();
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile("a.trk"), "x\r\n");
   EXPECT_FALSE(fs::exists("a.trk     "));
 }
@@ -106,7 +106,7 @@ TEST_F(TextFileTest, ShiftJisNameBytesPassUnchanged) {
   const std::string name = "\x98\x48\x90\xFC\x91\xE4\x92\xA0\x81\x69\x89\xFC\x81\x6A.txt";
   RecordWriter writer = openTextForWriting(files_, 10, name, OpenMode::truncate);
   writer.writeLiteral("1").finish();
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile(name), "1\r\n");
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
@@ -119,11 +119,11 @@ TEST_F(TextFileTest, AppendModeAddsAtTheEnd) {
   writeFile("21Line.trk", "H  header\r\n");
   RecordWriter writer = openTextForWriting(files_, 20, "21Line.trk", OpenMode::append);
   writer.writeLiteral("T  point").finish();
-  closeText(writer);
+  writer.close();
   RecordWriter again = openTextForWriting(files_, 20, "21Line.trk", OpenMode::append);
-  again.writeLiteral("W  ").noAdvance().finish();
+  again.writeLiteral("W  ").keepRowOpen().finish();
   again.writeLiteral("name").finish();
-  closeText(again);
+  again.close();
   EXPECT_EQ(readFile("21Line.trk"), "H  header\r\nT  point\r\nW  name\r\n");
 }
 
@@ -137,7 +137,7 @@ TEST_F(TextFileTest, AppendModeDoesNotCreateAMissingFile) {
 TEST_F(TextFileTest, NewModeCreatesAndRefusesAnExistingFile) {
   RecordWriter writer = openTextForWriting(files_, 20, "21Line.trk", OpenMode::createExclusive);
   writer.writeLiteral("first run").finish();
-  closeText(writer);
+  writer.close();
   EXPECT_EQ(readFile("21Line.trk"), "first run\r\n");
 
   std::optional<RunFailure> failure =
@@ -164,7 +164,7 @@ TEST_F(TextFileTest, ReadingLeavesTheFileUnchanged) {
   expectFailure(failure, kEndOfFile, 10, full("rail.txt"));
   EXPECT_EQ(failure->line(),
             "railconv: severe (24): end-of-file during read, unit 10, file " + full("rail.txt"));
-  closeText(reader);
+  reader.close();
   EXPECT_EQ(readFile("rail.txt"), bytes);
 }
 
@@ -172,14 +172,14 @@ TEST_F(TextFileTest, EveryReadingOfAnInputReadsTheFileFirstOpened) {
   writeFile("rail.txt", "first\nversion\n");
   RecordReader first = openTextForReading(files_, 10, "rail.txt");
   EXPECT_EQ(first.readRow(), "first");
-  closeText(first);
+  first.close();
   // An edited copy moved over the name, then the name removed: the run reads on what it
   // opened first, from its start each time.
   writeFile("edited.txt", "edited\n");
   fs::rename("edited.txt", "rail.txt");
   RecordReader second = openTextForReading(files_, 10, "rail.txt");
   EXPECT_EQ(second.readRow(), "first");
-  closeText(second);
+  second.close();
   fs::remove("rail.txt");
   RecordReader third = openTextForReading(files_, 10, "rail.txt");
   EXPECT_EQ(third.readRow(), "first");
@@ -212,7 +212,7 @@ TEST_F(TextFileTest, AReadingOfAFileChangedSinceTheFirstIsAnOpenFailure) {
     PosixFileSystem files;
     RecordReader first = openTextForReading(files, 10, "rail.txt");
     EXPECT_EQ(first.readRow(), "first");
-    closeText(first);
+    first.close();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the clock's next tick
     c.change();
     std::optional<RunFailure> failure =
@@ -263,10 +263,10 @@ TEST_F(TextFileTest, AppendingGoesOnlyToTheFileThisRunCreated) {
     PosixFileSystem files;
     RecordWriter created = openTextForWriting(files, 20, "21a.trk", OpenMode::createExclusive);
     created.writeLiteral("H  header").finish();
-    closeText(created);
+    created.close();
     RecordWriter same = openTextForWriting(files, 20, "21a.trk", OpenMode::append);
     same.writeLiteral("T  one").finish();
-    closeText(same);
+    same.close();
     c.replace();
     std::optional<RunFailure> failure =
         runToOutcome([&] { openTextForWriting(files, 20, "21a.trk", OpenMode::append); }).failure;
@@ -421,7 +421,7 @@ TEST_F(TextFileTest, FileOpenedForReadingIsRefusedForWriting) {
   EXPECT_EQ(reader.readRow(), " 1 2 3 4 5 6 7");
   RecordWriter other = openTextForWriting(files_, 20, "station.pot", OpenMode::truncate);
   other.writeLiteral("ok").finish();
-  closeText(other);
+  other.close();
   EXPECT_EQ(readFile("station.pot"), "ok\r\n");
 }
 
@@ -483,7 +483,7 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
 
   RecordWriter output = openTextForWriting(files, 20, ledger + "  ", OpenMode::createExclusive);
   output.writeLiteral("1").finish();
-  closeText(output);
+  output.close();
   EXPECT_EQ(memory.files.at(ledgerUtf8), "1\r\n");
   std::optional<RunFailure> failure =
       runToOutcome([&] {
@@ -497,7 +497,7 @@ TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {
   HostNameFileSystem asTheyAre(std::move(plainDisk), FileNameEncoding::shiftJis);
   RecordWriter unchanged =
       openTextForWriting(asTheyAre, 20, "a\x80.trk", OpenMode::createExclusive);
-  closeText(unchanged);
+  unchanged.close();
   EXPECT_EQ(plain.files.count("a\x80.trk"), 1u);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/folder_checks.h"
-#include "e2e/railway_file_builder.h"
-#include "e2e/small_network.h"
-#include "windows/wine_support.h"
+#include "tests/e2e/folder_checks.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
+#include "tests/windows/wine_support.h"
 
 namespace railconv::wine {
 namespace {

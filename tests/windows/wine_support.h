@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/program_run.h"
+#include "tests/e2e/program_run.h"
 
 namespace railconv::wine {
 

@@ -842,8 +842,8 @@ class Run:
             self.dialog()
             self.load_pass()
             self.write_route_ledger()
-            self.station_pass()
-            self.track_pass()
+            self.write_station_file()
+            self.write_track_files()
             return 0
         except CapacityStop as stop:
             self.console_row(list_row(stop.text, stop.value))
@@ -941,9 +941,9 @@ class Run:
             out.row(int_text(code, 10) + int_text(kind, 3) + b" " + char_text(name, 60))
         self.close_output(out)
 
-    # --- StationPass ----------------------------------------------------------------
+    # --- station.pot (the walk's first part) ----------------------------------------
 
-    def station_pass(self):
+    def write_station_file(self):
         unit = self.open_input(DATA_UNIT)
         pot = self.open_output(POINT_UNIT, STATION_FILE_NAME, "default")
         if self.datum_is_wgs84:
@@ -980,9 +980,9 @@ class Run:
         self.close_output(pot)
         self.data_unit = unit
 
-    # --- TrackPass ------------------------------------------------------------------
+    # --- track files (the walk's second part) ---------------------------------------
 
-    def track_pass(self):
+    def write_track_files(self):
         unit = self.data_unit
         link_rows, line_rows = self.header[2], self.header[3]
         skip_rows(unit, link_rows)
