@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,19 @@ int reply(std::string_view out, std::string_view errors, int status) {
   return status;
 }
 
+// A text that was asked for (--version, --help, --formats, the closing line): one that cannot
+// be written is an error, told on standard error, as railconv tells it.
+int replyAskedFor(std::string_view out, std::string_view errors, int status) {
+  if (!out.empty() && !railconv::FdSink(STDOUT_FILENO, false).write(out)) {
+    std::string line = "railconv-export: cannot write to standard output: ";
+    line += std::strerror(errno);
+    railconv::ConsoleSink(STDERR_FILENO).write(line + "\n");
+    return 1;
+  }
+  railconv::ConsoleSink(STDERR_FILENO).write(errors);
+  return status;
+}
+
 int usageError(const std::string& problem) {
   return reply("", railconv::exportUsageError(problem), railconv::kUsageErrorStatus);
 }
@@ -62,7 +77,10 @@ int main(int argc, char** argv) {
   using namespace railconv;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ExportCommandLine line = interpretExportCommandLine(arguments);
-  if (line.action == ExportAction::showText || line.action == ExportAction::usageError) {
+  if (line.action == ExportAction::showText) {
+    return replyAskedFor(line.standardOutput, line.standardError, line.exitStatus);
+  }
+  if (line.action == ExportAction::usageError) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
   }
   if (line.action == ExportAction::checkData) {
@@ -70,7 +88,7 @@ int main(int argc, char** argv) {
     return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
   }
   const FormatCatalog catalog(exportProjectFormats(mapOptionsOf(line.options)));
-  if (line.action == ExportAction::listFormats) return reply(catalog.listing(), "", 0);
+  if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
   std::optional<ExportFormat> format = options.format.empty() ? catalog.byOutputName(options.output)
@@ -113,7 +131,7 @@ int main(int argc, char** argv) {
   const ExportOutcome outcome = runExport(resolved, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();
-    return reply(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
+    return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
   }
   progress.breakLine();
   reply("", outcome.errorLine, outcome.exitStatus);

@@ -1,10 +1,12 @@
 #include "app/export_run.h"
 
 #include <filesystem>
+#include <new>
 
 #include "features/network_collector.h"
 #include "gis/export_failure.h"
 #include "gis/network_export.h"
+#include "input/run_context.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
@@ -75,6 +77,14 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
   } catch (const ExportFailure& failure) {
     outcome.exitStatus = failure.status();
     outcome.errorLine = exportFailureLine(failure, options.output);
+  } catch (const std::bad_alloc&) {
+    // Wherever memory runs out (collecting, the datum shift, GDAL), it is railconv's failure 41
+    // on the railway data file; what the export held is gone by now.
+    PosixFileSystem files;
+    RunFailure failure(kOutOfMemory, kRailwayDataUnit,
+                       files.pathForMessages(options.railwayDataFile));
+    outcome.exitStatus = failure.exitStatus();
+    outcome.errorLine = failureLine(failure);
   }
   return outcome;
 }

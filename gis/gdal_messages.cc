@@ -14,8 +14,9 @@ std::string GdalMessages::failure(const std::string& fallback) const {
   return failure_.empty() ? fallback : failure_;
 }
 
-void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum, const char* text) {
+void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const char* text) {
   auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+  if (number == CPLE_OutOfMemory) self->outOfMemory_ = true;
   std::string message = text ? text : "";
   // Some drivers say more on a second line; the user gets one line.
   for (char& c : message) {

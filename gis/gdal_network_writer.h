@@ -34,7 +34,7 @@ struct GdalFormat {
   std::string layerFileExtension;  // "shp" for one data set per layer, else empty
   // The files that go with a layer's file (a Shapefile's ".shx", ".dbf", ...), beside it.
   std::vector<std::string> companionExtensions;
-  bool wgs84Only = false;  // no way to declare another datum
+  bool wgs84Only = false;                   // no way to declare another datum
   std::vector<std::string> dataSetOptions;  // "NAME=VALUE" as GDAL takes them
   std::vector<std::string> layerOptions;
   bool precisionOption = false;     // takes COORDINATE_PRECISION from the write options
