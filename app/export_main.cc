@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "app/terminal_progress.h"
 #include "network/datum.h"
 #include "textio/posix_file_system.h"
+#include "textio/run_failure.h"
 
 namespace {
 
@@ -70,13 +74,52 @@ int usageError(const std::string& problem) {
   return reply("", railconv::exportUsageError(problem), railconv::kUsageErrorStatus);
 }
 
+int runProgram(const railconv::ExportCommandLine& line);
+
+// The failure 41 line, made before any memory runs short: a library that meets the want of
+// memory where no exception may pass (GDAL registering its drivers) ends the program through
+// std::terminate, and the line is written then without allocating. Set once, before the run.
+const std::string& outOfMemoryText(const std::string* made = nullptr) {
+  static const std::string text = made ? *made : std::string();
+  return text;
+}
+
+[[noreturn]] void endForWantOfMemory() {
+  try {
+    if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+  } catch (const std::bad_alloc&) {
+    const std::string& line = outOfMemoryText();
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+      // Nowhere else to tell it.
+    }
+    std::_Exit(railconv::kOutOfMemory);
+  } catch (...) {
+  }
+  std::abort();
+}
+
 }  // namespace
 
+// Memory can run out before the export has begun (GDAL registering its drivers): that is
+// failure 41 on the railway data file too, as every later want of memory is.
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
-  using namespace railconv;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const ExportCommandLine line = interpretExportCommandLine(arguments);
+  const railconv::ExportCommandLine line = railconv::interpretExportCommandLine(arguments);
+  const std::string wantOfMemory = railconv::outOfMemoryLine(line.options.railwayDataFile);
+  outOfMemoryText(&wantOfMemory);
+  std::set_terminate(endForWantOfMemory);
+  try {
+    return runProgram(line);
+  } catch (const std::bad_alloc&) {
+    return reply("", outOfMemoryText(), railconv::kOutOfMemory);
+  }
+}
+
+namespace {
+
+int runProgram(const railconv::ExportCommandLine& line) {
+  using namespace railconv;
   if (line.action == ExportAction::showText) {
     return replyAskedFor(line.standardOutput, line.standardError, line.exitStatus);
   }
@@ -142,3 +185,5 @@ int main(int argc, char** argv) {
   }
   return outcome.exitStatus;
 }
+
+}  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
+#include "gis/gdal_messages.h"
 #include "gis/gdal_network_writer.h"
 
 namespace railconv {
@@ -43,7 +45,6 @@ const std::vector<FormatRow>& formatTable() {
     table.push_back({"LIBKML", {".kml"}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"FOLDER=YES"};
-    table.back().use.linesOfTwoPoints = true;
     table.back().use.cdataTexts = true;
     table.back().use.namesItsFeatures = true;
     table.back().use.styles = StyleForm::sharedStyles;
@@ -182,7 +183,11 @@ bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
 
 FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
     : projectFormats_(std::move(projectFormats)) {
+  // What GDAL says while it registers its drivers is not for the user; its want of memory
+  // is the program's.
+  GdalMessages messages;
   GDALAllRegister();
+  if (messages.outOfMemory()) throw std::bad_alloc();
 }
 
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "features/line_geometry.h"
 #include "gis/export_failure.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
@@ -139,9 +140,8 @@ std::string escapedHtml(std::string_view text) {
 // The features of one layer, built one at a time for the driver.
 class FeatureSource {
  public:
-  // `minimumPoints`: the fewest points of a line the format takes; a shorter one is no line.
-  FeatureSource(const NetworkFeatures& features, NetworkLayer layer, size_t minimumPoints = 1)
-      : features_(features), layer_(layer), minimumPoints_(minimumPoints) {}
+  FeatureSource(const NetworkFeatures& features, NetworkLayer layer)
+      : features_(features), layer_(layer) {}
 
   NetworkLayer layer() const { return layer_; }
 
@@ -304,7 +304,7 @@ class FeatureSource {
   }
 
   std::unique_ptr<OGRLineString> line(const Polyline& points) const {
-    if (points.size() < minimumPoints_) return std::make_unique<OGRLineString>();
+    if (!drawsALine(points)) return std::make_unique<OGRLineString>();
     auto geometry = std::make_unique<OGRLineString>();
     geometry->setNumPoints(static_cast<int>(points.size()), false);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -313,11 +313,11 @@ class FeatureSource {
     return geometry;
   }
 
-  // A segment whose link has no points adds no part: a line of no points is no line.
+  // A segment whose link draws no line (no points, or all on one spot) adds no part.
   std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<Polyline>& parts) const {
     auto geometry = std::make_unique<OGRMultiLineString>();
     for (const Polyline& part : parts) {
-      if (!part.empty() && part.size() >= minimumPoints_) {
+      if (drawsALine(part)) {
         geometry->addGeometryDirectly(line(part).release());
       }
     }
@@ -326,7 +326,6 @@ class FeatureSource {
 
   const NetworkFeatures& features_;
   NetworkLayer layer_;
-  size_t minimumPoints_;
   // Names by the one rule for names (control characters as U+FFFD, "?" for what does not
   // convert, as the console shows it); track files as railconv names them ("_", which no
   // shell takes for a pattern). One converter each for all of the layer.
@@ -548,7 +547,7 @@ class GdalNetworkWriter : public NetworkWriter {
     std::vector<FieldValue> values;
     for (NetworkLayer networkLayer : target.layers) {
       const LayerSchema& schema = layerSchema(networkLayer);
-      FeatureSource source(features, networkLayer, format_.linesOfTwoPoints ? 2 : 1);
+      FeatureSource source(features, networkLayer);
       // The schema field each column takes, or none (another layer's field in GeoJSON).
       std::vector<int> fieldOfColumn;
       for (const Column& column : target.columns) {

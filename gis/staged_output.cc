@@ -176,11 +176,11 @@ void syncStaged(const fs::path& folder) {
   if (int failed = syncPath(folder)) failFileSystem("cannot write the staged export", failed);
 }
 
-// The folder that holds OUTPUT, once the rename is done: the new entry reaches the disk.
+// The folder that holds OUTPUT, once the rename is done, so that the new entry reaches the
+// disk soon. A refusal here changes nothing for the user: OUTPUT is whole in place, and a power
+// cut before the entry is on the disk brings back the earlier OUTPUT, never a part of either.
 void syncOutputFolder(const fs::path& output) {
-  if (int failed = syncPath(output.parent_path())) {
-    failFileSystem("cannot write the folder entry to the disk", failed);
-  }
+  syncPath(output.parent_path());
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ struct FormatCase {
   bool holdsNoGeometry = true;  // FlatGeobuf leaves out features without positions
   double tolerance = 1e-9;      // GeoJSON rounds to 7 decimals, about 1 cm
   std::string inLedgerField = "in_ledger";
-  size_t routeNumbers = 12;  // libkml leaves out a part of one point
 };
 
 class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
@@ -93,8 +92,9 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
   if (c.holdsNoGeometry) {
     EXPECT_EQ(routes.rows[1][c.inLedgerField], "0") << "an unnamed route";
   }
-  // Three parts of 3, 2 and 1 points: 6 positions, 12 numbers.
-  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), c.routeNumbers) << routes.rows[0]["WKT"];
+  // Three parts of 3, 2 and 1 points: the part of one point draws no line and is left out, in
+  // every format; 5 positions, 10 numbers.
+  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), 10u) << routes.rows[0]["WKT"];
 
   if (!c.allLayers) return;
   LayerPlace linesPlace = layerPlace(c.format, output, "lines");
@@ -113,13 +113,14 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatRoundTrip,
-    ::testing::Values(
-        FormatCase{"GPKG", "name", true}, FormatCase{"GeoJSON", "name", true, true, 5e-8},
-        FormatCase{"GeoJSONSeq", "name", true, true, 5e-8}, FormatCase{"KML", "Name", true},
-        FormatCase{"LIBKML", "Name", true, true, 1e-9, "in_ledger", 10},
-        FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
-        FormatCase{"ESRI Shapefile", "name", true}, FormatCase{"FlatGeobuf", "name", true, false},
-        FormatCase{"CSV", "name", true}),
+    ::testing::Values(FormatCase{"GPKG", "name", true},
+                      FormatCase{"GeoJSON", "name", true, true, 5e-8},
+                      FormatCase{"GeoJSONSeq", "name", true, true, 5e-8},
+                      FormatCase{"KML", "Name", true}, FormatCase{"LIBKML", "Name", true},
+                      FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
+                      FormatCase{"ESRI Shapefile", "name", true},
+                      FormatCase{"FlatGeobuf", "name", true, false},
+                      FormatCase{"CSV", "name", true}),
     [](const auto& info) {
       std::string name = info.param.format;
       std::erase(name, ' ');
