@@ -250,7 +250,6 @@ std::map<std::string, long> countsOfSummary(const std::string& summary) {
 
 TEST_P(ListedFormat, TheSampleReadsBackWholeWithValidLines) {
   const std::string format = GetParam();
-  if (format == "SVG" || format == "HTML") GTEST_SKIP() << format << " is a picture, not data";
   ScratchFolder folder;
   fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
   const std::string output = outputNameFor(format);
@@ -267,10 +266,12 @@ TEST_P(ListedFormat, TheSampleReadsBackWholeWithValidLines) {
     if (line.starts_with("Layer name: ")) layer = line.substr(12);
     if (line.starts_with("Feature Count: ")) read[layer] += std::stol(line.substr(15));
   }
+  read.erase("layer_styles");  // QGIS's styles beside the layers of a GeoPackage
+  // GDAL's GPX reader shows the points of tracks and routes as layers of their own.
   if (format == "GPX") {
-    EXPECT_EQ(read["waypoints"], expected["stations"]);
-    EXPECT_EQ(read["tracks"], expected["routes"]);
-  } else if (format == "GeoJSON" || format == "GeoJSONSeq") {
+    for (const char* derived : {"route_points", "routes", "track_points"}) read.erase(derived);
+  }
+  if (format == "GeoJSON" || format == "GeoJSONSeq") {
     long all = 0;
     for (const auto& [name, count] : expected) all += count;
     EXPECT_EQ(read["net"], all) << info.out;
@@ -285,7 +286,7 @@ TEST_P(ListedFormat, TheSampleReadsBackWholeWithValidLines) {
                                   "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
                                   "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
                               (folder / output).string()});
-    if (bad.status != 0) {
+    if (bad.out.find("bad (Integer)") == std::string::npos) {
       // A driver that names the geometry column: take the first column of the geometry.
       ToolResult columns = runTool({"ogrinfo", "-ro", "-so", (folder / output).string(), name});
       size_t at = columns.out.find("Geometry Column = ");
@@ -303,7 +304,14 @@ TEST_P(ListedFormat, TheSampleReadsBackWholeWithValidLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormat, ::testing::ValuesIn(listedFormats()),
+// The listed formats that hold data for GIS readers: all but the maps (SVG, HTML).
+std::vector<std::string> listedDataFormats() {
+  std::vector<std::string> formats = listedFormats();
+  std::erase_if(formats, [](const std::string& name) { return name == "SVG" || name == "HTML"; });
+  return formats;
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormat, ::testing::ValuesIn(listedDataFormats()),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, ' ');

@@ -98,16 +98,17 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
 
   if (!c.allLayers) return;
   LayerPlace linesPlace = layerPlace(c.format, output, "lines");
-  EXPECT_EQ(readPlace(linesPlace).rows.size(), c.holdsNoGeometry ? 3u : 2u);
+  // A line and a link of one point each draw no line: FlatGeobuf leaves them out too.
+  EXPECT_EQ(readPlace(linesPlace).rows.size(), c.holdsNoGeometry ? 3u : 1u);
   if (!c.holdsNoGeometry) {
     EXPECT_EQ(summaryLine(summary, "net"),
-              "stations 3, routes 1 (1 without positions left out), lines 2 (1 without "
-              "positions left out), links 3 (1 without positions left out) -> net "
+              "stations 3, routes 1 (1 without positions left out), lines 1 (2 without "
+              "positions left out), links 2 (2 without positions left out) -> net "
               "(FlatGeobuf, EPSG:4326 from EPSG:4301 by EPSG:15484)\n");
   }
   LayerPlace linksPlace = layerPlace(c.format, output, "links");
   LayerRows links = readPlace(linksPlace);
-  ASSERT_EQ(links.rows.size(), c.holdsNoGeometry ? 4u : 3u);
+  ASSERT_EQ(links.rows.size(), c.holdsNoGeometry ? 4u : 2u);
   EXPECT_EQ(wktNumbers(links.rows[0]["WKT"]).size(), 6u) << links.rows[0]["WKT"];
 }
 
