@@ -351,6 +351,10 @@ TEST(ExportLimits, AFullFileSystemIsExit4) {
   if (::mount("tmpfs", (folder / "small").c_str(), "tmpfs", 0, "size=8k") != 0) {
     GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): " << std::strerror(errno);
   }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{folder / "small"};
   for (const std::string& format : listedFormats()) {
     const std::string output = (folder / "small" / outputNameFor(format)).string();
     ToolResult full = runExport(folder.path(), {"-q", "-f", format, "rail.txt", output});
@@ -358,7 +362,6 @@ TEST(ExportLimits, AFullFileSystemIsExit4) {
     EXPECT_TRUE(full.err.starts_with("railconv-export: " + output + ": ")) << full.err;
     EXPECT_TRUE(fs::is_empty(folder / "small")) << format;
   }
-  ::umount((folder / "small").c_str());
 }
 
 // What --overwrite never replaces, and the symbolic link it replaces itself.
