@@ -231,7 +231,6 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFo
 
 // Every listed format takes the sample whole: ogrinfo reads back every layer with the counts of
 // the closing line, and every line is valid by the simple-features rules.
-class ListedFormat : public ::testing::TestWithParam<std::string> {};
 
 std::map<std::string, long> countsOfSummary(const std::string& summary) {
   std::map<std::string, long> counts;
@@ -248,12 +247,19 @@ std::map<std::string, long> countsOfSummary(const std::string& summary) {
   return counts;
 }
 
-TEST_P(ListedFormat, TheSampleReadsBackWholeWithValidLines) {
-  const std::string format = GetParam();
+// The sample, and a generated network whose links include some of one spot (no geometry).
+class ListedFormatInput : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
+  const auto& [format, generated] = GetParam();
   ScratchFolder folder;
-  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  if (generated) {
+    makeRealisticFile(folder / "rail.txt");
+  } else {
+    fs::copy_file(RAILCONV_SAMPLE, folder / "rail.txt");
+  }
   const std::string output = outputNameFor(format);
-  ToolResult exported = runExport(folder.path(), {"-f", format, "sample.txt", output});
+  ToolResult exported = runExport(folder.path(), {"-f", format, "rail.txt", output});
   ASSERT_EQ(exported.status, 0) << exported.err;
   std::map<std::string, long> expected = countsOfSummary(exported.out);
   ASSERT_FALSE(expected.empty()) << exported.out;
@@ -311,11 +317,13 @@ std::vector<std::string> listedDataFormats() {
   return formats;
 }
 
-INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormat, ::testing::ValuesIn(listedDataFormats()),
+INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormatInput,
+                         ::testing::Combine(::testing::ValuesIn(listedDataFormats()),
+                                            ::testing::Bool()),
                          [](const auto& info) {
-                           std::string name = info.param;
+                           std::string name = std::get<0>(info.param);
                            std::erase(name, ' ');
-                           return name;
+                           return name + (std::get<1>(info.param) ? "Generated" : "Sample");
                          });
 
 // A file-size limit at a spread of sizes: exit 4 and nothing published, or, where the limit
