@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "app/terminal_progress.h"
 #include "network/datum.h"
 #include "textio/posix_file_system.h"
+#include "textio/run_failure.h"
 
 namespace {
 
@@ -51,18 +57,73 @@ int reply(std::string_view out, std::string_view errors, int status) {
   return status;
 }
 
+// A text that was asked for (--version, --help, --formats, the closing line): one that cannot
+// be written is an error, told on standard error, as railconv tells it.
+int replyAskedFor(std::string_view out, std::string_view errors, int status) {
+  if (!out.empty() && !railconv::FdSink(STDOUT_FILENO, false).write(out)) {
+    std::string line = "railconv-export: cannot write to standard output: ";
+    line += std::strerror(errno);
+    railconv::ConsoleSink(STDERR_FILENO).write(line + "\n");
+    return 1;
+  }
+  railconv::ConsoleSink(STDERR_FILENO).write(errors);
+  return status;
+}
+
 int usageError(const std::string& problem) {
   return reply("", railconv::exportUsageError(problem), railconv::kUsageErrorStatus);
 }
 
+int runProgram(const railconv::ExportCommandLine& line);
+
+// The failure 41 line, made before any memory runs short: a library that meets the want of
+// memory where no exception may pass (GDAL registering its drivers) ends the program through
+// std::terminate, and the line is written then without allocating. Set once, before the run.
+const std::string& outOfMemoryText(const std::string* made = nullptr) {
+  static const std::string text = made ? *made : std::string();
+  return text;
+}
+
+[[noreturn]] void endForWantOfMemory() {
+  try {
+    if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+  } catch (const std::bad_alloc&) {
+    const std::string& line = outOfMemoryText();
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+      // Nowhere else to tell it.
+    }
+    std::_Exit(railconv::kOutOfMemory);
+  } catch (...) {
+  }
+  std::abort();
+}
+
 }  // namespace
 
+// Memory can run out before the export has begun (GDAL registering its drivers): that is
+// failure 41 on the railway data file too, as every later want of memory is.
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
-  using namespace railconv;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const ExportCommandLine line = interpretExportCommandLine(arguments);
-  if (line.action == ExportAction::showText || line.action == ExportAction::usageError) {
+  const railconv::ExportCommandLine line = railconv::interpretExportCommandLine(arguments);
+  const std::string wantOfMemory = railconv::outOfMemoryLine(line.options.railwayDataFile);
+  outOfMemoryText(&wantOfMemory);
+  std::set_terminate(endForWantOfMemory);
+  try {
+    return runProgram(line);
+  } catch (const std::bad_alloc&) {
+    return reply("", outOfMemoryText(), railconv::kOutOfMemory);
+  }
+}
+
+namespace {
+
+int runProgram(const railconv::ExportCommandLine& line) {
+  using namespace railconv;
+  if (line.action == ExportAction::showText) {
+    return replyAskedFor(line.standardOutput, line.standardError, line.exitStatus);
+  }
+  if (line.action == ExportAction::usageError) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
   }
   if (line.action == ExportAction::checkData) {
@@ -70,7 +131,7 @@ int main(int argc, char** argv) {
     return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
   }
   const FormatCatalog catalog(exportProjectFormats(mapOptionsOf(line.options)));
-  if (line.action == ExportAction::listFormats) return reply(catalog.listing(), "", 0);
+  if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
   std::optional<ExportFormat> format = options.format.empty() ? catalog.byOutputName(options.output)
@@ -113,7 +174,7 @@ int main(int argc, char** argv) {
   const ExportOutcome outcome = runExport(resolved, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();
-    return reply(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
+    return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
   }
   progress.breakLine();
   reply("", outcome.errorLine, outcome.exitStatus);
@@ -124,3 +185,5 @@ int main(int argc, char** argv) {
   }
   return outcome.exitStatus;
 }
+
+}  // namespace

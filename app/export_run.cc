@@ -1,10 +1,15 @@
 #include "app/export_run.h"
 
 #include <filesystem>
+#include <new>
 
+#include "app/command_line.h"
+#include "app/host_locale.h"
 #include "features/network_collector.h"
 #include "gis/export_failure.h"
 #include "gis/network_export.h"
+#include "input/run_context.h"
+#include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
@@ -47,7 +52,10 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
       options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
-  PosixFileSystem files;
+  // Track file names as railconv would make them in this locale, so that a name it would
+  // create twice stops the export with railconv's own line.
+  HostNameFileSystem files(std::make_unique<PosixFileSystem>(),
+                           fileNameEncoding(FileNameChoice::locale, environmentUsesUtf8()));
   NetworkFeatures features = collectNetworkFeatures(files, options.railwayDataFile);
   if (options.datum) features.datum = *options.datum;
   progress.advance(0);
@@ -55,6 +63,12 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
 }
 
 }  // namespace
+
+std::string outOfMemoryLine(const std::string& railwayDataFile) {
+  PosixFileSystem files;
+  return failureLine(
+      RunFailure(kOutOfMemory, kRailwayDataUnit, files.pathForMessages(railwayDataFile)));
+}
 
 ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
                         ProgressReport& progress) {
@@ -75,6 +89,11 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
   } catch (const ExportFailure& failure) {
     outcome.exitStatus = failure.status();
     outcome.errorLine = exportFailureLine(failure, options.output);
+  } catch (const std::bad_alloc&) {
+    // Wherever memory runs out (collecting, the datum shift, GDAL), it is railconv's failure 41
+    // on the railway data file; what the export held is gone by now.
+    outcome.exitStatus = kOutOfMemory;
+    outcome.errorLine = outOfMemoryLine(options.railwayDataFile);
   }
   return outcome;
 }

@@ -24,4 +24,7 @@ struct ExportOutcome {
 ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
                         ProgressReport& progress);
 
+// railconv's failure 41 line for the railway data file, with this program's name.
+std::string outOfMemoryLine(const std::string& railwayDataFile);
+
 }  // namespace railconv

@@ -433,7 +433,8 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
   WalkSink* sinks[] = {&check};
   try {
     runLoadPass(run, check);
-    walkNetwork(run, sinks);
+    // The check lists every track file name built twice instead of stopping at the first.
+    walkNetwork(run, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
   } catch (const RunFailure& failure) {
     result.stopStatus = failure.exitStatus();
     std::vector<int64_t> rows;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/line_geometry.h"
 #include "features/network_collector.h"
 #include "gdal_driver/row_layer.h"
 #include "gdal_driver/vsi_file_system.h"
@@ -53,12 +54,12 @@ std::unique_ptr<OGRLineString> lineOf(const Polyline& points) {
   return line;
 }
 
-// As the export writes them: a segment whose link has no points adds no part, and a feature
-// without positions has no geometry.
+// As the export writes them: a segment whose link draws no line adds no part, and a feature
+// without a line has no geometry.
 std::unique_ptr<OGRGeometry> multiLineOf(const std::vector<Polyline>& parts) {
   auto lines = std::make_unique<OGRMultiLineString>();
   for (const Polyline& part : parts) {
-    if (!part.empty()) lines->addGeometryDirectly(lineOf(part).release());
+    if (drawsALine(part)) lines->addGeometryDirectly(lineOf(part).release());
   }
   if (lines->IsEmpty()) return nullptr;
   return lines;
@@ -144,7 +145,7 @@ class NetworkLayerOfFile final : public RowLayer {
         return multiLineOf(features_->lines[i].parts);
       case NetworkLayer::links: {
         const Polyline& line = features_->links[i].line;
-        if (line.empty()) return nullptr;
+        if (!drawsALine(line)) return nullptr;
         return lineOf(line);
       }
     }

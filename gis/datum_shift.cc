@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,16 +62,30 @@ struct TokyoToWgs84::Proj {
     const char* text = proj_context_errno_string(context, proj_context_errno(context));
     return text ? text : "unknown error";
   }
+
+  // PROJ's database (SQLite) tells of a want of memory in its log only, and PROJ then reports
+  // some other error: the log is read for it, and that refusal is the program's want of memory.
+  [[noreturn]] void fail(const std::string& why) const {
+    if (outOfMemory) throw std::bad_alloc();
+    failShift(why);
+  }
+  static void noteLog(void* data, int, const char* text) {
+    if (text != nullptr && std::strstr(text, "out of memory") != nullptr) {
+      static_cast<Proj*>(data)->outOfMemory = true;
+    }
+  }
+  bool outOfMemory = false;
 };
 
 TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
   Proj& p = *proj_;
-  if (p.context == nullptr) failShift("no context");
+  if (p.context == nullptr) throw std::bad_alloc();
   // Refusals are reported through this program's own lines, not PROJ's log on stderr.
-  proj_log_level(p.context, PJ_LOG_NONE);
+  proj_log_func(p.context, &p, &Proj::noteLog);
+  proj_log_level(p.context, PJ_LOG_ERROR);
   p.source = proj_create(p.context, "EPSG:4301");
   p.target = proj_create(p.context, "EPSG:4326");
-  if (p.source == nullptr || p.target == nullptr) failShift(p.lastError());
+  if (p.source == nullptr || p.target == nullptr) p.fail(p.lastError());
   p.factory = proj_create_operation_factory_context(p.context, nullptr);
   proj_operation_factory_context_set_area_of_interest(p.context, p.factory, kJapanWest, kJapanSouth,
                                                       kJapanEast, kJapanNorth);
@@ -79,12 +95,12 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
       p.context, p.factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   p.candidates = proj_create_operations(p.context, p.source, p.target, p.factory);
   if (p.candidates == nullptr || proj_list_get_count(p.candidates) == 0) {
-    failShift("no datum shift from EPSG:4301 to EPSG:4326 for Japan");
+    p.fail("no datum shift from EPSG:4301 to EPSG:4326 for Japan");
   }
   // PROJ lists the candidates best first for the area.
   p.chosen = proj_list_get(p.context, p.candidates, 0);
   p.lonLatFirst = proj_normalize_for_visualization(p.context, p.chosen);
-  if (p.lonLatFirst == nullptr) failShift(p.lastError());
+  if (p.lonLatFirst == nullptr) p.fail(p.lastError());
   const char* authority = proj_get_id_auth_name(p.chosen, 0);
   const char* code = proj_get_id_code(p.chosen, 0);
   operationId_ = authority && code ? std::string(authority) + ":" + code

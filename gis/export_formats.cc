@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
+#include "gis/gdal_messages.h"
 #include "gis/gdal_network_writer.h"
 
 namespace railconv {
@@ -43,7 +45,6 @@ const std::vector<FormatRow>& formatTable() {
     table.push_back({"LIBKML", {".kml"}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"FOLDER=YES"};
-    table.back().use.linesOfTwoPoints = true;
     table.back().use.cdataTexts = true;
     table.back().use.namesItsFeatures = true;
     table.back().use.styles = StyleForm::sharedStyles;
@@ -91,10 +92,15 @@ bool equalNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// A driver that creates vector data sets in files: one with file extensions. Database and
-// web service drivers (PostgreSQL, Memory, ...) have none, and OUTPUT is a file name.
+bool inFormatTable(std::string_view driverName);
+
+// A driver that the export writes: one of the format table that creates vector data sets in
+// files. Other drivers cannot take the network (FITS, S57, DGN, DXF refuse its layers or
+// fields; netCDF and VDV write damaged data), and database and web service drivers have no
+// file for OUTPUT to name.
 bool canCreateVector(GDALDriver& driver) {
-  return driver.GetMetadataItem(GDAL_DCAP_VECTOR) != nullptr &&
+  return inFormatTable(driver.GetDescription()) &&
+         driver.GetMetadataItem(GDAL_DCAP_VECTOR) != nullptr &&
          driver.GetMetadataItem(GDAL_DCAP_CREATE) != nullptr &&
          (driver.GetMetadataItem(GDAL_DMD_EXTENSION) != nullptr ||
           driver.GetMetadataItem(GDAL_DMD_EXTENSIONS) != nullptr);
@@ -115,6 +121,12 @@ ExportFormat gdalExportFormat(GDALDriver& driver) {
     return makeGdalNetworkWriter(gdal, options);
   };
   return format;
+}
+
+bool inFormatTable(std::string_view driverName) {
+  return std::any_of(
+      formatTable().begin(), formatTable().end(),
+      [driverName](const FormatRow& row) { return equalNoCase(row.driver, driverName); });
 }
 
 std::string extensionOf(std::string_view output) {
@@ -171,7 +183,11 @@ bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
 
 FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
     : projectFormats_(std::move(projectFormats)) {
+  // What GDAL says while it registers its drivers is not for the user; its want of memory
+  // is the program's.
+  GdalMessages messages;
   GDALAllRegister();
+  if (messages.outOfMemory()) throw std::bad_alloc();
 }
 
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {

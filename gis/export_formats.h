@@ -1,5 +1,5 @@
-// The formats the export writes: every GDAL vector driver that can create data sets, and the
-// formats this project writes itself.
+// The formats the export writes: the GDAL vector drivers of the format table that this GDAL
+// has, and the formats this project writes itself.
 //
 // A format written by this project (the map's SVG and HTML, say) is a NetworkWriter: it takes
 // the NetworkFeatures already on the output CRS and writes them to the path it is given. To add

@@ -1,5 +1,7 @@
 #include "gis/gdal_messages.h"
 
+#include <cstring>
+
 namespace railconv {
 
 GdalMessages::GdalMessages() {
@@ -14,8 +16,13 @@ std::string GdalMessages::failure(const std::string& fallback) const {
   return failure_.empty() ? fallback : failure_;
 }
 
-void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum, const char* text) {
+void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const char* text) {
   auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
+  // SQLite (GPKG) and other libraries under the drivers tell of it in words only.
+  if (number == CPLE_OutOfMemory ||
+      (level == CE_Failure && text != nullptr && std::strstr(text, "out of memory") != nullptr)) {
+    self->outOfMemory_ = true;
+  }
   std::string message = text ? text : "";
   // Some drivers say more on a second line; the user gets one line.
   for (char& c : message) {

@@ -17,6 +17,8 @@ class GdalMessages {
   GdalMessages& operator=(const GdalMessages&) = delete;
 
   bool failed() const { return !failure_.empty(); }
+  // GDAL said it had no memory left (CPLE_OutOfMemory).
+  bool outOfMemory() const { return outOfMemory_; }
   // The first failure GDAL reported, or `fallback` when it gave no text.
   std::string failure(const std::string& fallback) const;
   const std::vector<std::string>& warnings() const { return warnings_; }
@@ -25,6 +27,7 @@ class GdalMessages {
   static void CPL_STDCALL collect(CPLErr level, CPLErrorNum number, const char* text);
 
   std::string failure_;
+  bool outOfMemory_ = false;
   std::vector<std::string> warnings_;
 };
 

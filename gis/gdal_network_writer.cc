@@ -4,13 +4,16 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "features/line_geometry.h"
 #include "gis/export_failure.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
+#include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
 #include "gis/network_layers.h"
 
@@ -37,7 +40,9 @@ class GdalOptions {
   char** list_ = nullptr;
 };
 
+// GDAL's want of memory is the export's: it leaves as std::bad_alloc, failure 41.
 [[noreturn]] void failGdal(const GdalMessages& messages, const std::string& fallback) {
+  if (messages.outOfMemory()) throw std::bad_alloc();
   throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
 }
 
@@ -135,9 +140,8 @@ std::string escapedHtml(std::string_view text) {
 // The features of one layer, built one at a time for the driver.
 class FeatureSource {
  public:
-  // `minimumPoints`: the fewest points of a line the format takes; a shorter one is no line.
-  FeatureSource(const NetworkFeatures& features, NetworkLayer layer, size_t minimumPoints = 1)
-      : features_(features), layer_(layer), minimumPoints_(minimumPoints) {}
+  FeatureSource(const NetworkFeatures& features, NetworkLayer layer)
+      : features_(features), layer_(layer) {}
 
   NetworkLayer layer() const { return layer_; }
 
@@ -300,7 +304,7 @@ class FeatureSource {
   }
 
   std::unique_ptr<OGRLineString> line(const Polyline& points) const {
-    if (points.size() < minimumPoints_) return std::make_unique<OGRLineString>();
+    if (!drawsALine(points)) return std::make_unique<OGRLineString>();
     auto geometry = std::make_unique<OGRLineString>();
     geometry->setNumPoints(static_cast<int>(points.size()), false);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -309,11 +313,11 @@ class FeatureSource {
     return geometry;
   }
 
-  // A segment whose link has no points adds no part: a line of no points is no line.
+  // A segment whose link draws no line (no points, or all on one spot) adds no part.
   std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<Polyline>& parts) const {
     auto geometry = std::make_unique<OGRMultiLineString>();
     for (const Polyline& part : parts) {
-      if (!part.empty() && part.size() >= minimumPoints_) {
+      if (drawsALine(part)) {
         geometry->addGeometryDirectly(line(part).release());
       }
     }
@@ -322,7 +326,6 @@ class FeatureSource {
 
   const NetworkFeatures& features_;
   NetworkLayer layer_;
-  size_t minimumPoints_;
   // Names by the one rule for names (control characters as U+FFFD, "?" for what does not
   // convert, as the console shows it); track files as railconv names them ("_", which no
   // shell takes for a pattern). One converter each for all of the layer.
@@ -365,6 +368,26 @@ class GdalNetworkWriter : public NetworkWriter {
 
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const fs::path& target, ProgressReport& progress) override {
+    WriteGuard guard;
+    try {
+      std::vector<WrittenLayer> written = writeGuarded(features, crs, target, progress, guard);
+      if (std::optional<std::string> refused = guard.failure()) {
+        throw ExportFailure(kOutputRefusedStatus, *refused);
+      }
+      return written;
+    } catch (const ExportFailure& failure) {
+      // A refusal that the guard saw is the cause of whatever the driver said after it.
+      std::string message = guard.failure().value_or(failure.message());
+      throw ExportFailure(failure.status(), guard.withoutPrefix(message));
+    }
+  }
+
+  std::vector<std::string> warnings() const override { return warnings_; }
+
+ private:
+  std::vector<WrittenLayer> writeGuarded(const NetworkFeatures& features, const OutputCrs& crs,
+                                         const fs::path& target, ProgressReport& progress,
+                                         const WriteGuard& guard) {
     GdalMessages messages;
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format_.driver.c_str());
     if (driver == nullptr) failGdal(messages, "no driver named " + format_.driver);
@@ -377,7 +400,7 @@ class GdalNetworkWriter : public NetworkWriter {
     FeatureCounter counter(featureCount(features, chosenLayers()), progress);
     std::vector<WrittenLayer> written;
     if (format_.placement != LayerPlacement::dataSetPerLayer) {
-      GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
+      GDALDatasetUniquePtr dataSet = createDataSet(*driver, guard.guardedPath(target), messages);
       bool inTransaction = dataSet->TestCapability(ODsCTransactions) &&
                            dataSet->StartTransaction(FALSE) == OGRERR_NONE;
       for (const TargetLayer& layer : targets) {
@@ -394,7 +417,7 @@ class GdalNetworkWriter : public NetworkWriter {
       closeDataSet(std::move(dataSet), messages);
     } else if (targets.size() == 1 && isLayerFile(format_, target)) {
       // One layer chosen: OUTPUT is its data set.
-      GDALDatasetUniquePtr dataSet = createDataSet(*driver, target, messages);
+      GDALDatasetUniquePtr dataSet = createDataSet(*driver, guard.guardedPath(target), messages);
       written = writeLayer(*dataSet, targets.front(), features, srs, counter, messages);
       closeDataSet(std::move(dataSet), messages);
     } else {
@@ -404,21 +427,21 @@ class GdalNetworkWriter : public NetworkWriter {
       }
       for (const TargetLayer& layer : targets) {
         fs::path file = target / (layer.name + "." + format_.layerFileExtension);
-        GDALDatasetUniquePtr dataSet = createDataSet(*driver, file, messages);
+        GDALDatasetUniquePtr dataSet = createDataSet(*driver, guard.guardedPath(file), messages);
         for (WrittenLayer& one : writeLayer(*dataSet, layer, features, srs, counter, messages)) {
           written.push_back(std::move(one));
         }
         closeDataSet(std::move(dataSet), messages);
       }
     }
-    warnings_ = messages.warnings();
+    warnings_.clear();
+    for (const std::string& warning : messages.warnings()) {
+      warnings_.push_back(guard.withoutPrefix(warning));
+    }
     counter.report();
     return written;
   }
 
-  std::vector<std::string> warnings() const override { return warnings_; }
-
- private:
   // The chosen layers that the format has a place for, in the order they are written.
   std::vector<NetworkLayer> chosenLayers() const {
     std::vector<NetworkLayer> layers;
@@ -482,7 +505,7 @@ class GdalNetworkWriter : public NetworkWriter {
     return targets;
   }
 
-  GDALDatasetUniquePtr createDataSet(GDALDriver& driver, const fs::path& path,
+  GDALDatasetUniquePtr createDataSet(GDALDriver& driver, const std::string& path,
                                      const GdalMessages& messages) {
     GdalOptions options;
     options.add(format_.dataSetOptions);
@@ -524,7 +547,7 @@ class GdalNetworkWriter : public NetworkWriter {
     std::vector<FieldValue> values;
     for (NetworkLayer networkLayer : target.layers) {
       const LayerSchema& schema = layerSchema(networkLayer);
-      FeatureSource source(features, networkLayer, format_.linesOfTwoPoints ? 2 : 1);
+      FeatureSource source(features, networkLayer);
       // The schema field each column takes, or none (another layer's field in GeoJSON).
       std::vector<int> fieldOfColumn;
       for (const Column& column : target.columns) {

@@ -40,7 +40,6 @@ struct GdalFormat {
   bool precisionOption = false;     // takes COORDINATE_PRECISION from the write options
   bool dbfFieldNames = false;       // field names of at most 10 characters, fixed widths
   bool dropsEmptyGeometry = false;  // a feature without geometry is not stored (FlatGeobuf)
-  bool linesOfTwoPoints = false;    // refuses a line of one point (libkml): it is left out
   bool cdataTexts = false;        // writes texts as XML CDATA and cannot hold "]]>" in one (libkml)
   bool namesItsFeatures = false;  // `Name` and `Description` fields become the feature's own
   StyleForm styles = StyleForm::none;

@@ -1,8 +1,10 @@
 #include "gis/staged_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,6 +64,16 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
   return errno;
 }
 
+// What an export never replaces, whatever --overwrite says: a file it could not have made.
+std::optional<std::string> kindNotReplaced(mode_t mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISREG(mode) || S_ISDIR(mode) || S_ISLNK(mode)) return std::nullopt;
+  return "not a regular file";
+}
+
 void checkOneTarget(const OutputTarget& target) {
   struct stat info;
   if (::lstat(target.output.c_str(), &info) != 0) {
@@ -69,6 +81,9 @@ void checkOneTarget(const OutputTarget& target) {
     failFileSystem("cannot look at it", errno);
   }
   if (!target.overwrite) refuse("exists; give --overwrite to replace it");
+  if (std::optional<std::string> kind = kindNotReplaced(info.st_mode)) {
+    refuse("is " + *kind + ", not a file an export makes; it is not replaced");
+  }
   if (target.protectedInput && linkIdentity(target.output) == target.protectedInput) {
     refuse("is the railway data file; it is not replaced");
   }
@@ -101,6 +116,73 @@ void checkCompanions(const OutputTarget& target) {
   }
 }
 
+// The private folder's name: ".OUTPUT.railconv-export-PID-" and mkdtemp's six characters, so
+// that a person who finds one left by a killed run sees what it is.
+std::string stagingPrefix(const fs::path& output) {
+  return "." + output.filename().string() + ".railconv-export-";
+}
+
+// The process that made a private folder named `name` (after the prefix), when it can be told.
+std::optional<pid_t> stagingOwner(const std::string& rest) {
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 6) return std::nullopt;
+  pid_t pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9' || pid > 99999999) return std::nullopt;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+// Private folders of earlier exports to the same OUTPUT whose process no longer runs (killed,
+// or the machine stopped) go; one whose process runs is another export under way.
+void removeLeftStagings(const fs::path& output) {
+  const std::string prefix = stagingPrefix(output);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(output.parent_path(), error)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || entry.is_symlink() || !entry.is_directory()) continue;
+    std::optional<pid_t> owner = stagingOwner(name.substr(prefix.size()));
+    if (!owner || *owner == ::getpid()) continue;
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+}
+
+// Data and folder entries on the disk: fsync of `path`, a file or a folder.
+int syncPath(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  // A folder of a file system that cannot sync folders has nothing more to do.
+  if (error == EINVAL && fs::is_directory(path)) error = 0;
+  return error;
+}
+
+// Everything staged reaches the disk before it is moved into place, so that a power cut leaves
+// the old OUTPUT or the new one.
+void syncStaged(const fs::path& folder) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_symlink() || (!it->is_regular_file() && !it->is_directory())) continue;
+    if (int failed = syncPath(it->path())) {
+      failFileSystem("cannot write " + it->path().string() + " to the disk", failed);
+    }
+  }
+  if (error) failFileSystem("cannot read the staged export", error.value());
+  if (int failed = syncPath(folder)) failFileSystem("cannot write the staged export", failed);
+}
+
+// The folder that holds OUTPUT, once the rename is done, so that the new entry reaches the
+// disk soon. A refusal here changes nothing for the user: OUTPUT is whole in place, and a power
+// cut before the entry is on the disk brings back the earlier OUTPUT, never a part of either.
+void syncOutputFolder(const fs::path& output) {
+  syncPath(output.parent_path());
+}
+
 }  // namespace
 
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
@@ -124,7 +206,10 @@ void checkOutputTarget(const OutputTarget& target) {
 }
 
 StagedOutput::StagedOutput(OutputTarget target) : target_(std::move(target)) {
-  std::string pattern = (target_.output.parent_path() / ".railconv-export-XXXXXX").string();
+  removeLeftStagings(target_.output);
+  std::string pattern = (target_.output.parent_path() /
+                         (stagingPrefix(target_.output) + std::to_string(::getpid()) + "-XXXXXX"))
+                            .string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     failFileSystem("cannot write in " + target_.output.parent_path().string(), errno);
   }
@@ -138,6 +223,7 @@ StagedOutput::~StagedOutput() {
 }
 
 void StagedOutput::commit() {
+  syncStaged(folder_);
   // Looked at again: OUTPUT may have appeared or changed while the export was written.
   checkOutputTarget(target_);
   // The files that go with OUTPUT first, so that OUTPUT itself appears last; checked above.
@@ -152,6 +238,11 @@ void StagedOutput::commit() {
     if (moved == EEXIST) refuse(to.filename().string() + " beside it exists; give --overwrite");
     if (moved != 0) failFileSystem("cannot move " + to.filename().string() + " into place", moved);
   }
+  moveIntoPlace();
+  syncOutputFolder(target_.output);
+}
+
+void StagedOutput::moveIntoPlace() {
   int error = renameNoReplace(staging_, target_.output);
   if (error == 0) return;
   if (error != EEXIST) failFileSystem("cannot move the export into place", error);

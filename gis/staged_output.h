@@ -39,12 +39,15 @@ std::filesystem::path absoluteOutputPath(const std::filesystem::path& output);
 
 // Throws ExportFailure when OUTPUT may not be written: it exists and --overwrite was not given,
 // or it is something an export does not replace (the railway data file, a folder holding
-// other files than an export writes, a folder where a file goes or the reverse).
+// other files than an export writes, a folder where a file goes or the reverse, a device, a
+// FIFO or a socket).
 void checkOutputTarget(const OutputTarget& target);
 
 class StagedOutput {
  public:
-  // Makes the private folder beside OUTPUT; ExportFailure when it cannot.
+  // Makes the private folder beside OUTPUT (".OUTPUT.railconv-export-PID-XXXXXX"), first
+  // removing those that earlier exports to OUTPUT left when they were killed; ExportFailure
+  // when it cannot.
   explicit StagedOutput(OutputTarget target);
   // Removes the private folder and whatever is left in it.
   ~StagedOutput();
@@ -55,10 +58,14 @@ class StagedOutput {
   const std::filesystem::path& stagingPath() const { return staging_; }
   const std::filesystem::path& outputPath() const { return target_.output; }
 
-  // Moves the export to OUTPUT; an OUTPUT that may be replaced is replaced at once.
+  // Puts the staged files on the disk and moves the export to OUTPUT; an OUTPUT that may be
+  // replaced is replaced at once. A symbolic link as OUTPUT is replaced itself, never the
+  // file it points to.
   void commit();
 
  private:
+  void moveIntoPlace();
+
   OutputTarget target_;
   std::filesystem::path folder_;
   std::filesystem::path staging_;

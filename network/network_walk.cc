@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "input/capacities.h"
@@ -15,7 +16,8 @@ namespace {
 
 class Walk {
  public:
-  Walk(RunContext& run, std::span<WalkSink* const> sinks) : run_(run), sinks_(sinks) {}
+  Walk(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules)
+      : run_(run), sinks_(sinks), rules_(rules) {}
 
   void run() {
     // Opened before any sink writes, so that an input changed since the load pass stops the
@@ -88,6 +90,7 @@ class Walk {
     run_.header.routeCount = run_.routes.count();
     if (progress.claimTrackFile(choice.fileRoute)) {
       std::string name = trackFileName(run_.routes.entry(choice.fileRoute));
+      if (rules_.stopAtRepeatedTrackFile) stopIfCreatedBefore(name);
       TrackFile file{choice, name, !routes.isUnnamed(choice.fileRoute)};
       tell([&](WalkSink& sink) { sink.trackFileCreated(file); });
     }
@@ -102,14 +105,27 @@ class Walk {
     }
   }
 
+  // A track file is created, never overwritten: a name that this run has created already (two
+  // routes with the same code prefix and name, or names that become the same file name) is
+  // failure 10 on that file, as its creation would be. The sinks close what they hold first,
+  // as they would before creating it.
+  void stopIfCreatedBefore(const std::string& name) {
+    std::string fileName = run_.files.outputName(trimTrailingBlanks(name));
+    if (createdFileNames_.insert(fileName).second) return;
+    finishBeforeStop();
+    failRun(kCannotOverwrite, kPointFileUnit, run_.files.pathForMessages(fileName));
+  }
+
   RunContext& run_;
   std::span<WalkSink* const> sinks_;
+  WalkRules rules_;
+  std::unordered_set<std::string> createdFileNames_;
 };
 
 }  // namespace
 
-void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks) {
-  Walk walk(run, sinks);
+void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules) {
+  Walk walk(run, sinks, rules);
   try {
     walk.run();
   } catch (const CapacityStop&) {

@@ -97,7 +97,14 @@ class WalkSink {
   virtual void finishBeforeStop() {}
 };
 
+// Where a walk may go on past what stops railconv.
+struct WalkRules {
+  // A track file name that the run creates a second time is failure 10 there (railconv would
+  // find the file it created); a reader that lists such names (the data check) goes on.
+  bool stopAtRepeatedTrackFile = true;
+};
+
 // Walks the railway data file named by run.inputFileName; see the top of this file.
-void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks);
+void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules = {});
 
 }  // namespace railconv

@@ -3,6 +3,7 @@
 // order, one route per track file with its segments, every segment's points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -138,9 +139,13 @@ TEST_P(ExportAgainstRailconv, SameStationsRoutesSegmentsAndPoints) {
     EXPECT_EQ(std::stoll(route["segments"]), static_cast<int64_t>(segments.size()))
         << route["track_file"];
     lines += std::stoll(route["lines"]);
+    // A segment draws a part when it has two distinct points; one of one spot draws none.
     std::vector<TrackSegment> withPoints;
     for (const TrackSegment& segment : segments) {
-      if (!segment.empty()) withPoints.push_back(segment);
+      bool drawsALine = std::any_of(segment.begin(), segment.end(), [&](const TrackPoint& p) {
+        return p.lat != segment.front().lat || p.lon != segment.front().lon;
+      });
+      if (drawsALine) withPoints.push_back(segment);
     }
     std::vector<std::vector<LonLat>> parts = wktParts(route["WKT"]);
     ASSERT_EQ(parts.size(), withPoints.size()) << route["track_file"];
@@ -216,6 +221,7 @@ TEST(ExportProgram, GeoJsonIsOneRfc7946FileOfTheChosenLayers) {
       "    return [c] if isinstance(c[0], float) else [p for x in c for p in positions(x)]\n"
       "for f in data['features']:\n"
       "    layers[f['properties']['layer']] = layers.get(f['properties']['layer'], 0) + 1\n"
+      "    if f['geometry'] is None: continue\n"
       "    for lon, lat in positions(f['geometry']['coordinates']):\n"
       "        assert west <= lon <= east and south <= lat <= north, (lon, lat)\n"
       "        for v in (lon, lat):\n"
@@ -466,9 +472,8 @@ TEST(ExportProgram, RefusalsOfTheOutput) {
        4,
        "railconv-export: " + full + "/no/net.gpkg: cannot write in " + full +
            "/no: No such file or directory\n"},
-      {{"-f", "XLSX", "sample.txt", "net2.gpkg"},
-       4,
-       "railconv-export: " + full + "/net2.gpkg: GDAL: File extension should be XLSX\n"},
+      // A driver that cannot take the network is no format of the export.
+      {{"-f", "XLSX", "sample.txt", "net2.gpkg"}, 2, ""},
   };
   for (const Case& c : cases) {
     ToolResult exported = runExport(folder.path(), c.arguments);
@@ -548,9 +553,8 @@ TEST(ExportProgram, ARefusedWriteLeavesNothing) {
        std::string("ulimit -f 40; exec ") + RAILCONV_EXPORT_BINARY + " sample.txt net.gpkg"},
       "", folder.path());
   EXPECT_EQ(limited.status, 4) << limited.err;
-  EXPECT_TRUE(
-      limited.err.starts_with("railconv-export: " + (folder / "net.gpkg").string() + ": GDAL: "))
-      << limited.err;
+  EXPECT_EQ(limited.err, "railconv-export: " + (folder / "net.gpkg").string() + ": cannot write " +
+                             (folder / "net.gpkg").string() + ": File too large\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"sample.txt"});
 }
 

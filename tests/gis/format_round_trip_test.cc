@@ -52,7 +52,6 @@ struct FormatCase {
   bool holdsNoGeometry = true;  // FlatGeobuf leaves out features without positions
   double tolerance = 1e-9;      // GeoJSON rounds to 7 decimals, about 1 cm
   std::string inLedgerField = "in_ledger";
-  size_t routeNumbers = 12;  // libkml leaves out a part of one point
 };
 
 class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
@@ -93,33 +92,36 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
   if (c.holdsNoGeometry) {
     EXPECT_EQ(routes.rows[1][c.inLedgerField], "0") << "an unnamed route";
   }
-  // Three parts of 3, 2 and 1 points: 6 positions, 12 numbers.
-  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), c.routeNumbers) << routes.rows[0]["WKT"];
+  // Three parts of 3, 2 and 1 points: the part of one point draws no line and is left out, in
+  // every format; 5 positions, 10 numbers.
+  EXPECT_EQ(wktNumbers(routes.rows[0]["WKT"]).size(), 10u) << routes.rows[0]["WKT"];
 
   if (!c.allLayers) return;
   LayerPlace linesPlace = layerPlace(c.format, output, "lines");
-  EXPECT_EQ(readPlace(linesPlace).rows.size(), c.holdsNoGeometry ? 3u : 2u);
+  // A line and a link of one point each draw no line: FlatGeobuf leaves them out too.
+  EXPECT_EQ(readPlace(linesPlace).rows.size(), c.holdsNoGeometry ? 3u : 1u);
   if (!c.holdsNoGeometry) {
     EXPECT_EQ(summaryLine(summary, "net"),
-              "stations 3, routes 1 (1 without positions left out), lines 2 (1 without "
-              "positions left out), links 3 (1 without positions left out) -> net "
+              "stations 3, routes 1 (1 without positions left out), lines 1 (2 without "
+              "positions left out), links 2 (2 without positions left out) -> net "
               "(FlatGeobuf, EPSG:4326 from EPSG:4301 by EPSG:15484)\n");
   }
   LayerPlace linksPlace = layerPlace(c.format, output, "links");
   LayerRows links = readPlace(linksPlace);
-  ASSERT_EQ(links.rows.size(), c.holdsNoGeometry ? 4u : 3u);
+  ASSERT_EQ(links.rows.size(), c.holdsNoGeometry ? 4u : 2u);
   EXPECT_EQ(wktNumbers(links.rows[0]["WKT"]).size(), 6u) << links.rows[0]["WKT"];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatRoundTrip,
-    ::testing::Values(
-        FormatCase{"GPKG", "name", true}, FormatCase{"GeoJSON", "name", true, true, 5e-8},
-        FormatCase{"GeoJSONSeq", "name", true, true, 5e-8}, FormatCase{"KML", "Name", true},
-        FormatCase{"LIBKML", "Name", true, true, 1e-9, "in_ledger", 10},
-        FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
-        FormatCase{"ESRI Shapefile", "name", true}, FormatCase{"FlatGeobuf", "name", true, false},
-        FormatCase{"CSV", "name", true}),
+    ::testing::Values(FormatCase{"GPKG", "name", true},
+                      FormatCase{"GeoJSON", "name", true, true, 5e-8},
+                      FormatCase{"GeoJSONSeq", "name", true, true, 5e-8},
+                      FormatCase{"KML", "Name", true}, FormatCase{"LIBKML", "Name", true},
+                      FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
+                      FormatCase{"ESRI Shapefile", "name", true},
+                      FormatCase{"FlatGeobuf", "name", true, false},
+                      FormatCase{"CSV", "name", true}),
     [](const auto& info) {
       std::string name = info.param.format;
       std::erase(name, ' ');

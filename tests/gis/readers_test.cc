@@ -56,8 +56,8 @@ TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
   EXPECT_EQ(occurrences(babel.out, "<trk>"), 2u) << babel.out;
   EXPECT_NE(babel.out.find(std::string("<name>") + kSendaiUtf8 + "</name>"), std::string::npos);
   EXPECT_NE(babel.out.find(std::string("<name>") + kSenzanUtf8 + "</name>"), std::string::npos);
-  // The route of three parts keeps them: three track segments.
-  EXPECT_EQ(occurrences(babel.out, "<trkseg>"), 3u) << babel.out;
+  // The route of three parts keeps the two that draw a line (the third is of one point).
+  EXPECT_EQ(occurrences(babel.out, "<trkseg>"), 2u) << babel.out;
 }
 
 TEST(Shapefile, DeclaresUtf8AndKeepsJapaneseNames) {

@@ -143,11 +143,6 @@ TEST(StagedOutput, AFailedWriteLeavesNothingAndTheEarlierOutputStays) {
 TEST(StagedOutput, GdalRefusalsAndMissingFoldersLeaveNothing) {
   ScratchFolder folder;
   std::string message;
-  // XLSX creates only files named .xlsx.
-  EXPECT_EQ(
-      failureStatus([&] { exportAs(sampleFeatures(), "XLSX", folder / "net.gpkg"); }, &message),
-      kOutputRefusedStatus);
-  EXPECT_EQ(message, "GDAL: File extension should be XLSX");
   EXPECT_EQ(failureStatus([&] { exportAs(sampleFeatures(), "GPKG", folder / "no" / "n.gpkg"); },
                           &message),
             kOutputRefusedStatus);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,52 @@ TEST(NetworkWalk, AFailureLeavesWithoutFinishing) {
   EXPECT_EQ(w.outcome.failure->unit(), kRailwayDataUnit);
   ASSERT_FALSE(w.sink.events.empty());
   EXPECT_EQ(w.sink.events.back().substr(0, 8), "station ");
+}
+
+}  // namespace
+}  // namespace railconv
+
+namespace railconv {
+namespace {
+
+using namespace input_test;
+
+// Two base routes with the same code prefix and name: both would make one track file.
+std::string repeatedTrackFileName() {
+  return titleRow() +
+         headerRow({.linkRows = 2, .lineRows = 4, .stationCount = 0, .routeCount = 2}) +
+         linkRecord(1001, 2001, 2) + lineHeaderRow(1, 21000300, 1) + row("  1001  2001") +
+         lineHeaderRow(1, 21000400, 1) + row("  1001  2001") + routeRow(21000300, 3, kAozora) +
+         routeRow(21000400, 3, kAozora);
+}
+
+TEST(NetworkWalk, ATrackFileNameMadeTwiceIsFailure10AfterTheSinksFinish) {
+  Walked w;
+  walk(w, "rail.txt", repeatedTrackFileName());
+  EXPECT_EQ(w.outcome.exitStatus, kCannotOverwrite);
+  ASSERT_TRUE(w.outcome.failure.has_value());
+  EXPECT_EQ(w.outcome.failure->unit(), kPointFileUnit);
+  EXPECT_EQ(w.outcome.failure->path(), w.files.pathForMessages("21" + kAozora + ".trk"));
+  ASSERT_GE(w.sink.events.size(), 2u);
+  EXPECT_EQ(w.sink.events.back(), "finish") << "the second file is never created";
+  EXPECT_EQ(std::count(w.sink.events.begin(), w.sink.events.end(), "file 1 21" + kAozora + ".trk"),
+            1);
+}
+
+TEST(NetworkWalk, ACheckOfTheDataGoesOnPastARepeatedName) {
+  Walked w;
+  w.files.files["rail.txt"] = repeatedTrackFileName();
+  w.run.inputFileName = textColumns("rail.txt", 80);
+  w.outcome = runToOutcome([&] {
+    LoadObserver quiet;
+    runLoadPass(w.run, quiet);
+    WalkSink* sinks[] = {&w.sink};
+    walkNetwork(w.run, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
+  });
+  EXPECT_EQ(w.outcome.exitStatus, 0);
+  EXPECT_EQ(std::count_if(w.sink.events.begin(), w.sink.events.end(),
+                          [](const std::string& e) { return e.starts_with("file "); }),
+            2);
 }
 
 }  // namespace

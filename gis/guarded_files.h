@@ -1,0 +1,45 @@
+// GDAL's writers of text formats (GeoJSON, KML, GPX, CSV) write through buffered VSI files and
+// do not look at what a refused write or close returns: a full disk would leave a cut file and
+// report success. A writer that opens its files under guardedPath() writes the same files on
+// disk, and the guard keeps the first refusal of any of them (write, flush, truncate, close),
+// whatever the driver made of it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace railconv {
+
+// What the files opened through one guard met.
+class WriteRecord {
+ public:
+  void note(const std::string& failure);
+  std::optional<std::string> firstFailure() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::string> first_;
+};
+
+class WriteGuard {
+ public:
+  // Installs a VSI file system of its own in GDAL's file manager (which keeps it for the
+  // process; GDAL has no way to take one away), under a prefix no other guard has.
+  WriteGuard();
+
+  // `path` as GDAL opens it through this guard.
+  std::string guardedPath(const std::filesystem::path& path) const;
+  // `text` with every guarded path shown as the file's own path.
+  std::string withoutPrefix(std::string text) const;
+  // The first refusal, as "cannot write FILE: CAUSE"; nothing when every call succeeded.
+  std::optional<std::string> failure() const { return record_->firstFailure(); }
+
+ private:
+  std::shared_ptr<WriteRecord> record_;
+  std::string prefix_;
+};
+
+}  // namespace railconv

@@ -1,0 +1,507 @@
+// railconv-export under faults, run as the real program: a write, fsync, close or rename that
+// the file system refuses (a preloaded fault injector), a file-size limit, a full tmpfs, a
+// memory limit; OUTPUTs that are not files an export makes; the stops railconv makes. In every
+// format that --formats lists, a refusal is exit 4 with one line naming OUTPUT, nothing is
+// published and an earlier OUTPUT stays byte for byte.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "e2e/railway_file_builder.h"
+#include "e2e/small_network.h"
+#include "gis/tool_run.h"
+
+namespace railconv::export_test {
+namespace {
+
+namespace fs = std::filesystem;
+using gis_test::readFileBytes;
+using gis_test::runTool;
+using gis_test::ScratchFolder;
+using gis_test::ToolResult;
+
+ToolResult runExport(const fs::path& folder, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {}) {
+  std::vector<std::string> command = {"env"};
+  command.insert(command.end(), environment.begin(), environment.end());
+  command.push_back(RAILCONV_EXPORT_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runTool(command, "", folder);
+}
+
+// The export under a shell limit ("ulimit -f 8").
+ToolResult runLimited(const fs::path& folder, const std::string& limit,
+                      const std::vector<std::string>& arguments) {
+  std::string command = limit + " && exec " + std::string(RAILCONV_EXPORT_BINARY);
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  return runTool({"sh", "-c", command}, "", folder);
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file under `folder` (hidden ones too) with its bytes: what a run may not change.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    files[name] = entry.is_regular_file() ? readFileBytes(entry.path()) : "<folder>";
+  }
+  return files;
+}
+
+// The names --formats lists, in its order.
+std::vector<std::string> listedFormats() {
+  ToolResult listing = runTool({RAILCONV_EXPORT_BINARY, "--formats"});
+  std::vector<std::string> names;
+  std::istringstream lines(listing.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  while (std::getline(lines, line)) {
+    std::string name = line.substr(2, 18);
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+// OUTPUT's name for a format: its own extension, or a folder for one file a layer.
+std::string outputNameFor(const std::string& format) {
+  static const std::map<std::string, std::string> names = {{"SVG", "net.svg"},
+                                                           {"HTML", "net.html"},
+                                                           {"GPKG", "net.gpkg"},
+                                                           {"GeoJSON", "net.geojson"},
+                                                           {"GeoJSONSeq", "net.geojsonl"},
+                                                           {"LIBKML", "net.kml"},
+                                                           {"KML", "net.kml"},
+                                                           {"GPX", "net.gpx"}};
+  auto found = names.find(format);
+  return found == names.end() ? "net" : found->second;
+}
+
+// Two base routes with the same code prefix and name: railconv's second track file is one it
+// has already created.
+std::string repeatedTrackFileName() {
+  e2e::RailwayFile file = e2e::smallNetwork();
+  file.routes = {{21000300, 3, e2e::kAozoraLine}, {21000400, 3, e2e::kAozoraLine}};
+  file.lines = {{1, 21000300, {{1001, 2001}}}, {1, 21000400, {{1002, 2002}}}};
+  return file.bytes();
+}
+
+// A generated network of about 140 KB: thousands of writes in the text formats.
+void makeRealisticFile(const fs::path& path) {
+  ToolResult made =
+      runTool({RAILGEN_BINARY, "--seed", "7", "--scale", "0.004", "--out", path.string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+}
+
+constexpr const char* kFaultKinds[] = {"write", "fsync", "close", "rename"};
+
+// At most this many calls of a kind are failed in turn for the sample (evenly spread, the first
+// and the last among them), and three (first, middle, last) for the generated file.
+constexpr size_t kSampleSpread = 12;
+
+std::vector<long> spreadOf(long count, size_t most) {
+  std::vector<long> calls;
+  if (count <= 0) return calls;
+  if (static_cast<size_t>(count) <= most) {
+    for (long n = 1; n <= count; ++n) calls.push_back(n);
+    return calls;
+  }
+  for (size_t i = 0; i < most; ++i) {
+    long n = 1 + static_cast<long>(i) * (count - 1) / static_cast<long>(most - 1);
+    if (calls.empty() || calls.back() != n) calls.push_back(n);
+  }
+  return calls;
+}
+
+struct SweepTally {
+  int tried = 0;
+  int refused = 0;    // exit 4, its line, nothing published, the earlier OUTPUT as it was
+  int published = 0;  // the fault came after the rename (the folder's sync): OUTPUT is whole
+};
+
+class FaultSweep : public ::testing::TestWithParam<std::string> {};
+
+// The fault injector's calls of `kind` in one export of `input` to `output`.
+long countCalls(const fs::path& folder, const std::string& kind,
+                const std::vector<std::string>& arguments) {
+  fs::path count = folder.parent_path() / (folder.filename().string() + ".count");
+  ToolResult counted =
+      runExport(folder, arguments,
+                {"LD_PRELOAD=" + std::string(RAILCONV_FAULT_INJECTOR),
+                 "RAILCONV_FAULT_CALL=" + kind, "RAILCONV_FAULT_COUNT=" + count.string()});
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  long calls = std::stol(readFileBytes(count));
+  fs::remove(count);
+  return calls;
+}
+
+TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
+  const std::string format = GetParam();
+  ScratchFolder folder;
+  ScratchFolder counting;  // where the calls are counted, with a whole export
+  ScratchFolder saved;     // the earlier OUTPUT, to bring back after a run that replaced it
+  for (const fs::path* place : {&folder.path(), &counting.path()}) {
+    fs::copy_file(RAILCONV_SAMPLE, *place / "sample.txt");
+    makeRealisticFile(*place / "rail.txt");
+  }
+  const std::string output = outputNameFor(format);
+  const std::string shown = "railconv-export: " + (folder / output).string() + ": ";
+  auto bringBackEarlier = [&] {
+    fs::remove_all(folder / output);
+    fs::copy(saved / output, folder / output, fs::copy_options::recursive);
+  };
+  std::map<std::string, SweepTally> tallies;
+  for (const auto& [input, earlierInput, most] :
+       {std::tuple<std::string, std::string, size_t>{"sample.txt", "rail.txt", kSampleSpread},
+        std::tuple<std::string, std::string, size_t>{"rail.txt", "sample.txt", 3}}) {
+    // The earlier OUTPUT, of the other file, so that a replaced one shows.
+    ToolResult earlier =
+        runExport(folder.path(), {"-q", "--overwrite", "-f", format, earlierInput, output});
+    ASSERT_EQ(earlier.status, 0) << earlier.err;
+    fs::remove_all(saved / output);
+    fs::copy(folder / output, saved / output, fs::copy_options::recursive);
+    const std::map<std::string, std::string> before = snapshot(folder.path());
+    const std::vector<std::string> arguments = {"-q", "--overwrite", "-f", format, input, output};
+    for (const char* kind : kFaultKinds) {
+      ASSERT_EQ(
+          runExport(counting.path(), {"-q", "--overwrite", "-f", format, earlierInput, output})
+              .status,
+          0);
+      long calls = countCalls(counting.path(), kind, arguments);
+      for (long n : spreadOf(calls, most)) {
+        SweepTally& tally = tallies[kind];
+        ++tally.tried;
+        ToolResult run = runExport(
+            folder.path(), arguments,
+            {"LD_PRELOAD=" + std::string(RAILCONV_FAULT_INJECTOR),
+             "RAILCONV_FAULT_CALL=" + std::string(kind), "RAILCONV_FAULT_AT=" + std::to_string(n),
+             std::string("RAILCONV_FAULT_ERRNO=") + (n % 2 == 0 ? "EIO" : "ENOSPC")});
+        std::string context = format + " " + input + " " + kind + " #" + std::to_string(n) +
+                              " of " + std::to_string(calls);
+        if (std::string(kind) == "fsync" && n == calls && run.status == 0) {
+          // The folder's own sync after the rename: the new OUTPUT is whole in place, and a
+          // power cut could only bring the earlier one back.
+          ++tally.published;
+          EXPECT_EQ(run.err, "") << context;
+          bringBackEarlier();
+          continue;
+        }
+        EXPECT_EQ(run.status, 4) << context << "\n" << run.err;
+        EXPECT_TRUE(run.err.starts_with(shown) && run.err.ends_with("\n") &&
+                    std::count(run.err.begin(), run.err.end(), '\n') == 1)
+            << context << "\n"
+            << run.err;
+        bool unchanged = snapshot(folder.path()) == before;
+        EXPECT_TRUE(unchanged) << context;
+        if (run.status == 4 && unchanged) ++tally.refused;
+        if (!unchanged) bringBackEarlier();
+      }
+    }
+  }
+  // The note's table: format, fault, faults tried, outcomes.
+  for (const auto& [kind, tally] : tallies) {
+    std::cout << "| " << format << " | " << kind << " | " << tally.tried
+              << " | exit 4, nothing published: " << tally.refused;
+    if (tally.published > 0) std::cout << "; after the rename, OUTPUT whole: " << tally.published;
+    std::cout << " |\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFormats()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+// Every listed format takes the sample whole: ogrinfo reads back every layer with the counts of
+// the closing line, and every line is valid by the simple-features rules.
+
+std::map<std::string, long> countsOfSummary(const std::string& summary) {
+  std::map<std::string, long> counts;
+  std::istringstream words(summary.substr(0, summary.find(" -> ")));
+  std::string name;
+  long count = 0;
+  while (words >> name >> count) {
+    counts[name] = count;
+    std::string rest;
+    if (words.peek() == ' ') words.get();
+    if (words.peek() == '(') std::getline(words, rest, ')');
+    if (words.peek() == ',') words.get();
+  }
+  return counts;
+}
+
+// The sample, and a generated network whose links include some of one spot (no geometry).
+class ListedFormatInput : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
+  const auto& [format, generated] = GetParam();
+  ScratchFolder folder;
+  if (generated) {
+    makeRealisticFile(folder / "rail.txt");
+  } else {
+    fs::copy_file(RAILCONV_SAMPLE, folder / "rail.txt");
+  }
+  const std::string output = outputNameFor(format);
+  ToolResult exported = runExport(folder.path(), {"-f", format, "rail.txt", output});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::map<std::string, long> expected = countsOfSummary(exported.out);
+  ASSERT_FALSE(expected.empty()) << exported.out;
+  ToolResult info = runTool({"ogrinfo", "-ro", "-so", "-al", (folder / output).string()});
+  ASSERT_EQ(info.status, 0) << info.err;
+  std::map<std::string, long> read;
+  std::istringstream lines(info.out);
+  std::string line, layer;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("Layer name: ")) layer = line.substr(12);
+    if (line.starts_with("Feature Count: ")) read[layer] += std::stol(line.substr(15));
+  }
+  read.erase("layer_styles");  // QGIS's styles beside the layers of a GeoPackage
+  // GDAL's GPX reader shows the points of tracks and routes as layers of their own.
+  if (format == "GPX") {
+    for (const char* derived : {"route_points", "routes", "track_points"}) read.erase(derived);
+  }
+  if (format == "GeoJSON" || format == "GeoJSONSeq") {
+    long all = 0;
+    for (const auto& [name, count] : expected) all += count;
+    EXPECT_EQ(read["net"], all) << info.out;
+  } else {
+    EXPECT_EQ(read, expected) << info.out;
+  }
+  for (const auto& [name, count] : read) {
+    if (count == 0) continue;
+    // The one geometry of the layer, whatever the driver names its column.
+    ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                              "SELECT COUNT(*) AS bad FROM \"" + name +
+                                  "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
+                                  "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
+                              (folder / output).string()});
+    if (bad.out.find("bad (Integer)") == std::string::npos) {
+      // A driver that names the geometry column: take the first column of the geometry.
+      ToolResult columns = runTool({"ogrinfo", "-ro", "-so", (folder / output).string(), name});
+      size_t at = columns.out.find("Geometry Column = ");
+      ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
+      std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
+      bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                     "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
+                         column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
+                         "\") OR ST_NPoints(\"" + column + "\") < 2)",
+                     (folder / output).string()});
+    }
+    ASSERT_EQ(bad.status, 0) << bad.err;
+    EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << format << " " << name << "\n"
+                                                                    << bad.out;
+  }
+}
+
+// The listed formats that hold data for GIS readers: all but the maps (SVG, HTML).
+std::vector<std::string> listedDataFormats() {
+  std::vector<std::string> formats = listedFormats();
+  std::erase_if(formats, [](const std::string& name) { return name == "SVG" || name == "HTML"; });
+  return formats;
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormatInput,
+                         ::testing::Combine(::testing::ValuesIn(listedDataFormats()),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param);
+                           std::erase(name, ' ');
+                           return name + (std::get<1>(info.param) ? "Generated" : "Sample");
+                         });
+
+// A file-size limit at a spread of sizes: exit 4 and nothing published, or, where the limit
+// is above what the format writes, a whole OUTPUT.
+TEST(ExportLimits, AFileSizeLimitIsExit4OrAWholeOutput) {
+  ScratchFolder folder;
+  makeRealisticFile(folder / "rail.txt");
+  for (const std::string& format : listedFormats()) {
+    const std::string output = outputNameFor(format);
+    for (int kilobytes : {1, 16, 64, 256}) {
+      ToolResult limited = runLimited(folder.path(), "ulimit -f " + std::to_string(kilobytes),
+                                      {"-q", "-f", format, "rail.txt", output});
+      std::string context = format + " at " + std::to_string(kilobytes) + " KiB\n" + limited.err;
+      if (limited.status == 0) {
+        EXPECT_TRUE(fs::exists(folder / output)) << context;
+        fs::remove_all(folder / output);
+        continue;
+      }
+      EXPECT_EQ(limited.status, 4) << context;
+      EXPECT_TRUE(limited.err.starts_with("railconv-export: " + (folder / output).string() + ": "))
+          << context;
+      EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"}) << context;
+    }
+  }
+}
+
+// A tmpfs too small for the export: every format fails with 4 and leaves the file system as
+// it was. Mounting needs root; elsewhere the test says so and is skipped.
+TEST(ExportLimits, AFullFileSystemIsExit4) {
+  ScratchFolder folder;
+  makeRealisticFile(folder / "rail.txt");
+  fs::create_directory(folder / "small");
+  if (::mount("tmpfs", (folder / "small").c_str(), "tmpfs", 0, "size=8k") != 0) {
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): " << std::strerror(errno);
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{folder / "small"};
+  for (const std::string& format : listedFormats()) {
+    const std::string output = (folder / "small" / outputNameFor(format)).string();
+    ToolResult full = runExport(folder.path(), {"-q", "-f", format, "rail.txt", output});
+    EXPECT_EQ(full.status, 4) << format << "\n" << full.err;
+    EXPECT_TRUE(full.err.starts_with("railconv-export: " + output + ": ")) << full.err;
+    EXPECT_TRUE(fs::is_empty(folder / "small")) << format;
+  }
+}
+
+// What --overwrite never replaces, and the symbolic link it replaces itself.
+TEST(ExportOverwrite, DevicesFifosAndSocketsAreRefusedAndLinksReplacedThemselves) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = (folder / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::vector<std::pair<std::string, std::string>> refused = {{"fifo", "a FIFO"},
+                                                              {"socket", "a socket"}};
+  bool root = ::mknod((folder / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (root) refused.push_back({"null", "a character device"});
+  for (const auto& [name, kind] : refused) {
+    ToolResult run =
+        runExport(folder.path(), {"-q", "--overwrite", "-f", "GPKG", "sample.txt", name});
+    EXPECT_EQ(run.status, 3) << name << run.err;
+    EXPECT_EQ(run.err, "railconv-export: " + (folder / name).string() + ": is " + kind +
+                           ", not a file an export makes; it is not replaced\n");
+  }
+  EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+  EXPECT_TRUE(fs::is_socket(folder / "socket"));
+  if (root) {
+    EXPECT_TRUE(fs::is_character_file(folder / "null"));
+  }
+  ::close(sock);
+
+  // A link to a file outside the folder: the link becomes the export, the file stays.
+  ScratchFolder outside;
+  writeBytes(outside / "kept.gpkg", "kept");
+  fs::create_symlink(outside / "kept.gpkg", folder / "link.gpkg");
+  ToolResult linked = runExport(folder.path(), {"-q", "--overwrite", "sample.txt", "link.gpkg"});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_FALSE(fs::is_symlink(folder / "link.gpkg"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "link.gpkg"));
+  EXPECT_EQ(readFileBytes(outside / "kept.gpkg"), "kept");
+  EXPECT_EQ(outside.names(), std::vector<std::string>{"kept.gpkg"});
+  if (!root) GTEST_SKIP() << "the character device needs root (mknod); the rest was checked";
+}
+
+// A private folder left by a killed export is named after OUTPUT and its process, and the next
+// export to the same OUTPUT removes it once that process has gone.
+TEST(ExportStaging, AKilledRunsFolderIsRemovedByTheNextExport) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  // A process that has ended: a shell that printed its number.
+  ToolResult gone = runTool({"sh", "-c", "echo $$"});
+  std::string pid = gone.out.substr(0, gone.out.find('\n'));
+  fs::create_directory(folder / (".net.gpkg.railconv-export-" + pid + "-a1B2c3"));
+  writeBytes(folder / (".net.gpkg.railconv-export-" + pid + "-a1B2c3") / "net.gpkg", "half");
+  // One of a process that runs (this test) and one of another OUTPUT stay.
+  std::string running = ".net.gpkg.railconv-export-" + std::to_string(::getpid()) + "-d4E5f6";
+  fs::create_directory(folder / running);
+  fs::create_directory(folder / (".other.gpkg.railconv-export-" + pid + "-g7H8i9"));
+  ToolResult run = runExport(folder.path(), {"-q", "sample.txt", "net.gpkg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> kept = {".other.gpkg.railconv-export-" + pid + "-g7H8i9", running,
+                                   "net.gpkg", "sample.txt"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(folder.names(), kept);
+}
+
+// Memory limits at a spread from where the program just starts: failure 41 on the railway data
+// file, as railconv has it, or a whole export; never an abort.
+TEST(ExportLimits, OutOfMemoryIsFailure41) {
+  ScratchFolder folder;
+  // A network of 3.5 MB, so that collecting and writing it needs memory of its own.
+  ToolResult made = runTool(
+      {RAILGEN_BINARY, "--seed", "7", "--scale", "0.1", "--out", (folder / "rail.txt").string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string line =
+      "railconv-export: severe (41): insufficient virtual memory, unit 10, file " +
+      (folder / "rail.txt").string() + "\n";
+  int failures = 0;
+  for (int megabytes = 150; megabytes <= 300; megabytes += 5) {
+    ToolResult limited = runLimited(folder.path(), "ulimit -v " + std::to_string(megabytes * 1024),
+                                    {"-q", "--overwrite", "rail.txt", "net.gpkg"});
+    if (limited.status == 127 ||
+        limited.err.find("error while loading shared libraries") != std::string::npos) {
+      continue;  // below what the program needs to start at all
+    }
+    std::string context = std::to_string(megabytes) + " MiB: " + limited.err;
+    EXPECT_TRUE(limited.status == 0 || limited.status == 41) << context;
+    if (limited.status == 41) {
+      ++failures;
+      EXPECT_EQ(limited.err, line) << context;
+      EXPECT_FALSE(fs::exists(folder / "net.gpkg")) << context;
+    }
+    fs::remove_all(folder / "net.gpkg");
+  }
+  EXPECT_GT(failures, 0) << "no limit between start and a whole export was tried";
+}
+
+// A track file name created twice: railconv's failure 10 at the second, with railconv's line.
+TEST(ExportStops, ARepeatedTrackFileNameIsRailconvsFailure10) {
+  ScratchFolder folder;
+  writeBytes(folder / "rail.txt", repeatedTrackFileName());
+  fs::create_directory(folder / "railconv");
+  ToolResult railconv =
+      runTool({RAILCONV_BINARY}, (folder / "rail.txt").string() + "\n", folder / "railconv");
+  ASSERT_EQ(railconv.status, 10) << railconv.err;
+  ToolResult exported =
+      runExport(folder / "railconv", {"-q", (folder / "rail.txt").string(), "net.gpkg"});
+  EXPECT_EQ(exported.status, 10);
+  std::string expected = railconv.err;
+  ASSERT_TRUE(expected.starts_with("railconv: ") && expected.ends_with("\r\n")) << expected;
+  expected = "railconv-export: " + expected.substr(10, expected.size() - 12) + "\n";
+  EXPECT_EQ(exported.err, expected);
+  EXPECT_FALSE(fs::exists(folder / "railconv" / "net.gpkg"));
+}
+
+// A text that was asked for and cannot be written: a message and exit 1, as railconv has it.
+TEST(ExportProgramText, ARefusedStandardOutputIsExit1) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const std::string& arguments :
+       {std::string("--version"), std::string("--help"), std::string("--formats"),
+        std::string("sample.txt net.gpkg")}) {
+    ToolResult run = runTool(
+        {"sh", "-c", std::string(RAILCONV_EXPORT_BINARY) + " " + arguments + " > /dev/full"}, "",
+        folder.path());
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err,
+              "railconv-export: cannot write to standard output: No space left on device\n")
+        << arguments;
+  }
+}
+
+}  // namespace
+}  // namespace railconv::export_test
