@@ -60,7 +60,7 @@ int reply(std::string_view out, std::string_view errors, int status) {
 // A text that was asked for (--version, --help, --formats, the closing line): one that cannot
 // be written is an error, told on standard error, as railconv tells it.
 int replyAskedFor(std::string_view out, std::string_view errors, int status) {
-  if (!out.empty() && !railconv::FdSink(STDOUT_FILENO, false).write(out)) {
+  if (!out.empty() && !railconv::FdSink(STDOUT_FILENO, railconv::Ownership::borrowed).write(out)) {
     std::string line = "railconv-export: cannot write to standard output: ";
     line += std::strerror(errno);
     railconv::ConsoleSink(STDERR_FILENO).write(line + "\n");

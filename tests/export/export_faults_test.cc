@@ -19,9 +19,9 @@
 #include <map>
 #include <sstream>
 
-#include "e2e/railway_file_builder.h"
-#include "e2e/small_network.h"
-#include "gis/tool_run.h"
+#include "tests/e2e/railway_file_builder.h"
+#include "tests/e2e/small_network.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::export_test {
 namespace {

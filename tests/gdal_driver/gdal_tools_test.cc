@@ -80,7 +80,9 @@ struct InputCase {
 };
 
 // The case's name in test listings, not its bytes.
-void PrintTo(const InputCase& input, std::ostream* out) { *out << input.name; }
+void PrintTo(const InputCase& input, std::ostream* out) {
+  *out << input.name;
+}
 
 // Route and station names that no file name or format takes as they are.
 std::string hostileNetwork() {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "gis/tool_run.h"
+#include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
 namespace {
