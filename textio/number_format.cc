@@ -218,6 +218,34 @@ char* formatFixed(char* dest, double value, int width, int decimals) {
   return dest + width;
 }
 
+char* formatFixed(char* dest, float value, int width, int decimals) {
+  float magnitude = std::fabs(value);
+  uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  int biasedExponent = static_cast<int>(bits >> 23);
+  uint64_t mantissa = bits & ((uint32_t{1} << 23) - 1);
+  if (biasedExponent != 0) mantissa |= uint64_t{1} << 23;
+  int shift = 150 - (biasedExponent == 0 ? 1 : biasedExponent);  // value = mantissa / 2^shift
+  // A whole number from 2^23 on, an infinity or a NaN, or decimals beyond the table: the
+  // double's way, which gives the same digits.
+  if (shift <= 0 || decimals < 0 || decimals > 10) {
+    return formatFixed(dest, static_cast<double>(value), width, decimals);
+  }
+  uint64_t rounded = 0;
+  if (shift < 64) {  // from 2^64 on the value is far below half a unit of the last decimal
+    uint64_t scaled = mantissa * kPowersOfTen[decimals];
+    rounded = scaled >> shift;
+    uint64_t remainder = scaled & ((uint64_t{1} << shift) - 1);
+    uint64_t half = uint64_t{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
+  }
+  return formatFixedUnits(dest, value < 0, rounded, width, decimals);
+}
+
+char* formatFixedUnits(char* dest, bool negative, uint64_t units, int width, int decimals) {
+  kFixedLayouts[static_cast<size_t>(decimals)](dest, negative, units, width);
+  return dest + width;
+}
+
 void appendFixedByPrintf(std::string& out, double value, int width, int decimals) {
   if (!std::isfinite(value) || decimals < 0) {
     appendAsterisks(out, width);
