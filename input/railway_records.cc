@@ -1,12 +1,133 @@
 #include "input/railway_records.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include "textio/fields.h"
-#include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
+namespace {
+
+// The usual form of an integer field, wholly within its row: blanks, an optional sign, then
+// digits to the field's end. Anything else (a comma, a blank among the digits, a field past
+// the row's end, a width that could overflow) has none, and goes to readIntField.
+std::optional<int64_t> readUsualIntField(std::string_view row, size_t column, size_t width) {
+  if (width > 18 || column + width > row.size()) return std::nullopt;
+  const char* p = row.data() + column;
+  const char* const end = p + width;
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  int64_t value = 0;
+  for (; p < end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
+}
+
+// The same for a field of eight columns, the coordinates, as one 64-bit word: the blanks and
+// the sign become zeros, and the eight digits are checked and combined in a few steps.
+std::optional<int64_t> readUsualEightColumnField(std::string_view row, size_t column) {
+  if (column + 8 > row.size()) return std::nullopt;
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, row.data() + column, 8);
+  if constexpr (std::endian::native != std::endian::little) {
+    return readUsualIntField(row, column, 8);
+  }
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  uint64_t notBlank = bytes ^ kBlanks;
+  if (notBlank == 0) return 0;
+  int leading = std::countr_zero(notBlank) / 8;  // blanks before the first other byte
+  uint64_t lead = leading == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * leading);
+  bytes = (bytes & ~lead) | (kZeros & lead);
+  const int first = 8 * leading;
+  const char sign = static_cast<char>(bytes >> first);
+  bool negative = sign == '-';
+  if (negative || sign == '+')
+    bytes = (bytes & ~(uint64_t{0xFF} << first)) | (uint64_t{0x30} << first);
+  // Every byte from '0' to '9': none below, none above, none with its high bit.
+  if (((bytes - kZeros) | (bytes + 0x4646464646464646) | bytes) & 0x8080808080808080) {
+    return std::nullopt;
+  }
+  uint64_t digits = bytes - kZeros;  // the first column in the lowest byte
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  int64_t value = static_cast<int64_t>(digits);
+  return negative ? -value : value;
+}
+
+// FieldCursor's reading of a record's fields, field for field, with the usual form read
+// first: nearly every field of a railway data file has it, and a million points come through
+// here twice a run.
+class RecordFields {
+ public:
+  RecordFields(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
+
+  int32_t readInt32(size_t width) {
+    std::optional<int64_t> usual = width == 8 ? readUsualEightColumnField(row_, column_)
+                                              : readUsualIntField(row_, column_, width);
+    if (usual && *usual >= std::numeric_limits<int32_t>::min() &&
+        *usual <= std::numeric_limits<int32_t>::max()) {
+      column_ += width;
+      return static_cast<int32_t>(*usual);
+    }
+    return static_cast<int32_t>(readAnyInt(width, IntTarget::int32));
+  }
+  int64_t readInt64(size_t width) {
+    std::optional<int64_t> usual = readUsualIntField(row_, column_, width);
+    if (usual) {
+      column_ += width;
+      return *usual;
+    }
+    return readAnyInt(width, IntTarget::int64);
+  }
+  void readChars(size_t width, std::span<char> target) {
+    column_ = readCharField(row_, column_, width, target);
+  }
+  void skipChars(size_t width) { column_ += width; }
+
+ private:
+  int64_t readAnyInt(size_t width, IntTarget target) {
+    IntFieldRead read = readIntField(row_, column_, width, target);
+    if (!read.value) unit_.failConversion();
+    column_ = read.nextColumn;
+    return *read.value;
+  }
+
+  std::string_view row_;
+  const RecordReader& unit_;
+  size_t column_ = 0;
+};
+
+// readRepeatedGroups over RecordFields: `count` groups, five to a row; a count of 0 or less
+// reads one row and ignores it, and the rest of the last row is ignored.
+template <class ReadGroup>
+void readFiveGroupsToARow(RecordReader& reader, int64_t count, ReadGroup&& readGroup) {
+  if (count <= 0) {
+    reader.readRow();
+    return;
+  }
+  for (int64_t index = 0; index < count; index += 5) {
+    RecordFields row(reader.readRow(), reader);
+    int64_t groupsHere = count - index < 5 ? count - index : 5;
+    for (int64_t g = 0; g < groupsHere; ++g) readGroup(row);
+  }
+}
+
+}  // namespace
 
 void readTitle(RecordReader& reader) {
   std::array<char, 120> title{};
@@ -26,7 +147,7 @@ void skipRows(RecordReader& reader, int64_t count) {
 }
 
 NodeRecord readNodeRecord(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   NodeRecord node;
   row.skipChars(3);
   row.readInt32(6);
@@ -43,7 +164,7 @@ NodeRecord readNodeRecord(RecordReader& reader) {
 }
 
 LinkHeader readLinkHeader(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   LinkHeader link;
   row.skipChars(3);
   link.keyA = row.readInt32(6);
@@ -58,7 +179,7 @@ LinkHeader readLinkHeader(RecordReader& reader) {
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readRepeatedGroups(reader, pointCount, 5, [&](FieldCursor& row, int64_t) {
+  readFiveGroupsToARow(reader, pointCount, [&](RecordFields& row) {
     Point point;
     point.lon = row.readInt32(8);
     point.lat = row.readInt32(8);
@@ -67,7 +188,7 @@ void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>
 }
 
 LineHeader readLineHeader(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   LineHeader line;
   row.skipChars(3);
   row.readInt32(6);
@@ -83,7 +204,7 @@ LineHeader readLineHeader(RecordReader& reader) {
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readRepeatedGroups(reader, refCount, 5, [&](FieldCursor& row, int64_t) {
+  readFiveGroupsToARow(reader, refCount, [&](RecordFields& row) {
     LinkReference ref;
     ref.refKeyA = row.readInt64(6);
     ref.refKeyB = row.readInt64(6);
@@ -93,7 +214,7 @@ void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<Link
 }
 
 StationRecord readStationRecord(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   StationRecord station;
   row.skipChars(3);
   station.code = row.readInt64(10);
@@ -105,7 +226,7 @@ StationRecord readStationRecord(RecordReader& reader) {
 std::optional<RouteRecord> readRouteRecord(RecordReader& reader) {
   std::optional<std::string_view> text = reader.readRowOrEnd();
   if (!text) return std::nullopt;
-  FieldCursor row(*text, reader);
+  RecordFields row(*text, reader);
   RouteRecord route;
   row.skipChars(3);
   route.code = row.readInt64(10);
