@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/railway_text.h"
+#include "textio/fields.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -118,6 +121,58 @@ std::string referenceRow(const std::vector<LinkReference>& refs, std::string_vie
     text += intColumns(ref.refKeyA, 6) + intColumns(ref.refKeyB, 6) + intColumns(9, 2);
   }
   return row(text + std::string(tail));
+}
+
+// Fields of every kind at random, the usual right-aligned numbers among them: point rows read
+// as FieldCursor reads them, value for value, failure for failure (short rows, commas that
+// move the next field, blanks among digits, signs, bytes that are no digits, values past
+// int32).
+TEST(LinkPointRows, ReadAsTheFieldCursorReadsThem) {
+  std::mt19937_64 random(20270103);
+  const std::string alphabet = "      0123456789+-,.x\t";
+  auto randomField = [&]() {
+    std::string field;
+    switch (random() % 4) {
+      case 0:
+      case 1: {  // the usual form: right-aligned, perhaps signed
+        auto value = static_cast<int64_t>(random() % 100000000) >> (random() % 28);
+        std::string digits = std::to_string(value);
+        if (random() % 4 == 0 && digits.size() < 8) digits = (random() % 2 ? "-" : "+") + digits;
+        return std::string(8 - digits.size(), ' ') + digits;
+      }
+      case 2:  // a few bytes spoilt
+        field = std::string(8 - 7, ' ') + std::to_string(1000000 + random() % 9000000);
+        field[random() % 8] = alphabet[random() % alphabet.size()];
+        return field;
+      default:  // anything
+        for (int i = 0; i < 8; ++i) field += alphabet[random() % alphabet.size()];
+        return field;
+    }
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string row;
+    for (int f = 0; f < 10; ++f) row += randomField();
+    if (random() % 8 == 0) row.resize(random() % row.size());
+    const int32_t count = static_cast<int32_t>(1 + random() % 5);
+    std::optional<std::vector<std::pair<int32_t, int32_t>>> expected;
+    RecordReader unit = readerOver(row + "\r\n");
+    int expectedFailure = failureOf([&] {
+      FieldCursor cursor(row, unit);
+      std::vector<std::pair<int32_t, int32_t>> pairs;
+      for (int32_t g = 0; g < count; ++g) {
+        int32_t lon = cursor.readInt32(8);
+        pairs.emplace_back(lon, cursor.readInt32(8));
+      }
+      expected = pairs;
+    });
+    RecordReader reader = readerOver(row + "\r\n");
+    std::vector<Point> points;
+    int failure = failureOf([&] { readLinkPoints(reader, count, points); });
+    ASSERT_EQ(failure, expectedFailure) << "row \"" << row << "\"";
+    if (expected) {
+      ASSERT_EQ(pairsOf(points), *expected) << "row \"" << row << "\"";
+    }
+  }
 }
 
 TEST(LineReferenceRows, TakeFiveReferencesToARow) {
