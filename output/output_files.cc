@@ -9,22 +9,34 @@
 #include "textio/run_failure.h"
 
 namespace railconv {
-namespace {
+namespace {}  // namespace
 
-// The writer's view of a kept track file: its rows go to the file, and closing the writer
-// leaves the file open for the lines that come back to it.
-class KeptFileSink final : public ByteSink {
+// The track files' writer hands its rows to the file being written. A refused write is
+// failure 38 on that file's unit, stopped here, since the writer knows no file's name; bytes
+// that come after it (the writer's last rows as the run stops) go nowhere.
+class OutputFiles::TrackFileSink final : public ByteSink {
  public:
-  explicit KeptFileSink(ByteSink& file) : file_(file) {}
-  bool write(std::string_view bytes) override { return file_.write(bytes); }
+  void writeTo(ByteSink* file, const UnitId* unit) {
+    file_ = file;
+    unit_ = unit;
+  }
+  bool write(std::string_view bytes) override {
+    if (file_ == nullptr) return false;
+    if (!file_->write(bytes)) {
+      file_ = nullptr;
+      failRun(kWriteError, unit_->number, unit_->path);
+    }
+    return true;
+  }
   bool close() override { return true; }
-  bool isDevice() const override { return file_.isDevice(); }
 
  private:
-  ByteSink& file_;
+  ByteSink* file_ = nullptr;
+  const UnitId* unit_ = nullptr;
 };
 
-}  // namespace
+OutputFiles::OutputFiles() = default;
+OutputFiles::~OutputFiles() = default;
 
 void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
   run_ = &run;
@@ -33,21 +45,25 @@ void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
 }
 
 void OutputFiles::stationsBegin() {
-  openFile_.emplace(
+  stationFile_.emplace(
       openTextForWriting(run_->files, kPointFileUnit, kStationFileName, OpenMode::truncate));
-  writeDatumLine(*openFile_, datum_);
+  writeDatumLine(*stationFile_, datum_);
 }
 
 void OutputFiles::station(const StationNode& node) {
-  writeStationLine(*openFile_, node.label, node.node);
+  writeStationLine(*stationFile_, node.label, node.node);
 }
 
 void OutputFiles::stationsEnd(const StationCounts&) {
-  openFile_->flush();
+  stationFile_->flush();
 }
 
 void OutputFiles::linesBegin() {
-  closeOpenFile();
+  closeText(*stationFile_);
+  stationFile_.reset();
+  auto sink = std::make_unique<TrackFileSink>();
+  trackSink_ = sink.get();
+  trackWriter_.emplace(std::move(sink), UnitId{});
 }
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
@@ -57,11 +73,11 @@ void OutputFiles::trackFileCreated(const TrackFile& file) {
   OpenSink opened =
       openSinkForWriting(run_->files, kPointFileUnit, name, OpenMode::createExclusive);
   keep(file.routes.fileRoute, std::move(name), std::move(opened));
-  writeTrackHeader(*openFile_, datum_);
+  writeTrackHeader(*trackWriter_, datum_);
 }
 
 void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
-  if (openFile_ && openFileRoute_ == routes.fileRoute) return;
+  if (openFileRoute_ == routes.fileRoute) return;
   closeOpenFile();
   auto kept = keptByRoute_.find(routes.fileRoute);
   if (kept != keptByRoute_.end()) {
@@ -77,7 +93,7 @@ void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
 
 void OutputFiles::segment(const RouteChoice& routes, int32_t number, std::span<const Point> points,
                           bool) {
-  writeSegment(*openFile_, run_->routes.entry(routes.lineRoute).name, number, points);
+  writeSegment(*trackWriter_, run_->routes.entry(routes.lineRoute).name, number, points);
 }
 
 void OutputFiles::linesEnd(const LineCounts&) {
@@ -85,19 +101,23 @@ void OutputFiles::linesEnd(const LineCounts&) {
 }
 
 void OutputFiles::finishBeforeStop() {
+  if (stationFile_) {
+    closeText(*stationFile_);
+    stationFile_.reset();
+  }
   closeEveryTrackFile();
 }
 
 void OutputFiles::closeOpenFile() {
-  if (!openFile_) return;
-  closeText(*openFile_);
-  openFile_.reset();
+  if (!openFileRoute_) return;
+  trackWriter_->flush();
+  trackSink_->writeTo(nullptr, nullptr);
   openFileRoute_.reset();
 }
 
 void OutputFiles::writeTo(KeptList::iterator file) {
   kept_.splice(kept_.begin(), kept_, file);
-  openFile_.emplace(std::make_unique<KeptFileSink>(*file->sink), file->unit);
+  trackSink_->writeTo(file->sink.get(), &file->unit);
   openFileRoute_ = file->fileRoute;
 }
 

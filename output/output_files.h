@@ -21,6 +21,11 @@ namespace railconv {
 
 class OutputFiles final : public WalkSink {
  public:
+  OutputFiles();
+  ~OutputFiles() override;
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
   // The route ledger file (unit 10), from the ledger as the load pass left it.
   void walkBegins(const RunContext& run, Datum datum) override;
   // station.pot (unit 20) and its datum line.
@@ -52,7 +57,9 @@ class OutputFiles final : public WalkSink {
   };
   using KeptList = std::list<KeptTrackFile>;
 
-  // Hands on the rows of the file being written; a refused write is failure 38.
+  class TrackFileSink;
+
+  // Hands on the rows of the track file being written; a refused write is failure 38.
   void closeOpenFile();
   // Makes `file` the file being written and the one used most recently.
   void writeTo(KeptList::iterator file);
@@ -67,10 +74,15 @@ class OutputFiles final : public WalkSink {
 
   const RunContext* run_ = nullptr;
   Datum datum_ = Datum::tokyo;
-  // Declared before the writer, whose destruction writes its last rows into one of them.
+  std::optional<RecordWriter> stationFile_;
+  // Declared before the writer, whose destruction may write its last rows into one of them.
   KeptList kept_;  // used most recently first
   std::map<int32_t, KeptList::iterator> keptByRoute_;
-  std::optional<RecordWriter> openFile_;
+  // One writer for every track file, so that its buffer, grown for the largest, serves them
+  // all; its sink hands the rows to the file being written. Track files are regular files
+  // (created new, or reopened only as the very file created), never devices.
+  TrackFileSink* trackSink_ = nullptr;  // owned by trackWriter_
+  std::optional<RecordWriter> trackWriter_;
   std::optional<int32_t> openFileRoute_;  // the route of the track file being written
 };
 
