@@ -16,8 +16,8 @@ namespace {
 // The usual form of an integer field, wholly within its row: blanks, an optional sign, then
 // digits to the field's end. Anything else (a comma, a blank among the digits, a field past
 // the row's end, a width that could overflow) has none, and goes to readIntField.
-std::optional<int64_t> readUsualIntField(std::string_view row, size_t column, size_t width) {
-  if (width > 18 || column + width > row.size()) return std::nullopt;
+bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_t& value) {
+  if (width > 18 || column + width > row.size()) return false;
   const char* p = row.data() + column;
   const char* const end = p + width;
   while (p < end && *p == ' ') ++p;
@@ -26,47 +26,61 @@ std::optional<int64_t> readUsualIntField(std::string_view row, size_t column, si
     negative = *p == '-';
     ++p;
   }
-  int64_t value = 0;
+  int64_t magnitude = 0;
   for (; p < end; ++p) {
     unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit > 9) return std::nullopt;
-    value = value * 10 + digit;
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + digit;
   }
-  return negative ? -value : value;
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
-// The same for a field of eight columns, the coordinates, as one 64-bit word: the blanks and
-// the sign become zeros, and the eight digits are checked and combined in a few steps.
-std::optional<int64_t> readUsualEightColumnField(std::string_view row, size_t column) {
-  if (column + 8 > row.size()) return std::nullopt;
-  uint64_t bytes = 0;
-  std::memcpy(&bytes, row.data() + column, 8);
+// The same for a field of at most eight columns, as one 64-bit word: the eight bytes that end
+// with the field, those before it taken as blanks. The blanks and the sign become zeros and
+// the eight digits are checked and combined in a few steps, with no branch that depends on
+// how many digits there are: most fields of a railway data file go through here.
+// (Both give their value through `value`: an optional returned through memory cost a stalled
+// load on every field.)
+bool readUsualShortField(std::string_view row, size_t column, size_t width, int64_t& value) {
+  const size_t end = column + width;
   if constexpr (std::endian::native != std::endian::little) {
-    return readUsualIntField(row, column, 8);
+    return readUsualIntField(row, column, width, value);
   }
+  if (width == 0 || width > 8 || end > row.size() || end < 8) {
+    return readUsualIntField(row, column, width, value);
+  }
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, row.data() + end - 8, 8);  // the field's first column in its lowest byte
   constexpr uint64_t kBlanks = 0x2020202020202020;
   constexpr uint64_t kZeros = 0x3030303030303030;
+  const uint64_t before = width == 8 ? 0 : ~uint64_t{0} >> (8 * width);
+  bytes = (bytes & ~before) | (kBlanks & before);
   uint64_t notBlank = bytes ^ kBlanks;
-  if (notBlank == 0) return 0;
-  int leading = std::countr_zero(notBlank) / 8;  // blanks before the first other byte
-  uint64_t lead = leading == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * leading);
-  bytes = (bytes & ~lead) | (kZeros & lead);
-  const int first = 8 * leading;
-  const char sign = static_cast<char>(bytes >> first);
-  bool negative = sign == '-';
-  if (negative || sign == '+')
+  if (notBlank == 0) {
+    value = 0;
+    return true;
+  }
+  const int first = std::countr_zero(notBlank) & ~7;  // the bit where the first other byte starts
+  const uint64_t leading = (uint64_t{1} << first) - 1;
+  bytes = (bytes & ~leading) | (kZeros & leading);
+  const auto sign = static_cast<char>(bytes >> first);
+  const bool negative = sign == '-';
+  if (negative || sign == '+') {
     bytes = (bytes & ~(uint64_t{0xFF} << first)) | (uint64_t{0x30} << first);
+  }
   // Every byte from '0' to '9': none below, none above, none with its high bit.
   if (((bytes - kZeros) | (bytes + 0x4646464646464646) | bytes) & 0x8080808080808080) {
-    return std::nullopt;
+    return false;
   }
-  uint64_t digits = bytes - kZeros;  // the first column in the lowest byte
+  uint64_t digits = bytes - kZeros;
   digits = digits * 10 + (digits >> 8);
   digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
             (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
            32;
-  int64_t value = static_cast<int64_t>(digits);
-  return negative ? -value : value;
+  const auto magnitude = static_cast<int64_t>(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 // FieldCursor's reading of a record's fields, field for field, with the usual form read
@@ -77,20 +91,21 @@ class RecordFields {
   RecordFields(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
 
   int32_t readInt32(size_t width) {
-    std::optional<int64_t> usual = width == 8 ? readUsualEightColumnField(row_, column_)
-                                              : readUsualIntField(row_, column_, width);
-    if (usual && *usual >= std::numeric_limits<int32_t>::min() &&
-        *usual <= std::numeric_limits<int32_t>::max()) {
+    int64_t usual = 0;
+    if (readUsualShortField(row_, column_, width, usual) &&
+        usual >= std::numeric_limits<int32_t>::min() &&
+        usual <= std::numeric_limits<int32_t>::max()) {
       column_ += width;
-      return static_cast<int32_t>(*usual);
+      return static_cast<int32_t>(usual);
     }
     return static_cast<int32_t>(readAnyInt(width, IntTarget::int32));
   }
   int64_t readInt64(size_t width) {
-    std::optional<int64_t> usual = readUsualIntField(row_, column_, width);
-    if (usual) {
+    int64_t usual = 0;
+    if (width <= 8 ? readUsualShortField(row_, column_, width, usual)
+                   : readUsualIntField(row_, column_, width, usual)) {
       column_ += width;
-      return *usual;
+      return usual;
     }
     return readAnyInt(width, IntTarget::int64);
   }
