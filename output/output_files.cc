@@ -9,7 +9,6 @@
 #include "textio/run_failure.h"
 
 namespace railconv {
-namespace {}  // namespace
 
 // The track files' writer hands its rows to the file being written. A refused write is
 // failure 38 on that file's unit, stopped here, since the writer knows no file's name; bytes
@@ -64,6 +63,7 @@ void OutputFiles::linesBegin() {
   auto sink = std::make_unique<TrackFileSink>();
   trackSink_ = sink.get();
   trackWriter_.emplace(std::move(sink), UnitId{});
+  keptLimit_ = run_->files.createdFilesKeptOpen();
 }
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
@@ -122,7 +122,7 @@ void OutputFiles::writeTo(KeptList::iterator file) {
 }
 
 void OutputFiles::makeRoomForOneMore() {
-  if (kept_.size() >= run_->files.createdFilesKeptOpen()) closeLeastRecentlyUsed();
+  if (kept_.size() >= keptLimit_) closeLeastRecentlyUsed();
 }
 
 void OutputFiles::keep(int32_t fileRoute, std::string name, OpenSink opened) {

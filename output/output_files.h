@@ -76,7 +76,8 @@ class OutputFiles final : public WalkSink {
   Datum datum_ = Datum::tokyo;
   std::optional<RecordWriter> stationFile_;
   // Declared before the writer, whose destruction may write its last rows into one of them.
-  KeptList kept_;  // used most recently first
+  KeptList kept_;         // used most recently first
+  size_t keptLimit_ = 1;  // as the file system allows, asked once
   std::map<int32_t, KeptList::iterator> keptByRoute_;
   // One writer for every track file, so that its buffer, grown for the largest, serves them
   // all; its sink hands the rows to the file being written. Track files are regular files
