@@ -84,8 +84,8 @@ bool readUsualShortField(std::string_view row, size_t column, size_t width, int6
 }
 
 // FieldCursor's reading of a record's fields, field for field, with the usual form read
-// first: nearly every field of a railway data file has it, and a million points come through
-// here twice a run.
+// first: nearly every field of a railway data file has it, the million points of a national
+// file among them.
 class RecordFields {
  public:
   RecordFields(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
