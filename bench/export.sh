@@ -3,10 +3,11 @@
 # file several times in fresh folders and measures in the same run GDAL's own floor for the
 # same features: ogr2ogr copying the exported data set to a new one of the same format (for
 # GeoJSON, one RFC 7946 file, `ogr2ogr -lco RFC7946=YES`). Prints median wall times, the ratio
-# export/floor and the export's peak resident memory.
+# export/floor and the export's peak resident memory; given an earlier build, also its
+# export's median time and peak memory, measured in the same runs.
 #
-# usage: bench/export.sh [build-dir] ; env RUNS (default 3), SCALE (default 1.0),
-#        FORMATS (default "GPKG GeoJSON")
+# usage: bench/export.sh [build-dir [earlier-build-dir]] ; env RUNS (default 3), SCALE
+#        (default 1.0), FORMATS (default "GPKG GeoJSON")
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build-release}")
@@ -19,6 +20,11 @@ if [ ! -x "$build/app/railconv-export" ] || [ ! -x "$build/tools/railgen/railgen
   cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
 fi
 export_program=$build/app/railconv-export
+earlier=
+if [ -n "${2:-}" ]; then
+  earlier=$(realpath -m "$2")/app/railconv-export
+  [ -x "$earlier" ] || { echo "no railconv-export in $2" >&2; exit 2; }
+fi
 railgen=$build/tools/railgen/railgen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,13 +52,30 @@ copy_with_ogr2ogr() {
 input=$work/national.txt
 "$railgen" --seed 1 --scale "$scale" --out "$input"
 echo "machine: $(nproc) cores; scale $scale; runs per figure: $runs; $(gdal-config --version 2>/dev/null | sed 's/^/GDAL /')"
-printf '%-8s %10s %10s %8s %8s %10s\n' format export_s floor_s ratio peak_MB output_MB
+[ -n "$earlier" ] && echo "earlier build: $earlier"
+printf '%-8s %10s %10s %8s %8s %10s %10s %10s\n' format export_s floor_s ratio peak_MB output_MB \
+  earlier_s earlier_MB
+# Peak resident memory of one export, in MB.
+peakOf() {
+  local program=$1 format=$2 ext=$3
+  mkdir "$work/rss"
+  { /usr/bin/time -v "$program" -q -f "$format" "$input" "$work/rss/net.$ext"; } 2>&1 |
+    awk -F: '/Maximum resident/ {print $2/1024}'
+  rm -rf "$work/rss"
+}
 for format in $formats; do
   ext=$(extension "$format")
-  own=() floor=()
+  own=() floor=() earliers=()
   for run in $(seq "$runs"); do
     out=$work/run-$run
     mkdir "$out"
+    if [ -n "$earlier" ]; then
+      t0=$(now)
+      "$earlier" -q -f "$format" "$input" "$out/earlier.$ext"
+      t1=$(now)
+      earliers+=("$(calc "$t1 - $t0")")
+      rm -rf "$out/earlier.$ext"
+    fi
     t0=$(now)
     "$export_program" -q -f "$format" "$input" "$out/net.$ext"
     t1=$(now)
@@ -66,10 +89,12 @@ for format in $formats; do
   done
   ownMedian=$(printf '%s\n' "${own[@]}" | median)
   floorMedian=$(printf '%s\n' "${floor[@]}" | median)
-  mkdir "$work/rss"
-  peak=$( { /usr/bin/time -v "$export_program" -q -f "$format" "$input" "$work/rss/net.$ext"; } 2>&1 |
-          awk -F: '/Maximum resident/ {print $2/1024}')
-  rm -rf "$work/rss"
-  printf '%-8s %10.3f %10.3f %8.2f %8.1f %10s\n' "$format" "$ownMedian" "$floorMedian" \
-    "$(calc "$ownMedian / $floorMedian")" "$peak" "$size"
+  peak=$(peakOf "$export_program" "$format" "$ext")
+  earlierMedian=- earlierPeak=-
+  if [ -n "$earlier" ]; then
+    earlierMedian=$(printf '%s\n' "${earliers[@]}" | median | xargs printf '%.3f')
+    earlierPeak=$(peakOf "$earlier" "$format" "$ext" | xargs printf '%.1f')
+  fi
+  printf '%-8s %10.3f %10.3f %8.2f %8.1f %10s %10s %10s\n' "$format" "$ownMedian" "$floorMedian" \
+    "$(calc "$ownMedian / $floorMedian")" "$peak" "$size" "$earlierMedian" "$earlierPeak"
 done

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "input/railway_records.h"
@@ -35,7 +34,18 @@ class LinkTable {
  private:
   std::vector<Link> links_;
   std::vector<Point> points_;
-  std::unordered_map<uint64_t, int32_t> firstByKeys_;
+  // The first link of each pair of keys: open addressing with linear probing in a power of
+  // two of slots at most half full, so that a lookup is a multiply and mostly one cache line
+  // (every segment of every line looks one up).
+  struct KeySlot {
+    uint64_t keys = 0;
+    int32_t link = 0;  // 0: an empty slot
+  };
+  size_t slotOf(uint64_t keys) const;
+  void growKeySlots();
+  std::vector<KeySlot> keySlots_;
+  int keyShift_ = 64;  // 64 - log2(slots)
+  size_t keyCount_ = 0;
   uint32_t nextPoint_ = 0;
 };
 

@@ -1,12 +1,148 @@
 #include "input/railway_records.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include "textio/fields.h"
-#include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
+namespace {
+
+// The usual form of an integer field, wholly within its row: blanks, an optional sign, then
+// digits to the field's end. Anything else (a comma, a blank among the digits, a field past
+// the row's end, a width that could overflow) has none, and goes to readIntField.
+bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_t& value) {
+  if (width > 18 || column + width > row.size()) return false;
+  const char* p = row.data() + column;
+  const char* const end = p + width;
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  int64_t magnitude = 0;
+  for (; p < end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + digit;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The same for a field of at most eight columns, as one 64-bit word: the eight bytes that end
+// with the field, those before it taken as blanks. The blanks and the sign become zeros and
+// the eight digits are checked and combined in a few steps, with no branch that depends on
+// how many digits there are: most fields of a railway data file go through here.
+// (Both give their value through `value`: an optional returned through memory cost a stalled
+// load on every field.)
+bool readUsualShortField(std::string_view row, size_t column, size_t width, int64_t& value) {
+  const size_t end = column + width;
+  if constexpr (std::endian::native != std::endian::little) {
+    return readUsualIntField(row, column, width, value);
+  }
+  if (width == 0 || width > 8 || end > row.size() || end < 8) {
+    return readUsualIntField(row, column, width, value);
+  }
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, row.data() + end - 8, 8);  // the field's first column in its lowest byte
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  const uint64_t before = width == 8 ? 0 : ~uint64_t{0} >> (8 * width);
+  bytes = (bytes & ~before) | (kBlanks & before);
+  uint64_t notBlank = bytes ^ kBlanks;
+  if (notBlank == 0) {
+    value = 0;
+    return true;
+  }
+  const int first = std::countr_zero(notBlank) & ~7;  // the bit where the first other byte starts
+  const uint64_t leading = (uint64_t{1} << first) - 1;
+  bytes = (bytes & ~leading) | (kZeros & leading);
+  const auto sign = static_cast<char>(bytes >> first);
+  const bool negative = sign == '-';
+  if (negative || sign == '+') {
+    bytes = (bytes & ~(uint64_t{0xFF} << first)) | (uint64_t{0x30} << first);
+  }
+  // Every byte from '0' to '9': none below, none above, none with its high bit.
+  if (((bytes - kZeros) | (bytes + 0x4646464646464646) | bytes) & 0x8080808080808080) {
+    return false;
+  }
+  uint64_t digits = bytes - kZeros;
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+  const auto magnitude = static_cast<int64_t>(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// FieldCursor's reading of a record's fields, field for field, with the usual form read
+// first: nearly every field of a railway data file has it, the million points of a national
+// file among them.
+class RecordFields {
+ public:
+  RecordFields(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
+
+  int32_t readInt32(size_t width) {
+    int64_t usual = 0;
+    if (readUsualShortField(row_, column_, width, usual) &&
+        usual >= std::numeric_limits<int32_t>::min() &&
+        usual <= std::numeric_limits<int32_t>::max()) {
+      column_ += width;
+      return static_cast<int32_t>(usual);
+    }
+    return static_cast<int32_t>(readAnyInt(width, IntTarget::int32));
+  }
+  int64_t readInt64(size_t width) {
+    int64_t usual = 0;
+    if (width <= 8 ? readUsualShortField(row_, column_, width, usual)
+                   : readUsualIntField(row_, column_, width, usual)) {
+      column_ += width;
+      return usual;
+    }
+    return readAnyInt(width, IntTarget::int64);
+  }
+  void readChars(size_t width, std::span<char> target) {
+    column_ = readCharField(row_, column_, width, target);
+  }
+  void skipChars(size_t width) { column_ += width; }
+
+ private:
+  int64_t readAnyInt(size_t width, IntTarget target) {
+    IntFieldRead read = readIntField(row_, column_, width, target);
+    if (!read.value) unit_.failConversion();
+    column_ = read.nextColumn;
+    return *read.value;
+  }
+
+  std::string_view row_;
+  const RecordReader& unit_;
+  size_t column_ = 0;
+};
+
+// readRepeatedGroups over RecordFields: `count` groups, five to a row; a count of 0 or less
+// reads one row and ignores it, and the rest of the last row is ignored.
+template <class ReadGroup>
+void readFiveGroupsToARow(RecordReader& reader, int64_t count, ReadGroup&& readGroup) {
+  if (count <= 0) {
+    reader.readRow();
+    return;
+  }
+  for (int64_t index = 0; index < count; index += 5) {
+    RecordFields row(reader.readRow(), reader);
+    int64_t groupsHere = count - index < 5 ? count - index : 5;
+    for (int64_t g = 0; g < groupsHere; ++g) readGroup(row);
+  }
+}
+
+}  // namespace
 
 void readTitle(RecordReader& reader) {
   std::array<char, 120> title{};
@@ -26,7 +162,7 @@ void skipRows(RecordReader& reader, int64_t count) {
 }
 
 NodeRecord readNodeRecord(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   NodeRecord node;
   row.skipChars(3);
   row.readInt32(6);
@@ -43,7 +179,7 @@ NodeRecord readNodeRecord(RecordReader& reader) {
 }
 
 LinkHeader readLinkHeader(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   LinkHeader link;
   row.skipChars(3);
   link.keyA = row.readInt32(6);
@@ -58,7 +194,7 @@ LinkHeader readLinkHeader(RecordReader& reader) {
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readRepeatedGroups(reader, pointCount, 5, [&](FieldCursor& row, int64_t) {
+  readFiveGroupsToARow(reader, pointCount, [&](RecordFields& row) {
     Point point;
     point.lon = row.readInt32(8);
     point.lat = row.readInt32(8);
@@ -67,7 +203,7 @@ void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>
 }
 
 LineHeader readLineHeader(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   LineHeader line;
   row.skipChars(3);
   row.readInt32(6);
@@ -83,7 +219,7 @@ LineHeader readLineHeader(RecordReader& reader) {
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readRepeatedGroups(reader, refCount, 5, [&](FieldCursor& row, int64_t) {
+  readFiveGroupsToARow(reader, refCount, [&](RecordFields& row) {
     LinkReference ref;
     ref.refKeyA = row.readInt64(6);
     ref.refKeyB = row.readInt64(6);
@@ -93,7 +229,7 @@ void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<Link
 }
 
 StationRecord readStationRecord(RecordReader& reader) {
-  FieldCursor row(reader.readRow(), reader);
+  RecordFields row(reader.readRow(), reader);
   StationRecord station;
   row.skipChars(3);
   station.code = row.readInt64(10);
@@ -105,7 +241,7 @@ StationRecord readStationRecord(RecordReader& reader) {
 std::optional<RouteRecord> readRouteRecord(RecordReader& reader) {
   std::optional<std::string_view> text = reader.readRowOrEnd();
   if (!text) return std::nullopt;
-  FieldCursor row(*text, reader);
+  RecordFields row(*text, reader);
   RouteRecord route;
   row.skipChars(3);
   route.code = row.readInt64(10);

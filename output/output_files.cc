@@ -1,12 +1,41 @@
 #include "output/output_files.h"
 
+#include <utility>
+
 #include "network/track_file_name.h"
 #include "output/route_ledger_file.h"
 #include "output/station_file.h"
 #include "output/track_file.h"
-#include "textio/text_file.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
+
+// The track files' writer hands its rows to the file being written. A refused write is
+// failure 38 on that file's unit, stopped here, since the writer knows no file's name; bytes
+// that come after it (the writer's last rows as the run stops) go nowhere.
+class OutputFiles::TrackFileSink final : public ByteSink {
+ public:
+  void writeTo(ByteSink* file, const UnitId* unit) {
+    file_ = file;
+    unit_ = unit;
+  }
+  bool write(std::string_view bytes) override {
+    if (file_ == nullptr) return false;
+    if (!file_->write(bytes)) {
+      file_ = nullptr;
+      failRun(kWriteError, unit_->number, unit_->path);
+    }
+    return true;
+  }
+  bool close() override { return true; }
+
+ private:
+  ByteSink* file_ = nullptr;
+  const UnitId* unit_ = nullptr;
+};
+
+OutputFiles::OutputFiles() = default;
+OutputFiles::~OutputFiles() = default;
 
 void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
   run_ = &run;
@@ -15,57 +44,111 @@ void OutputFiles::walkBegins(const RunContext& run, Datum datum) {
 }
 
 void OutputFiles::stationsBegin() {
-  openFile_.emplace(
+  stationFile_.emplace(
       openTextForWriting(run_->files, kPointFileUnit, kStationFileName, OpenMode::truncate));
-  writeDatumLine(*openFile_, datum_);
+  writeDatumLine(*stationFile_, datum_);
 }
 
 void OutputFiles::station(const StationNode& node) {
-  writeStationLine(*openFile_, node.label, node.node);
+  writeStationLine(*stationFile_, node.label, node.node);
 }
 
 void OutputFiles::stationsEnd(const StationCounts&) {
-  openFile_->flush();
+  stationFile_->flush();
 }
 
 void OutputFiles::linesBegin() {
-  closeOpenFile();
+  stationFile_->close();
+  stationFile_.reset();
+  auto sink = std::make_unique<TrackFileSink>();
+  trackSink_ = sink.get();
+  trackWriter_.emplace(std::move(sink), UnitId{});
+  keptLimit_ = run_->files.createdFilesKeptOpen();
 }
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
   closeOpenFile();
-  openFile_.emplace(
-      openTextForWriting(run_->files, kPointFileUnit, file.name, OpenMode::createExclusive));
-  openFileRoute_ = file.routes.fileRoute;
-  writeTrackHeader(*openFile_, datum_);
+  makeRoomForOneMore();
+  std::string name(file.name);
+  OpenSink opened =
+      openSinkForWriting(run_->files, kPointFileUnit, name, OpenMode::createExclusive);
+  keep(file.routes.fileRoute, std::move(name), std::move(opened));
+  writeTrackHeader(*trackWriter_, datum_);
 }
 
 void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
-  if (openFile_ && openFileRoute_ == routes.fileRoute) return;
+  if (openFileRoute_ == routes.fileRoute) return;
   closeOpenFile();
+  auto kept = keptByRoute_.find(routes.fileRoute);
+  if (kept != keptByRoute_.end()) {
+    kept->second->writtenAgain = true;
+    writeTo(kept->second);
+    return;
+  }
+  makeRoomForOneMore();
   std::string name = trackFileName(run_->routes.entry(routes.fileRoute));
-  openFile_.emplace(openTextForWriting(run_->files, kPointFileUnit, name, OpenMode::append));
-  openFileRoute_ = routes.fileRoute;
+  OpenSink opened = openSinkForWriting(run_->files, kPointFileUnit, name, OpenMode::append);
+  keep(routes.fileRoute, std::move(name), std::move(opened));
 }
 
 void OutputFiles::segment(const RouteChoice& routes, int32_t number, std::span<const Point> points,
                           bool) {
-  writeSegment(*openFile_, run_->routes.entry(routes.lineRoute).name, number, points);
+  writeSegment(*trackWriter_, run_->routes.entry(routes.lineRoute).name, number, points);
 }
 
 void OutputFiles::linesEnd(const LineCounts&) {
-  closeOpenFile();
+  closeEveryTrackFile();
 }
 
 void OutputFiles::finishBeforeStop() {
-  closeOpenFile();
+  if (stationFile_) {
+    stationFile_->close();
+    stationFile_.reset();
+  }
+  closeEveryTrackFile();
 }
 
 void OutputFiles::closeOpenFile() {
-  if (!openFile_) return;
-  openFile_->close();
-  openFile_.reset();
+  if (!openFileRoute_) return;
+  trackWriter_->flush();
+  trackSink_->writeTo(nullptr, nullptr);
   openFileRoute_.reset();
+}
+
+void OutputFiles::writeTo(KeptList::iterator file) {
+  kept_.splice(kept_.begin(), kept_, file);
+  trackSink_->writeTo(file->sink.get(), &file->unit);
+  openFileRoute_ = file->fileRoute;
+}
+
+void OutputFiles::makeRoomForOneMore() {
+  if (kept_.size() >= keptLimit_) closeLeastRecentlyUsed();
+}
+
+void OutputFiles::keep(int32_t fileRoute, std::string name, OpenSink opened) {
+  kept_.push_front(
+      KeptTrackFile{fileRoute, std::move(name), std::move(opened.sink), std::move(opened.unit)});
+  keptByRoute_[fileRoute] = kept_.begin();
+  writeTo(kept_.begin());
+}
+
+void OutputFiles::closeKept(KeptTrackFile& file) {
+  if (file.writtenAgain) run_->files.checkCreatedFileInPlace(file.unit, file.name);
+  std::unique_ptr<ByteSink> sink = std::move(file.sink);
+  if (!sink->close()) failRun(kWriteError, file.unit.number, file.unit.path);
+}
+
+void OutputFiles::closeEveryTrackFile() {
+  closeOpenFile();
+  // Least recently used first, as the set closes them while the run goes on.
+  while (!kept_.empty()) closeLeastRecentlyUsed();
+}
+
+void OutputFiles::closeLeastRecentlyUsed() {
+  keptByRoute_.erase(kept_.back().fileRoute);
+  KeptTrackFile closing = std::move(kept_.back());
+  kept_.pop_back();
+  closeKept(closing);
 }
 
 }  // namespace railconv

@@ -28,6 +28,10 @@ class HostNameFileSystem : public FileSystem {
     return files_->pathForMessages(name);
   }
   std::string outputName(std::string_view name) override;
+  size_t createdFilesKeptOpen() override { return files_->createdFilesKeptOpen(); }
+  void checkCreatedFileInPlace(const UnitId& unit, std::string_view name) override {
+    files_->checkCreatedFileInPlace(unit, outputName(name));
+  }
 
  private:
   std::unique_ptr<FileSystem> files_;

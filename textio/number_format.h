@@ -18,6 +18,12 @@ void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigi
 void appendFixed(std::string& out, double value, int width, int decimals);
 // The same into `width` bytes at `dest`; returns the end of the field.
 char* formatFixed(char* dest, double value, int width, int decimals);
+// The same of a float's exact value (as the double it widens to gives it), in 64-bit
+// arithmetic: a float's 24-bit mantissa times 10^10 fits.
+char* formatFixed(char* dest, float value, int width, int decimals);
+// Fw.d of a value already rounded: `units` of the last decimal, "-" before it when
+// `negative`. Contract: 0 <= decimals <= 10.
+char* formatFixedUnits(char* dest, bool negative, uint64_t units, int width, int decimals);
 
 // The same by way of the C library's exact conversion; the reference for appendFixed.
 void appendFixedByPrintf(std::string& out, double value, int width, int decimals);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -226,6 +228,25 @@ int PosixFileSystem::openCreatedFileToAppend(const UnitId& unit, const std::stri
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
   return fd;
+}
+
+size_t PosixFileSystem::createdFilesKeptOpen() {
+  // The run itself holds the console, the input twice and one other output; libraries open
+  // files of their own (character set tables, sanitizers' logs). A thousand kept files cover
+  // the routes of a national network that come back to their files.
+  constexpr rlim_t kHeldElsewhere = 16;
+  constexpr rlim_t kMostKept = 1024;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMostKept;
+  if (limit.rlim_cur <= 2 * kHeldElsewhere) return 1;
+  return static_cast<size_t>(std::min(kMostKept, limit.rlim_cur / 2 - kHeldElsewhere));
+}
+
+void PosixFileSystem::checkCreatedFileInPlace(const UnitId& unit, std::string_view name) {
+  auto created = created_.find(std::string(name));
+  if (created != created_.end() && regularFileAt(created->first) != created->second) {
+    failRun(kCannotOverwrite, unit.number, unit.path);
+  }
 }
 
 int PosixFileSystem::openOutput(const UnitId& unit, const std::string& path, OpenMode mode) const {

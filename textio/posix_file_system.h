@@ -9,7 +9,8 @@
 // since the first (its size, modification or change time), before any of it is read; a name
 // moved over it or removed is no change of the file the run reads. A file
 // this file system created and opens again to append must still be that very file: gone, or a
-// link, a folder, a FIFO or another file in its place, is failure 10.
+// link, a folder, a FIFO or another file in its place, is failure 10; so must a created file
+// that a caller kept open and wrote again (checkCreatedFileInPlace).
 //
 // No open waits: an output that is a FIFO without a reader is refused (failure 30).
 #pragma once
@@ -46,6 +47,10 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> openForReading(const UnitId& unit, std::string_view name) override;
   std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
                                            OpenMode mode) override;
+  // A share of the descriptors the process may hold (RLIMIT_NOFILE), so that a low limit
+  // still leaves room for the console, the input and the libraries' own files.
+  size_t createdFilesKeptOpen() override;
+  void checkCreatedFileInPlace(const UnitId& unit, std::string_view name) override;
 
  private:
   // The descriptor of a file first opened for reading now: checked and remembered.

@@ -56,11 +56,16 @@ RecordReader openTextForReading(FileSystem& files, int unit, std::string_view na
   return RecordReader(std::move(source), std::move(id));
 }
 
-RecordWriter openTextForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
+OpenSink openSinkForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
   std::string_view trimmed = trimTrailingBlanks(name);
   UnitId id{unit, files.pathForMessages(files.outputName(trimmed))};
   std::unique_ptr<ByteSink> sink = files.openForWriting(id, trimmed, mode);
-  return RecordWriter(std::move(sink), std::move(id));
+  return {std::move(sink), std::move(id)};
+}
+
+RecordWriter openTextForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode) {
+  OpenSink opened = openSinkForWriting(files, unit, name, mode);
+  return RecordWriter(std::move(opened.sink), std::move(opened.unit));
 }
 
 }  // namespace railconv

@@ -2,6 +2,7 @@
 // passes run the same over real files and over files held in memory.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,14 @@ class FileSystem {
   virtual std::string pathForMessages(std::string_view name);
   // The name under which openForWriting creates the file `name`, as failure lines show it.
   virtual std::string outputName(std::string_view name) { return std::string(name); }
+  // How many of the files it created a run may keep open at once, at least 1: a file system
+  // that tells nothing else has one output open at a time.
+  virtual size_t createdFilesKeptOpen() { return 1; }
+  // Failure 10 when `name`, created by this run (OpenMode::createExclusive) and still open,
+  // no longer names the file created: a file kept open is written without being reopened, so
+  // this is its check of what an append's open checks. Where nothing can take an open file's
+  // place, there is nothing to check.
+  virtual void checkCreatedFileInPlace(const UnitId& /*unit*/, std::string_view /*name*/) {}
 
  private:
   std::string currentDirectory_;
@@ -50,5 +59,13 @@ std::string fullPathForMessages(std::string_view name, const std::string& curren
 
 RecordReader openTextForReading(FileSystem& files, int unit, std::string_view name);
 RecordWriter openTextForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode);
+
+// An output opened as openTextForWriting opens it, with the unit that its failure lines name,
+// for a caller that keeps the destination beyond one writer.
+struct OpenSink {
+  std::unique_ptr<ByteSink> sink;
+  UnitId unit;
+};
+OpenSink openSinkForWriting(FileSystem& files, int unit, std::string_view name, OpenMode mode);
 
 }  // namespace railconv

@@ -10,7 +10,9 @@
 // other programs may read it meanwhile but not change it. An input that cannot be read
 // again from its start (a pipe, a device such as NUL or CON) is refused at once (failure 30).
 // A file opened for appending must still be the file that this file system created under
-// that name, not a link or another file put in its place (failure 10). Built for Windows only.
+// that name, not a link or another file put in its place (failure 10). A created file that a
+// caller keeps open needs no such check: its handle shares only reading, so no program can
+// remove, rename or replace it until it is closed. Built for Windows only.
 #pragma once
 
 #include <compare>
@@ -40,6 +42,8 @@ class WindowsFileSystem : public FileSystem {
   // Absolute and normalised the way Windows resolves the name (drive, "\", "." and ".."),
   // in Shift-JIS.
   std::string pathForMessages(std::string_view name) override;
+  // Windows has no small limit on a process's handles; each kept file costs the system little.
+  size_t createdFilesKeptOpen() override { return 1024; }
 
   // Which file a handle reaches, whatever name or link it was opened by.
   struct FileIdentity {

@@ -71,6 +71,34 @@ TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
                                                 {kAozoraTrack, out.aozoraTrack.substr(0, limit)}});
 }
 
+// Under a low limit on open files the run keeps fewer track files open and opens the others
+// again to append: the same files and console as a run without the limit.
+TEST(HostileEnvironment, ALowOpenFileLimitGivesTheSameOutputs) {
+  RailwayFile file = smallNetwork();
+  file.lines.clear();
+  for (int round = 0; round < 3; ++round) {
+    for (int64_t route = 31000100; route <= 36000100; route += 1000000) {
+      file.lines.push_back({1, route, {{1001, 2001}}});
+    }
+  }
+  const std::string input = file.bytes();
+  TempFolder unlimited;
+  unlimited.writeFile("input.txt", input);
+  ProgramResult expected = runProgram(unlimited.path(), std::string("input.txt\n"));
+  ASSERT_EQ(expected.exitStatus, 0) << printable(expected.stderrBytes);
+  for (unsigned long openFiles : {24ul, 40ul}) {  // one and four track files kept open
+    SCOPED_TRACE(openFiles);
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    ProgramStart start;
+    start.limits = {{RLIMIT_NOFILE, openFiles}};
+    ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+    EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+    EXPECT_EQ(result.stdoutBytes, expected.stdoutBytes);
+    expectSameEntries(folderEntries(run.path()), folderEntries(unlimited.path()));
+  }
+}
+
 // The smallest address space, in steps of 1 MiB, in which a run over the small network
 // completes: the program's own start-up needs, whatever the build.
 unsigned long smallestAddressSpace() {

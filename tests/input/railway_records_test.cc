@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/railway_text.h"
+#include "textio/fields.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -118,6 +123,98 @@ std::string referenceRow(const std::vector<LinkReference>& refs, std::string_vie
     text += intColumns(ref.refKeyA, 6) + intColumns(ref.refKeyB, 6) + intColumns(9, 2);
   }
   return row(text + std::string(tail));
+}
+
+// Fields of every kind at random, the usual right-aligned numbers among them: point rows read
+// as FieldCursor reads them, value for value, failure for failure (short rows, commas that
+// move the next field, blanks among digits, signs, bytes that are no digits, values past
+// int32).
+// A field of `width` columns at random: the usual right-aligned number, perhaps signed, one
+// with a byte spoilt, or bytes of any kind.
+std::string randomField(std::mt19937_64& random, size_t width) {
+  const std::string alphabet = "      0123456789+-,.x\t";
+  const uint64_t below = width >= 8 ? 100000000 : static_cast<uint64_t>(std::pow(10, width));
+  std::string field;
+  switch (random() % 4) {
+    case 0:
+    case 1: {
+      auto value = static_cast<int64_t>(random() % below) >> (random() % 28);
+      std::string digits = std::to_string(value);
+      if (random() % 4 == 0 && digits.size() < width) digits = (random() % 2 ? "-" : "+") + digits;
+      return std::string(width - digits.size(), ' ') + digits;
+    }
+    case 2: {  // a usual number of every width's digits with one byte spoilt
+      std::string digits = std::to_string(below / 10 + random() % (below - below / 10));
+      field = std::string(width - std::min(width, digits.size()), ' ') + digits.substr(0, width);
+      field[random() % width] = alphabet[random() % alphabet.size()];
+      return field;
+    }
+    default:
+      for (size_t i = 0; i < width; ++i) field += alphabet[random() % alphabet.size()];
+      return field;
+  }
+}
+
+TEST(LinkPointRows, ReadAsTheFieldCursorReadsThem) {
+  std::mt19937_64 random(20270103);
+  for (int i = 0; i < 20000; ++i) {
+    std::string row;
+    for (int f = 0; f < 10; ++f) row += randomField(random, 8);
+    if (random() % 8 == 0) row.resize(random() % row.size());
+    const int32_t count = static_cast<int32_t>(1 + random() % 5);
+    std::optional<std::vector<std::pair<int32_t, int32_t>>> expected;
+    RecordReader unit = readerOver(row + "\r\n");
+    int expectedFailure = failureOf([&] {
+      FieldCursor cursor(row, unit);
+      std::vector<std::pair<int32_t, int32_t>> pairs;
+      for (int32_t g = 0; g < count; ++g) {
+        int32_t lon = cursor.readInt32(8);
+        pairs.emplace_back(lon, cursor.readInt32(8));
+      }
+      expected = pairs;
+    });
+    RecordReader reader = readerOver(row + "\r\n");
+    std::vector<Point> points;
+    int failure = failureOf([&] { readLinkPoints(reader, count, points); });
+    ASSERT_EQ(failure, expectedFailure) << "row \"" << row << "\"";
+    if (expected) {
+      ASSERT_EQ(pairsOf(points), *expected) << "row \"" << row << "\"";
+    }
+  }
+}
+
+// Reference rows, 5(I6,I6,I2), read as FieldCursor reads them, the same way.
+TEST(LineReferenceRows, ReadAsTheFieldCursorReadsThem) {
+  std::mt19937_64 random(20270104);
+  for (int i = 0; i < 20000; ++i) {
+    std::string row;
+    for (int g = 0; g < 5; ++g) {
+      row += randomField(random, 6) + randomField(random, 6) + randomField(random, 2);
+    }
+    if (random() % 8 == 0) row.resize(random() % row.size());
+    const int32_t count = static_cast<int32_t>(1 + random() % 5);
+    std::optional<std::vector<std::pair<int64_t, int64_t>>> expected;
+    RecordReader unit = readerOver(row + "\r\n");
+    int expectedFailure = failureOf([&] {
+      FieldCursor cursor(row, unit);
+      std::vector<std::pair<int64_t, int64_t>> pairs;
+      for (int32_t g = 0; g < count; ++g) {
+        int64_t keyA = cursor.readInt64(6);
+        pairs.emplace_back(keyA, cursor.readInt64(6));
+        cursor.readInt32(2);
+      }
+      expected = pairs;
+    });
+    RecordReader reader = readerOver(row + "\r\n");
+    std::vector<LinkReference> refs;
+    int failure = failureOf([&] { readLineReferences(reader, count, refs); });
+    ASSERT_EQ(failure, expectedFailure) << "row \"" << row << "\"";
+    if (expected) {
+      std::vector<std::pair<int64_t, int64_t>> got;
+      for (const LinkReference& ref : refs) got.emplace_back(ref.refKeyA, ref.refKeyB);
+      ASSERT_EQ(got, *expected) << "row \"" << row << "\"";
+    }
+  }
 }
 
 TEST(LineReferenceRows, TakeFiveReferencesToARow) {

@@ -188,5 +188,64 @@ TEST(AppendFixed, MatchesPrintfOnRandomValues) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// A float's digits are those of the double it widens to, for every number of decimals: floats
+// at random over their whole range (infinities and NaNs among them), the longitudes of the
+// track files, and the ties of binary fractions.
+TEST(FormatFixed, AFloatGivesTheDigitsOfItsDouble) {
+  std::mt19937_64 random(20270103);
+  int mismatches = 0;
+  auto compare = [&](float value, int decimals) {
+    for (int width : {11, 24}) {
+      char fromFloat[24];
+      char fromDouble[24];
+      formatFixed(fromFloat, value, width, decimals);
+      formatFixed(fromDouble, static_cast<double>(value), width, decimals);
+      std::string_view got(fromFloat, static_cast<size_t>(width));
+      std::string_view wanted(fromDouble, static_cast<size_t>(width));
+      if (got != wanted && ++mismatches <= 10) {
+        ADD_FAILURE() << "F" << width << "." << decimals << " of " << std::hexfloat << value
+                      << ": \"" << got << "\" against \"" << wanted << "\"";
+      }
+    }
+  };
+  for (int i = 0; i < 200000; ++i) {
+    compare(std::bit_cast<float>(static_cast<uint32_t>(random())), static_cast<int>(i % 11));
+  }
+  for (int i = 0; i < 300000; ++i) {
+    auto n = static_cast<int32_t>(static_cast<uint32_t>(random()) >> (i % 2 == 0 ? 9 : 0));
+    compare(static_cast<float>(n / 36000.0), 7);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    auto k = static_cast<int32_t>(random() % 200000) - 100000;
+    compare(static_cast<float>(2 * k + 1) / 256.0f, 7);
+    compare(static_cast<float>(2 * k + 1) / 8.0f, 2);
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// A value given in units of its last decimal is laid out as the value itself would be.
+TEST(FormatFixed, UnitsAreLaidOutAsTheValue) {
+  struct Case {
+    bool negative;
+    uint64_t units;
+    int width;
+    int decimals;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {false, 1'399'999'999, 11, 7, "139.9999999"},
+      {true, 278, 10, 7, "-0.0000278"},
+      {false, 0, 10, 7, " 0.0000000"},
+      {false, 123'4567'890, 10, 7, "**********"},
+      {true, 5, 3, 1, "-.5"},
+      {false, 42, 4, 0, " 42."},
+  };
+  for (const Case& c : cases) {
+    char text[16];
+    char* end = formatFixedUnits(text, c.negative, c.units, c.width, c.decimals);
+    EXPECT_EQ(std::string_view(text, static_cast<size_t>(end - text)), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace railconv
