@@ -24,6 +24,7 @@ using Polyline = std::vector<LonLat>;
 struct PointRange {
   uint32_t first = 0;
   uint32_t count = 0;
+  friend bool operator==(PointRange, PointRange) = default;
 };
 
 enum class FeatureDatum { tokyo, wgs84 };
