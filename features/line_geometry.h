@@ -4,13 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 
 #include "features/network_features.h"
 
 namespace railconv {
 
 // True when `points` has two points that differ.
-inline bool drawsALine(const Polyline& points) {
+inline bool drawsALine(std::span<const LonLat> points) {
   return std::any_of(points.begin(), points.end(), [&points](const LonLat& at) {
     return at.lon != points.front().lon || at.lat != points.front().lat;
   });

@@ -10,11 +10,10 @@ LonLat lonLatOf(const Point& point) {
   return LonLat{degreesOf(point.lon), degreesOf(point.lat)};
 }
 
-Polyline polylineOf(std::span<const Point> points) {
-  Polyline line;
-  line.reserve(points.size());
-  for (const Point& point : points) line.push_back(lonLatOf(point));
-  return line;
+size_t pointCountOf(const LinkTable& links) {
+  size_t count = 0;
+  for (int32_t i = 1; i <= links.linkCount(); ++i) count += links.points(i).size();
+  return count;
 }
 
 }  // namespace
@@ -23,10 +22,14 @@ void NetworkCollector::walkBegins(const RunContext& run, Datum datum) {
   run_ = &run;
   features_.datum = datum == Datum::wgs84 ? FeatureDatum::wgs84 : FeatureDatum::tokyo;
   features_.links.reserve(static_cast<size_t>(run.links.linkCount()));
+  features_.points.reserve(pointCountOf(run.links));
   for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
     const LinkTable::Link& link = run.links.link(i);
-    features_.links.push_back(
-        {link.keyA, link.keyB, link.pointCount, polylineOf(run.links.points(i))});
+    std::span<const Point> points = run.links.points(i);
+    PointRange line{static_cast<uint32_t>(features_.points.size()),
+                    static_cast<uint32_t>(points.size())};
+    for (const Point& point : points) features_.points.push_back(lonLatOf(point));
+    features_.links.push_back({link.keyA, link.keyB, link.pointCount, line});
   }
 }
 
@@ -64,14 +67,22 @@ void NetworkCollector::lineBegins(const LineHeader& line, const RouteChoice& rou
   ++routeOfFile(routes.fileRoute).lines;
 }
 
-void NetworkCollector::segment(const RouteChoice& routes, int32_t, std::span<const Point> points,
+void NetworkCollector::lineReferences(std::span<const LinkReference> references) {
+  references_.assign(references.begin(), references.end());
+}
+
+// A segment's points are those of the first link with its reference's keys: the part is that
+// link's line.
+void NetworkCollector::segment(const RouteChoice& routes, int32_t, std::span<const Point>,
                                bool matched) {
   LineFeature& line = features_.lines.back();
   RouteFeature& route = routeOfFile(routes.fileRoute);
+  const LinkReference& reference = references_[static_cast<size_t>(line.segments)];
   ++line.segments;
   ++route.segments;
   if (!matched) return;
-  line.parts.push_back(polylineOf(points));
+  int32_t link = *run_->links.findFirst(reference.refKeyA, reference.refKeyB);
+  line.parts.push_back(features_.links[static_cast<size_t>(link - 1)].line);
   route.parts.push_back(line.parts.back());
 }
 

@@ -21,6 +21,7 @@ class NetworkCollector final : public WalkSink {
   void stationsEnd(const StationCounts& counts) override;
   void trackFileCreated(const TrackFile& file) override;
   void lineBegins(const LineHeader& line, const RouteChoice& routes) override;
+  void lineReferences(std::span<const LinkReference> references) override;
   void segment(const RouteChoice& routes, int32_t number, std::span<const Point> points,
                bool matched) override;
   void linesEnd(const LineCounts& counts) override;
@@ -34,6 +35,7 @@ class NetworkCollector final : public WalkSink {
   const RunContext* run_ = nullptr;
   NetworkFeatures features_;
   std::vector<int32_t> featureOfFileRoute_;  // by route index: its RouteFeature, from 1
+  std::vector<LinkReference> references_;    // of the line whose segments come
 };
 
 // The network of the railway data file `railwayDataFile` on `files`, read as railconv reads

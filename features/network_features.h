@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ struct LonLat {
 };
 
 using Polyline = std::vector<LonLat>;
+
+// A run of NetworkFeatures::points: the line of a link. A route's or a line's part is the line
+// of the link its segment matched, so it names the same run instead of holding a copy: the
+// network's geometry is held once.
+struct PointRange {
+  uint32_t first = 0;
+  uint32_t count = 0;
+  friend bool operator==(PointRange, PointRange) = default;
+};
 
 enum class FeatureDatum { tokyo, wgs84 };
 
@@ -31,12 +41,12 @@ struct StationFeature {
 struct RouteFeature {
   int64_t code = 0;
   int32_t kind = 0;
-  std::string name;             // the cleaned route name before its first blank
-  std::string trackFile;        // the track file's name as railconv builds it (Shift-JIS bytes)
-  bool inLedger = true;         // false for a route appended for a code the ledger lacks
-  int32_t lines = 0;            // line records written to the file
-  int32_t segments = 0;         // segments written to the file, matched or not
-  std::vector<Polyline> parts;  // one per segment whose reference matched a link
+  std::string name;               // the cleaned route name before its first blank
+  std::string trackFile;          // the track file's name as railconv builds it (Shift-JIS bytes)
+  bool inLedger = true;           // false for a route appended for a code the ledger lacks
+  int32_t lines = 0;              // line records written to the file
+  int32_t segments = 0;           // segments written to the file, matched or not
+  std::vector<PointRange> parts;  // one per segment whose reference matched a link
 };
 
 // One line record that railconv writes (flag not 0).
@@ -44,7 +54,7 @@ struct LineFeature {
   int64_t routeCode = 0;      // the code of the line's own route
   int64_t fileRouteCode = 0;  // the code of the route whose track file receives it
   int32_t segments = 0;
-  std::vector<Polyline> parts;
+  std::vector<PointRange> parts;
 };
 
 // One link record, in file order.
@@ -52,7 +62,7 @@ struct LinkFeature {
   int32_t keyA = 0;
   int32_t keyB = 0;
   int32_t points = 0;  // the record's point count (0 or less stores no point)
-  Polyline line;
+  PointRange line;
 };
 
 struct NetworkFeatures {
@@ -61,8 +71,26 @@ struct NetworkFeatures {
   std::vector<RouteFeature> routes;  // in the order their track files were created
   std::vector<LineFeature> lines;
   std::vector<LinkFeature> links;
+  // The positions of every link record, link after link in file order: the links' lines and
+  // the parts of routes and lines are runs of them. They stay when the links layer is left
+  // out, for the parts.
+  std::vector<LonLat> points;
   int32_t unnamedStations = 0;
   int32_t unnamedRoutes = 0;
+
+  // The positions of a link's line or of a part.
+  std::span<const LonLat> positions(PointRange range) const {
+    return std::span<const LonLat>(points).subspan(range.first, range.count);
+  }
 };
+
+// Appends `line` (not a view of the features' own points) to the features' points and returns
+// its run.
+inline PointRange appendPoints(NetworkFeatures& features, std::span<const LonLat> line) {
+  PointRange range{static_cast<uint32_t>(features.points.size()),
+                   static_cast<uint32_t>(line.size())};
+  features.points.insert(features.points.end(), line.begin(), line.end());
+  return range;
+}
 
 }  // namespace railconv

@@ -12,6 +12,7 @@
 // console; every position finite and a whole number of tenths of an arc-second.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,8 @@ void checkRoutes(const NetworkFeatures& features, const MemoryRun& railconv) {
               pointsPerSegment.size());
     }
     std::vector<size_t> partSizes;
-    for (const Polyline& part : route.parts) {
+    for (PointRange range : route.parts) {
+      std::span<const LonLat> part = features.positions(range);
       for (const LonLat& at : part) checkPosition(at, "route");
       if (!part.empty()) partSizes.push_back(part.size());
     }
@@ -138,10 +140,11 @@ void checkLinks(const NetworkFeatures& features, const MemoryRun& railconv) {
     finding("links differ from the console's count");
   }
   for (const LinkFeature& link : features.links) {
-    if (link.line.size() != static_cast<size_t>(std::max(link.points, 0))) {
-      finding("a link of %d points has %zu", link.points, link.line.size());
+    std::span<const LonLat> line = features.positions(link.line);
+    if (line.size() != static_cast<size_t>(std::max(link.points, 0))) {
+      finding("a link of %d points has %zu", link.points, line.size());
     }
-    for (const LonLat& at : link.line) checkPosition(at, "link");
+    for (const LonLat& at : line) checkPosition(at, "link");
   }
 }
 

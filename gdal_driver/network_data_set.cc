@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,7 @@ OGRFieldType fieldType(FieldKind kind) {
   return OFTString;
 }
 
-std::unique_ptr<OGRLineString> lineOf(const Polyline& points) {
+std::unique_ptr<OGRLineString> lineOf(std::span<const LonLat> points) {
   auto line = std::make_unique<OGRLineString>();
   line->setNumPoints(static_cast<int>(points.size()), false);
   for (size_t i = 0; i < points.size(); ++i) {
@@ -56,16 +57,18 @@ std::unique_ptr<OGRLineString> lineOf(const Polyline& points) {
 
 // As the export writes them: a segment whose link draws no line adds no part, and a feature
 // without a line has no geometry.
-std::unique_ptr<OGRGeometry> multiLineOf(const std::vector<Polyline>& parts) {
+std::unique_ptr<OGRGeometry> multiLineOf(const NetworkFeatures& features,
+                                         const std::vector<PointRange>& parts) {
   auto lines = std::make_unique<OGRMultiLineString>();
-  for (const Polyline& part : parts) {
+  for (PointRange range : parts) {
+    std::span<const LonLat> part = features.positions(range);
     if (drawsALine(part)) lines->addGeometryDirectly(lineOf(part).release());
   }
   if (lines->IsEmpty()) return nullptr;
   return lines;
 }
 
-void extendByLine(std::optional<OGREnvelope>& envelope, const Polyline& line) {
+void extendByLine(std::optional<OGREnvelope>& envelope, std::span<const LonLat> line) {
   for (const LonLat& at : line) extendEnvelope(envelope, at.lon, at.lat);
 }
 
@@ -117,16 +120,18 @@ class NetworkLayerOfFile final : public RowLayer {
         break;
       case NetworkLayer::routes:
         for (const RouteFeature& route : features_->routes) {
-          for (const Polyline& part : route.parts) extendByLine(envelope, part);
+          for (PointRange part : route.parts) extendByLine(envelope, features_->positions(part));
         }
         break;
       case NetworkLayer::lines:
         for (const LineFeature& line : features_->lines) {
-          for (const Polyline& part : line.parts) extendByLine(envelope, part);
+          for (PointRange part : line.parts) extendByLine(envelope, features_->positions(part));
         }
         break;
       case NetworkLayer::links:
-        for (const LinkFeature& link : features_->links) extendByLine(envelope, link.line);
+        for (const LinkFeature& link : features_->links) {
+          extendByLine(envelope, features_->positions(link.line));
+        }
         break;
     }
     return envelope;
@@ -140,11 +145,11 @@ class NetworkLayerOfFile final : public RowLayer {
         return std::make_unique<OGRPoint>(at.lon, at.lat);
       }
       case NetworkLayer::routes:
-        return multiLineOf(features_->routes[i].parts);
+        return multiLineOf(*features_, features_->routes[i].parts);
       case NetworkLayer::lines:
-        return multiLineOf(features_->lines[i].parts);
+        return multiLineOf(*features_, features_->lines[i].parts);
       case NetworkLayer::links: {
-        const Polyline& line = features_->links[i].line;
+        std::span<const LonLat> line = features_->positions(features_->links[i].line);
         if (!drawsALine(line)) return nullptr;
         return lineOf(line);
       }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,77 +128,17 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
 
 namespace {
 
-// A route's and a line's parts are copies of link geometry: each distinct polyline is shifted
-// once and its copies take the result, which saves two thirds of the work on a whole network.
-struct PolylineKey {
-  double firstLon, firstLat, lastLon, lastLat;
-  size_t size;
-  bool operator==(const PolylineKey&) const = default;
-};
-
-struct PolylineKeyHash {
-  size_t operator()(const PolylineKey& key) const {
-    std::hash<double> hash;
-    size_t h = hash(key.firstLon) ^ (hash(key.firstLat) * 31) ^ (hash(key.lastLon) * 1009) ^
-               (hash(key.lastLat) * 65599);
-    return h ^ (key.size * 2654435761u);
-  }
-};
-
-PolylineKey keyOf(const Polyline& line) {
-  return {line.front().lon, line.front().lat, line.back().lon, line.back().lat, line.size()};
-}
-
-bool samePositions(const Polyline& a, const Polyline& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LonLat& p, const LonLat& q) {
-    return p.lon == q.lon && p.lat == q.lat;
-  });
-}
-
-class PolylineShift {
- public:
-  explicit PolylineShift(const TokyoToWgs84& shift) : shift_(shift) {}
-
-  // Notes a polyline before any is shifted, so that copies are found by their positions.
-  void add(Polyline& line) {
-    if (line.empty()) return;
-    auto [found, isNew] = first_.try_emplace(keyOf(line), &line);
-    if (!isNew && samePositions(*found->second, line)) {
-      copies_.push_back({&line, found->second});
-    } else {
-      own_.push_back(&line);
-    }
-  }
-
-  void run() {
-    for (Polyline* line : own_) shift_.shift(*line);
-    for (const auto& [copy, original] : copies_) *copy = *original;
-  }
-
- private:
-  const TokyoToWgs84& shift_;
-  std::unordered_map<PolylineKey, Polyline*, PolylineKeyHash> first_;
-  std::vector<Polyline*> own_;
-  std::vector<std::pair<Polyline*, const Polyline*>> copies_;
-};
-
 void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
-  // Stations one call for all, as the polylines are.
+  // Stations one call for all, as the links' points are.
   std::vector<LonLat> positions;
   positions.reserve(features.stations.size());
   for (const StationFeature& station : features.stations) positions.push_back(station.position);
   shift.shift(positions);
   for (size_t i = 0; i < positions.size(); ++i) features.stations[i].position = positions[i];
 
-  PolylineShift polylines(shift);
-  for (LinkFeature& link : features.links) polylines.add(link.line);
-  for (RouteFeature& route : features.routes) {
-    for (Polyline& part : route.parts) polylines.add(part);
-  }
-  for (LineFeature& line : features.lines) {
-    for (Polyline& part : line.parts) polylines.add(part);
-  }
-  polylines.run();
+  // The parts of routes and lines are runs of the links' points: shifting those shifts every
+  // line once.
+  shift.shift(features.points);
 }
 
 }  // namespace

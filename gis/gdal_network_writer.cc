@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -298,12 +299,12 @@ class FeatureSource {
       case NetworkLayer::lines:
         return multiLine(features_.lines[i].parts);
       case NetworkLayer::links:
-        return line(features_.links[i].line);
+        return line(features_.positions(features_.links[i].line));
     }
     return nullptr;
   }
 
-  std::unique_ptr<OGRLineString> line(const Polyline& points) const {
+  std::unique_ptr<OGRLineString> line(std::span<const LonLat> points) const {
     if (!drawsALine(points)) return std::make_unique<OGRLineString>();
     auto geometry = std::make_unique<OGRLineString>();
     geometry->setNumPoints(static_cast<int>(points.size()), false);
@@ -314,9 +315,10 @@ class FeatureSource {
   }
 
   // A segment whose link draws no line (no points, or all on one spot) adds no part.
-  std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<Polyline>& parts) const {
+  std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<PointRange>& parts) const {
     auto geometry = std::make_unique<OGRMultiLineString>();
-    for (const Polyline& part : parts) {
+    for (PointRange range : parts) {
+      std::span<const LonLat> part = features_.positions(range);
       if (drawsALine(part)) {
         geometry->addGeometryDirectly(line(part).release());
       }

@@ -16,8 +16,8 @@ std::vector<MapOutlier> outliersOf(const NetworkFeatures& features) {
   }
   for (const RouteFeature& route : features.routes) {
     std::set<std::pair<double, double>> seen;
-    for (const Polyline& part : route.parts) {
-      for (LonLat position : part) {
+    for (PointRange part : route.parts) {
+      for (LonLat position : features.positions(part)) {
         if (isPlausiblePosition(position)) continue;
         if (!seen.insert({position.lon, position.lat}).second) continue;
         outliers.push_back({false, route.code, route.name, position});
@@ -27,12 +27,13 @@ std::vector<MapOutlier> outliersOf(const NetworkFeatures& features) {
   return outliers;
 }
 
-std::vector<Polyline> plausibleParts(const std::vector<Polyline>& parts) {
+std::vector<Polyline> plausibleParts(const NetworkFeatures& features,
+                                     const std::vector<PointRange>& parts) {
   std::vector<Polyline> kept;
   kept.reserve(parts.size());
-  for (const Polyline& part : parts) {
+  for (PointRange part : parts) {
     bool split = true;
-    for (LonLat position : part) {
+    for (LonLat position : features.positions(part)) {
       if (!isPlausiblePosition(position)) {
         split = true;
         continue;

@@ -21,7 +21,8 @@ struct MapOutlier {
 // each route's lines, route by route.
 std::vector<MapOutlier> outliersOf(const NetworkFeatures& features);
 
-// The runs of a route part between its outlying points: what the map draws of it.
-std::vector<Polyline> plausibleParts(const std::vector<Polyline>& parts);
+// The runs of a route's parts between their outlying points: what the map draws of them.
+std::vector<Polyline> plausibleParts(const NetworkFeatures& features,
+                                     const std::vector<PointRange>& parts);
 
 }  // namespace railconv

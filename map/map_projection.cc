@@ -46,8 +46,8 @@ std::optional<GeoBounds> boundsOf(const NetworkFeatures& features) {
   bool any = false;
   for (const StationFeature& station : features.stations) include(bounds, any, station.position);
   for (const RouteFeature& route : features.routes) {
-    for (const Polyline& part : route.parts) {
-      for (LonLat position : part) include(bounds, any, position);
+    for (PointRange part : route.parts) {
+      for (LonLat position : features.positions(part)) include(bounds, any, position);
     }
   }
   if (!any) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -385,7 +386,8 @@ class SvgMapWriter {
     appendXmlText(fileNames_.utf8Of(route.trackFile), out_);
     out_ += "\" d=\"";
     routeMiddles_.emplace_back();
-    for (const std::vector<TenthPoint>& run : mapRuns(plausibleParts(route.parts), projection_)) {
+    for (const std::vector<TenthPoint>& run :
+         mapRuns(plausibleParts(features_, route.parts), projection_)) {
       std::vector<TenthPoint> kept = simplified(run, tolerance_);
       noteRouteRun(kept);
       appendRunPathData(kept, out_);
@@ -427,15 +429,15 @@ class SvgMapWriter {
         if (index < features_.stations.size()) return features_.stations[index].position;
         break;
       case MapProblemAnchor::Kind::link:
-        if (index < features_.links.size() && !features_.links[index].line.empty()) {
-          const Polyline& line = features_.links[index].line;
+        if (index < features_.links.size() && features_.links[index].line.count > 0) {
+          std::span<const LonLat> line = features_.positions(features_.links[index].line);
           return line[line.size() / 2];
         }
         break;
       case MapProblemAnchor::Kind::line:
         if (index < features_.lines.size()) {
-          for (const Polyline& part : features_.lines[index].parts) {
-            if (!part.empty()) return part.front();
+          for (PointRange part : features_.lines[index].parts) {
+            if (part.count > 0) return features_.positions(part).front();
           }
         }
         break;

@@ -82,12 +82,12 @@ TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {
     NetworkFeatures features;
     features.datum = c.datum;
     features.stations.push_back({1, "a", true, {140.88, 38.25}});
-    features.links.push_back({1, 2, 1, {{140.88, 38.25}}});
+    features.links.push_back({1, 2, 1, appendPoints(features, Polyline{{140.88, 38.25}})});
     OutputCrs crs = moveToOutputCrs(features, c.choice);
     EXPECT_EQ(crs.epsg, c.epsg) << "row " << row;
     EXPECT_EQ(crs.operation, c.operation) << "row " << row;
     EXPECT_EQ(features.stations[0].position.lon != 140.88, c.moved) << "row " << row;
-    EXPECT_EQ(features.links[0].line[0].lat != 38.25, c.moved) << "row " << row;
+    EXPECT_EQ(features.points[0].lat != 38.25, c.moved) << "row " << row;
   }
 }
 

@@ -27,10 +27,13 @@ inline NetworkFeatures sampleFeatures() {
       // 0000001003無名駅: a station the ledger lacks
       {1003, "0000001003\x96\xB3\x96\xBC\x89\x77", false, at(5072000, 1378000)},
   };
-  Polyline a{at(5071680, 1377000), at(5071700, 1377300), at(5071800, 1377600)};
-  Polyline b{at(5071800, 1377600), at(5072000, 1378000)};
-  Polyline c{at(5072000, 1378000)};
-  features.links = {{1, 2, 3, a}, {2, 3, 2, b}, {3, 3, 1, c}, {4, 5, 0, {}}};
+  // The parts of routes and lines are runs of the links' points, as the collector makes them.
+  PointRange a = appendPoints(
+      features, Polyline{at(5071680, 1377000), at(5071700, 1377300), at(5071800, 1377600)});
+  PointRange b = appendPoints(features, Polyline{at(5071800, 1377600), at(5072000, 1378000)});
+  PointRange c = appendPoints(features, Polyline{at(5072000, 1378000)});
+  PointRange none = appendPoints(features, Polyline{});
+  features.links = {{1, 2, 3, a}, {2, 3, 2, b}, {3, 3, 1, c}, {4, 5, 0, none}};
   features.routes = {
       {21000100, 3, kSenzan, std::string("21") + kSenzan + ".trk", true, 2, 4, {a, b, c}},
       // An unnamed route that the conversion appends, with no positions.

@@ -201,7 +201,7 @@ TEST(SvgMap, SimplifiesToTheResolutionAndDrawsAnEmptyNetwork) {
   // Ten thousand points a few metres apart along one route: far below a pixel each.
   Polyline dense;
   for (int i = 0; i <= 10000; ++i) dense.push_back({140.6 + i * 0.00003, 38.33 - i * 0.00001});
-  network.routes[0].parts = {dense};
+  network.routes[0].parts = {appendPoints(network, dense)};
   std::string jr = routeElement(renderSvgMap(network, {}), 1130100);
   size_t from = jr.find(" d=\"M") + 4;
   std::vector<double> numbers = numbersIn(jr.substr(from, jr.find('"', from) - from));

@@ -1,12 +1,13 @@
 #include "tests/map/test_networks.h"
 
+#include <span>
 #include <string>
 
 namespace railconv {
 namespace {
 
-RouteFeature route(int64_t code, int32_t kind, std::string name, std::string trackFile,
-                   std::vector<Polyline> parts) {
+RouteFeature route(NetworkFeatures& network, int64_t code, int32_t kind, std::string name,
+                   std::string trackFile, const std::vector<Polyline>& parts) {
   RouteFeature feature;
   feature.code = code;
   feature.kind = kind;
@@ -14,7 +15,7 @@ RouteFeature route(int64_t code, int32_t kind, std::string name, std::string tra
   feature.trackFile = std::move(trackFile);
   feature.lines = 1;
   feature.segments = static_cast<int32_t>(parts.size());
-  feature.parts = std::move(parts);
+  for (const Polyline& part : parts) feature.parts.push_back(appendPoints(network, part));
   return feature;
 }
 
@@ -29,24 +30,24 @@ NetworkFeatures sendaiNetwork() {
   network.datum = FeatureDatum::wgs84;
   network.routes = {
       // ＪＲ仙山線
-      route(1130100, 1, "\x82\x69\x82\x71\x90\xE5\x8E\x52\x90\xFC",
+      route(network, 1130100, 1, "\x82\x69\x82\x71\x90\xE5\x8E\x52\x90\xFC",
             "1130100\x82\x69\x82\x71\x90\xE5\x8E\x52\x90\xFC.trk",
             {{{140.882, 38.260}, {140.850, 38.280}, {140.800, 38.300}},
              {{140.800, 38.300}, {140.700, 38.310}, {140.600, 38.330}}}),
       // 地下鉄南北線
-      route(2210100, 3, "\x92\x6E\x89\xBA\x93\x53\x93\xEC\x96\x6B\x90\xFC",
+      route(network, 2210100, 3, "\x92\x6E\x89\xBA\x93\x53\x93\xEC\x96\x6B\x90\xFC",
             "2210100\x92\x6E\x89\xBA\x93\x53\x93\xEC\x96\x6B\x90\xFC.trk",
             {{{140.882, 38.260}, {140.875, 38.300}, {140.870, 38.330}, {140.865, 38.370}}}),
       // 仙台市電
-      route(3310100, 4, "\x90\xE5\x91\xE4\x8E\x73\x93\x64",
+      route(network, 3310100, 4, "\x90\xE5\x91\xE4\x8E\x73\x93\x64",
             "3310100\x90\xE5\x91\xE4\x8E\x73\x93\x64.trk",
             {{{140.882, 38.260}, {140.920, 38.240}, {140.960, 38.230}}}),
       // 宮城交通線
-      route(4410100, 6, "\x8B\x7B\x8F\xE9\x8C\xF0\x92\xCA\x90\xFC",
+      route(network, 4410100, 6, "\x8B\x7B\x8F\xE9\x8C\xF0\x92\xCA\x90\xFC",
             "4410100\x8B\x7B\x8F\xE9\x8C\xF0\x92\xCA\x90\xFC.trk",
             {{{140.882, 38.260}, {140.880, 38.200}, {140.870, 38.150}}}),
       // 21000305無名路線
-      route(21000305, 5, "21000305\x96\xB3\x96\xBC\x98\x48\x90\xFC",
+      route(network, 21000305, 5, "21000305\x96\xB3\x96\xBC\x98\x48\x90\xFC",
             "21000305\x96\xB3\x96\xBC\x98\x48\x90\xFC.trk",
             {{{140.960, 38.230}, {141.000, 38.280}, {141.020, 38.320}}}),
   };
@@ -80,9 +81,16 @@ NetworkFeatures outlierNetwork() {
   NetworkFeatures network = sendaiNetwork();
   network.stations.push_back(station(9990001, "\x8B\xF3\x94\x92", {0, 0}));  // 空白
   // A blank point in the middle of the kind 3 route's line, and one far out to sea.
-  Polyline& line = network.routes[1].parts.front();
-  line.insert(line.begin() + 2, LonLat{0, 0});
-  network.routes[2].parts.front().push_back({160.5, 38.2});
+  Polyline withBlank;
+  for (LonLat at : network.positions(network.routes[1].parts.front())) {
+    if (withBlank.size() == 2) withBlank.push_back({0, 0});
+    withBlank.push_back(at);
+  }
+  network.routes[1].parts.front() = appendPoints(network, withBlank);
+  std::span<const LonLat> tram = network.positions(network.routes[2].parts.front());
+  Polyline withSea(tram.begin(), tram.end());
+  withSea.push_back({160.5, 38.2});
+  network.routes[2].parts.front() = appendPoints(network, withSea);
   return network;
 }
 
