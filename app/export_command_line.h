@@ -21,9 +21,9 @@ enum class ExportAction { exportNetwork, checkData, showText, listFormats, usage
 struct ExportOptions {
   std::string railwayDataFile;
   std::string output;
-  std::string format;                 // -f NAME; empty: OUTPUT's extension decides
-  CrsChoice crs = CrsChoice::wgs84;   // --crs
-  std::optional<FeatureDatum> datum;  // --datum; without it, "2K" in the file name decides
+  std::string format;                // -f NAME; empty: OUTPUT's extension decides
+  CrsChoice crs = CrsChoice::wgs84;  // --crs
+  std::optional<Datum> datum;        // --datum; without it, "2K" in the file name decides
   bool overwrite = false;
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats

@@ -143,10 +143,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
                           : "no format '" + options.format +
                                 "' to write ('railconv-export --formats' lists them)");
   }
-  FeatureDatum datum = options.datum.value_or(
-      datumOfTypedName(options.railwayDataFile) == Datum::wgs84 ? FeatureDatum::wgs84
-                                                                : FeatureDatum::tokyo);
-  if (format->wgs84Only && options.crs == CrsChoice::native && datum == FeatureDatum::tokyo) {
+  if (format->wgs84Only && options.crs == CrsChoice::native &&
+      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
     return usageError(format->name +
                       " holds WGS84 positions only; --crs native would write Tokyo-datum "
                       "positions as if they were WGS84");
@@ -169,9 +167,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
   prepareSignals();
   TerminalProgress progress(STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1,
                             interrupted);
-  ExportOptions resolved = options;
-  resolved.datum = datum;
-  const ExportOutcome outcome = runExport(resolved, *format, progress);
+  const ExportOutcome outcome = runExport(options, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();
     return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);

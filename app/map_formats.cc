@@ -11,6 +11,7 @@
 #include "gis/export_failure.h"
 #include "map/html_map.h"
 #include "map/svg_map.h"
+#include "network/datum.h"
 
 namespace railconv {
 namespace {
@@ -95,7 +96,9 @@ ProjectFormat mapFormat(std::string name, std::string description,
 }  // namespace
 
 std::string mapCrsName(const OutputCrs& crs) {
-  std::string name = crs.epsg == 4301 ? "Tokyo datum (EPSG:4301)" : "WGS 84 (EPSG:4326)";
+  std::string name = crs.epsg == kTokyoEpsg
+                         ? "Tokyo datum (EPSG:" + std::to_string(kTokyoEpsg) + ")"
+                         : "WGS 84 (EPSG:" + std::to_string(kWgs84Epsg) + ")";
   if (!crs.operation.empty()) name += " by " + crs.operation;
   return name;
 }

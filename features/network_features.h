@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "network/datum.h"
+
 namespace railconv {
 
 // A position in decimal degrees, longitude first, on the features' datum.
@@ -17,7 +19,8 @@ struct LonLat {
 
 using Polyline = std::vector<LonLat>;
 
-enum class FeatureDatum { tokyo, wgs84 };
+// The walk's datum under the name the collector gives it; one type, not a copy.
+using FeatureDatum = Datum;
 
 // One station node, in file order.
 struct StationFeature {
@@ -56,7 +59,7 @@ struct LinkFeature {
 };
 
 struct NetworkFeatures {
-  FeatureDatum datum = FeatureDatum::tokyo;
+  Datum datum = Datum::tokyo;
   std::vector<StationFeature> stations;
   std::vector<RouteFeature> routes;  // in the order their track files were created
   std::vector<LineFeature> lines;

@@ -13,6 +13,7 @@
 #include "gdal_driver/vsi_file_system.h"
 #include "gis/field_text.h"
 #include "gis/network_layers.h"
+#include "network/datum.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -207,7 +208,7 @@ class NetworkDataSet final : public GDALDataset {
  public:
   NetworkDataSet(const std::string& path, SharedFeatures features) {
     SetDescription(path.c_str());
-    srs_.importFromEPSG(features->datum == FeatureDatum::wgs84 ? 4326 : 4301);
+    srs_.importFromEPSG(epsgOfDatum(features->datum));
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     for (const LayerSchema& schema : networkLayerSchemas()) {
       layers_.push_back(std::make_unique<NetworkLayerOfFile>(features, schema, srs_));
@@ -237,7 +238,7 @@ std::string capacityLine(const CapacityLimit& limit, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
-                                                 std::optional<FeatureDatum> datum) {
+                                                 std::optional<Datum> datum) {
   try {
     VsiFileSystem files;
     auto features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path));

@@ -7,10 +7,6 @@
 namespace railconv {
 namespace {
 
-int datumEpsg(FeatureDatum datum) {
-  return datum == FeatureDatum::wgs84 ? 4326 : 4301;
-}
-
 // Messages from the writer name the private path; the user knows OUTPUT.
 std::string withOutputName(std::string message, const std::string& staging,
                            const std::string& output) {
@@ -40,7 +36,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   checkOutputTarget(request.target);
   ExportSummary summary;
   summary.format = request.format.name;
-  summary.sourceEpsg = datumEpsg(features.datum);
+  summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.crs = moveToOutputCrs(features, request.crs);
   StagedOutput staged(request.target);
   if (!request.format.writtenByGdal) keepChosenLayers(features, request.options);

@@ -23,7 +23,7 @@ struct ExportRequest {
 struct ExportSummary {
   std::string format;
   OutputCrs crs;
-  int sourceEpsg = 4301;  // the datum of the input
+  int sourceEpsg = kTokyoEpsg;  // the datum of the input
   std::vector<WrittenLayer> layers;
   std::vector<std::string> warnings;  // of all layers, for standard error
 };

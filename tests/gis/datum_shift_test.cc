@@ -65,17 +65,17 @@ TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
 
 TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {
   struct Case {
-    FeatureDatum datum;
+    Datum datum;
     CrsChoice choice;
     int epsg;
     std::string operation;
     bool moved;
   };
   const std::vector<Case> cases = {
-      {FeatureDatum::tokyo, CrsChoice::wgs84, 4326, "EPSG:15484", true},
-      {FeatureDatum::tokyo, CrsChoice::native, 4301, "", false},
-      {FeatureDatum::wgs84, CrsChoice::wgs84, 4326, "", false},
-      {FeatureDatum::wgs84, CrsChoice::native, 4326, "", false},
+      {Datum::tokyo, CrsChoice::wgs84, 4326, "EPSG:15484", true},
+      {Datum::tokyo, CrsChoice::native, 4301, "", false},
+      {Datum::wgs84, CrsChoice::wgs84, 4326, "", false},
+      {Datum::wgs84, CrsChoice::native, 4326, "", false},
   };
   for (size_t row = 0; row < cases.size(); ++row) {
     const Case& c = cases[row];
