@@ -241,13 +241,17 @@ std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
                                                  std::optional<Datum> datum) {
   try {
     VsiFileSystem files;
-    auto features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path));
-    if (datum) features->datum = *datum;
-    return std::make_unique<NetworkDataSet>(path, std::move(features));
-  } catch (const RunFailure& failure) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s", failure.line().c_str());
-  } catch (const CapacityStop& stop) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(stop.limit(), path).c_str());
+    std::shared_ptr<NetworkFeatures> features;
+    const RunOutcome stop = runToOutcome(
+        [&] { features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path)); });
+    if (stop.failure) {
+      CPLError(CE_Failure, CPLE_OpenFailed, "%s", stop.failure->line().c_str());
+    } else if (stop.capacityLimit) {
+      CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(*stop.capacityLimit, path).c_str());
+    } else {
+      if (datum) features->datum = *datum;
+      return std::make_unique<NetworkDataSet>(path, std::move(features));
+    }
   } catch (const std::bad_alloc&) {
     CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", path.c_str());
   } catch (const std::exception& other) {

@@ -378,7 +378,7 @@ class GdalNetworkWriter : public NetworkWriter {
     } catch (const ExportFailure& failure) {
       // A refusal that the guard saw is the cause of whatever the driver said after it.
       std::string message = guard.failure().value_or(failure.message());
-      throw ExportFailure(failure.status(), guard.withoutPrefix(message));
+      throw ExportFailure(failure.exitStatus(), guard.withoutPrefix(message));
     }
   }
 

@@ -44,7 +44,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
   } catch (const ExportFailure& failure) {
-    throw ExportFailure(failure.status(),
+    throw ExportFailure(failure.exitStatus(),
                         withOutputName(failure.message(), staged.stagingPath().string(),
                                        staged.outputPath().string()));
   }

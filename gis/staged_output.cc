@@ -110,7 +110,7 @@ void checkCompanions(const OutputTarget& target) {
     try {
       checkOneTarget(companion);
     } catch (const ExportFailure& failure) {
-      throw ExportFailure(failure.status(),
+      throw ExportFailure(failure.exitStatus(),
                           companion.output.filename().string() + " beside it " + failure.message());
     }
   }

@@ -56,7 +56,7 @@ TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
     TokyoToWgs84().shift(positions);
     FAIL() << "no failure";
   } catch (const ExportFailure& failure) {
-    EXPECT_EQ(failure.status(), kOutputRefusedStatus);
+    EXPECT_EQ(failure.exitStatus(), kOutputRefusedStatus);
     EXPECT_EQ(failure.message(),
               "PROJ: cannot shift longitude 140.8800000, latitude 95.0000000 to WGS84: not a "
               "latitude");

@@ -26,7 +26,7 @@ int failureStatus(const std::function<void()>& run, std::string* message = nullp
     run();
   } catch (const ExportFailure& failure) {
     if (message) *message = failure.message();
-    return failure.status();
+    return failure.exitStatus();
   }
   return 0;
 }
