@@ -56,7 +56,7 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
   ExportRequest request{
       format, options.crs,
       OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
-                   folder ? std::vector<std::string>{} : format.companionExtensions},
+                   folder ? std::vector<std::string>{} : format.use.companionExtensions},
       options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);

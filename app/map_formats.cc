@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "app/check_run.h"
@@ -80,10 +81,10 @@ class MapWriter : public NetworkWriter {
   bool withProblems_;
 };
 
-ProjectFormat mapFormat(std::string name, std::string description,
-                        std::vector<std::string> extensions, MapRenderer render,
-                        const MapOptions& options, bool withProblems) {
-  ProjectFormat format;
+ExportFormat mapFormat(std::string name, std::string description,
+                       std::vector<std::string> extensions, MapRenderer render,
+                       const MapOptions& options, bool withProblems) {
+  ExportFormat format;
   format.name = std::move(name);
   format.description = std::move(description);
   format.extensions = std::move(extensions);
@@ -103,7 +104,16 @@ std::string mapCrsName(const OutputCrs& crs) {
   return name;
 }
 
-std::vector<ProjectFormat> mapFormats(const MapOptions& options) {
+MapOptions mapOptionsOf(const ExportOptions& options) {
+  MapOptions map;
+  map.size = options.mapSize;
+  map.title =
+      options.mapTitle.value_or(std::filesystem::path(options.railwayDataFile).filename().string());
+  map.problemsFrom = options.railwayDataFile;
+  return map;
+}
+
+std::vector<ExportFormat> mapFormats(const MapOptions& options) {
   return {
       mapFormat("SVG", "map of the network as an SVG picture (railconv)", {".svg"}, renderSvgMap,
                 options, false),

@@ -39,7 +39,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.crs = moveToOutputCrs(features, request.crs);
   StagedOutput staged(request.target);
-  if (!request.format.writtenByGdal) keepChosenLayers(features, request.options);
+  if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/export_formats.h"
+#include "app/map_formats.h"
 
 namespace railconv {
 namespace {

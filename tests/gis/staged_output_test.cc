@@ -102,7 +102,7 @@ TEST(StagedOutput, TheRailwayDataFileIsNeverReplaced) {
     ExportFormat format = *catalog.byName(c.format);
     ExportRequest request{
         format, CrsChoice::wgs84,
-        OutputTarget{c.output, true, format.writesFolder, fileIdentity(folder / "rail.txt")},
+        OutputTarget{c.output, true, format.writesFolder(), fileIdentity(folder / "rail.txt")},
         WriteOptions{}};
     SilentProgress progress;
     EXPECT_EQ(failureStatus([&] { exportNetwork(sampleFeatures(), request, progress); }),
@@ -126,8 +126,8 @@ class FailingWriter : public NetworkWriter {
 TEST(StagedOutput, AFailedWriteLeavesNothingAndTheEarlierOutputStays) {
   ScratchFolder folder;
   writeText(folder / "net.gpkg", "earlier");
-  ExportFormat format{"Failing", false, false, false,
-                      [](const WriteOptions&) { return std::make_unique<FailingWriter>(); }};
+  ExportFormat format{
+      "Failing", "", {}, {}, [](const WriteOptions&) { return std::make_unique<FailingWriter>(); }};
   ExportRequest request{format, CrsChoice::wgs84,
                         OutputTarget{folder / "net.gpkg", true, false, {}}, WriteOptions{}};
   SilentProgress progress;
