@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "features/network_features.h"
+#include "features/network_writer.h"
 #include "gis/datum_shift.h"
-#include "gis/network_writer.h"
 #include "map/map_options.h"
 
 namespace railconv {

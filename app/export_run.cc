@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/host_locale.h"
+#include "features/export_failure.h"
 #include "features/network_collector.h"
-#include "gis/export_failure.h"
 #include "gis/network_export.h"
 #include "input/run_context.h"
 #include "textio/host_name_file_system.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/check_run.h"
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "map/html_map.h"
 #include "map/svg_map.h"
 #include "network/datum.h"

@@ -9,10 +9,10 @@
 
 #include "features/line_geometry.h"
 #include "features/network_collector.h"
+#include "features/network_layers.h"
 #include "gdal_driver/row_layer.h"
 #include "gdal_driver/vsi_file_system.h"
 #include "gis/field_text.h"
-#include "gis/network_layers.h"
 #include "network/datum.h"
 #include "textio/run_failure.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "network/datum.h"
 
 namespace railconv {

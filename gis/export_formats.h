@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "features/network_writer.h"
 #include "gis/gdal_network_writer.h"
-#include "gis/network_writer.h"
 
 namespace railconv {
 

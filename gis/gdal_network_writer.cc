@@ -9,13 +9,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "features/export_failure.h"
 #include "features/line_geometry.h"
-#include "gis/export_failure.h"
+#include "features/network_layers.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
-#include "gis/network_layers.h"
 
 namespace railconv {
 namespace {

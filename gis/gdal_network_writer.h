@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gis/network_writer.h"
+#include "features/network_writer.h"
 
 namespace railconv {
 

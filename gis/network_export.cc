@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 
 namespace railconv {
 namespace {

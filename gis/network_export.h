@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "features/network_features.h"
+#include "features/network_writer.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
-#include "gis/network_writer.h"
 #include "gis/staged_output.h"
 
 namespace railconv {

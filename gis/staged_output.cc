@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "gis/export_failure.h"
-#include "gis/network_layers.h"
+#include "features/export_failure.h"
+#include "features/network_layers.h"
 
 namespace railconv {
 namespace {

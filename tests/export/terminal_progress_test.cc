@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 
 namespace railconv {
 namespace {

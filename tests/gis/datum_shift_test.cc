@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {

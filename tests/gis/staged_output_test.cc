@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "tests/gis/export_helpers.h"
 #include "tests/gis/sample_features.h"
 #include "tests/gis/tool_run.h"

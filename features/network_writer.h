@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "features/network_features.h"
-#include "gis/network_layers.h"
+#include "features/network_layers.h"
 #include "network/datum.h"
 
 namespace railconv {
