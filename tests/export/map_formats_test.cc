@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "map/map_writer.h"
+
 namespace railconv {
 namespace {
 
