@@ -27,10 +27,14 @@ namespace fs = std::filesystem;
   throw ExportFailure(kOutputRefusedStatus, what + ": " + std::strerror(error));
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 std::optional<FileIdentity> linkIdentity(const fs::path& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  return identityOf(info);
 }
 
 // A file that an export of a folder format writes: "<layer>.<anything>".
@@ -188,7 +192,7 @@ void syncOutputFolder(const fs::path& output) {
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  return identityOf(info);
 }
 
 fs::path absoluteOutputPath(const fs::path& output) {

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+#include "textio/file_identity.h"
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 
@@ -40,13 +41,6 @@ class WindowsFileSystem : public FileSystem {
   // Absolute and normalised the way Windows resolves the name (drive, "\", "." and ".."),
   // in Shift-JIS.
   std::string pathForMessages(std::string_view name) override;
-
-  // Which file a handle reaches, whatever name or link it was opened by.
-  struct FileIdentity {
-    uint32_t volumeSerialNumber = 0;
-    uint64_t fileIndex = 0;
-    auto operator<=>(const FileIdentity&) const = default;
-  };
 
  private:
   // Failure 10 when the file that `wideName` names now is one opened for reading in this run.
