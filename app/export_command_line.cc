@@ -132,9 +132,9 @@ class ArgumentReader {
       std::optional<std::string_view> value = optionValue(word, "--datum");
       if (!value) return false;
       if (*value == "tokyo") {
-        options.datum = FeatureDatum::tokyo;
+        options.datum = Datum::tokyo;
       } else if (*value == "wgs84") {
-        options.datum = FeatureDatum::wgs84;
+        options.datum = Datum::wgs84;
       } else {
         return fail("--datum takes tokyo or wgs84, not '" + std::string(*value) + "'");
       }

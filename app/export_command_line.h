@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "features/network_features.h"
+#include "features/network_writer.h"
 #include "gis/datum_shift.h"
-#include "gis/network_writer.h"
 #include "map/map_options.h"
 
 namespace railconv {
@@ -21,9 +21,9 @@ enum class ExportAction { exportNetwork, checkData, showText, listFormats, usage
 struct ExportOptions {
   std::string railwayDataFile;
   std::string output;
-  std::string format;                 // -f NAME; empty: OUTPUT's extension decides
-  CrsChoice crs = CrsChoice::wgs84;   // --crs
-  std::optional<FeatureDatum> datum;  // --datum; without it, "2K" in the file name decides
+  std::string format;                // -f NAME; empty: OUTPUT's extension decides
+  CrsChoice crs = CrsChoice::wgs84;  // --crs
+  std::optional<Datum> datum;        // --datum; without it, "2K" in the file name decides
   bool overwrite = false;
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats

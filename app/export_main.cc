@@ -17,8 +17,8 @@
 #include "app/check_run.h"
 #include "app/command_line.h"
 #include "app/export_command_line.h"
-#include "app/export_formats.h"
 #include "app/export_run.h"
+#include "app/map_formats.h"
 #include "app/terminal_progress.h"
 #include "network/datum.h"
 #include "textio/posix_file_system.h"
@@ -130,7 +130,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
     const CheckOutcome outcome = runDataCheck(line.options);
     return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
   }
-  const FormatCatalog catalog(exportProjectFormats(mapOptionsOf(line.options)));
+  const FormatCatalog catalog(mapFormats(mapOptionsOf(line.options)));
   if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
@@ -143,23 +143,21 @@ int runProgram(const railconv::ExportCommandLine& line) {
                           : "no format '" + options.format +
                                 "' to write ('railconv-export --formats' lists them)");
   }
-  FeatureDatum datum = options.datum.value_or(
-      datumOfTypedName(options.railwayDataFile) == Datum::wgs84 ? FeatureDatum::wgs84
-                                                                : FeatureDatum::tokyo);
-  if (format->wgs84Only && options.crs == CrsChoice::native && datum == FeatureDatum::tokyo) {
+  if (format->use.wgs84Only && options.crs == CrsChoice::native &&
+      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
     return usageError(format->name +
                       " holds WGS84 positions only; --crs native would write Tokyo-datum "
                       "positions as if they were WGS84");
   }
 
-  if (options.precisionGiven && !format->precisionApplies) {
+  if (options.precisionGiven && !format->precisionApplies()) {
     return usageError("--precision sets the decimals of GeoJSON and GeoJSONSeq; " + format->name +
                       " keeps its own");
   }
   for (NetworkLayer layer : options.write.layers) {
-    if (!options.layersGiven || format->heldLayers.empty() ||
-        std::find(format->heldLayers.begin(), format->heldLayers.end(), layer) !=
-            format->heldLayers.end()) {
+    const std::vector<NetworkLayer>& held = format->use.heldLayers;
+    if (!options.layersGiven || held.empty() ||
+        std::find(held.begin(), held.end(), layer) != held.end()) {
       continue;
     }
     return usageError(format->name + " has no place for the layer " +
@@ -169,9 +167,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
   prepareSignals();
   TerminalProgress progress(STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1,
                             interrupted);
-  ExportOptions resolved = options;
-  resolved.datum = datum;
-  const ExportOutcome outcome = runExport(resolved, *format, progress);
+  const ExportOutcome outcome = runExport(options, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();
     return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);

@@ -5,8 +5,8 @@
 
 #include "app/command_line.h"
 #include "app/host_locale.h"
+#include "features/export_failure.h"
 #include "features/network_collector.h"
-#include "gis/export_failure.h"
 #include "gis/network_export.h"
 #include "input/run_context.h"
 #include "textio/host_name_file_system.h"
@@ -41,6 +41,14 @@ std::string exportFailureLine(const ExportFailure& failure, const std::string& o
   return std::string(kProgram) + fullPath(output) + ": " + failure.message() + "\n";
 }
 
+std::string warningLines(const ExportSummary& summary, const std::string& output) {
+  std::string lines;
+  for (const std::string& warning : summary.warnings) {
+    lines += std::string(kProgram) + fullPath(output) + ": warning: GDAL: " + warning + "\n";
+  }
+  return lines;
+}
+
 ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
                          ProgressReport& progress) {
   std::filesystem::path output = absoluteOutputPath(options.output);
@@ -48,7 +56,7 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
   ExportRequest request{
       format, options.crs,
       OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
-                   folder ? std::vector<std::string>{} : format.companionExtensions},
+                   folder ? std::vector<std::string>{} : format.use.companionExtensions},
       options.write};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
@@ -74,20 +82,20 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
                         ProgressReport& progress) {
   ExportOutcome outcome;
   try {
-    ExportSummary summary = exportFile(options, format, progress);
-    outcome.summary = summaryLine(summary, options.output);
-    for (const std::string& warning : summary.warnings) {
-      outcome.warningLines +=
-          std::string(kProgram) + fullPath(options.output) + ": warning: GDAL: " + warning + "\n";
+    ExportSummary summary;
+    const RunOutcome stop = runToOutcome([&] { summary = exportFile(options, format, progress); });
+    outcome.exitStatus = stop.exitStatus;
+    if (stop.failure) {
+      outcome.errorLine = failureLine(*stop.failure);
+    } else if (stop.capacityLimit) {
+      outcome.errorLine = capacityLine(*stop.capacityLimit, options.railwayDataFile);
+    } else {
+      outcome.summary = summaryLine(summary, options.output);
+      outcome.warningLines = warningLines(summary, options.output);
     }
-  } catch (const RunFailure& failure) {
-    outcome.exitStatus = failure.exitStatus();
-    outcome.errorLine = failureLine(failure);
-  } catch (const CapacityStop& stop) {
-    outcome.exitStatus = stop.exitStatus();
-    outcome.errorLine = capacityLine(stop.limit(), options.railwayDataFile);
   } catch (const ExportFailure& failure) {
-    outcome.exitStatus = failure.status();
+    // The output's own stop, not the railway data file's: OUTPUT is named.
+    outcome.exitStatus = failure.exitStatus();
     outcome.errorLine = exportFailureLine(failure, options.output);
   } catch (const std::bad_alloc&) {
     // Wherever memory runs out (collecting, the datum shift, GDAL), it is railconv's failure 41

@@ -1,18 +1,21 @@
-// The map formats of railconv-export: the network as an SVG picture and as an offline HTML
-// page, written by this project's map writers (no GDAL driver takes part).
+// The format table's rows of the map formats: the network as an SVG picture and as an offline
+// HTML page, written by the map writers of map/ (no GDAL driver takes part), the page with the
+// data check's findings.
 #pragma once
 
 #include <vector>
 
+#include "app/export_command_line.h"
 #include "gis/export_formats.h"
 #include "map/map_options.h"
 
 namespace railconv {
 
 // SVG (.svg) and HTML (.html, .htm), drawn at `options`' size with its title.
-std::vector<ProjectFormat> mapFormats(const MapOptions& options);
+std::vector<ExportFormat> mapFormats(const MapOptions& options = {});
 
-// The title line's name for what the positions are on.
-std::string mapCrsName(const OutputCrs& crs);
+// The map's size and title as the command line chose them; the title is the railway data
+// file's name unless --title gave one.
+MapOptions mapOptionsOf(const ExportOptions& options);
 
 }  // namespace railconv

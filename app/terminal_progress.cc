@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 
 namespace railconv {
 

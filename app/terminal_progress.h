@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "gis/network_writer.h"
+#include "features/network_writer.h"
 
 namespace railconv {
 

@@ -431,12 +431,14 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
   run.inputFileName = railwayDataFile;
   DataCheck check(tracked, result);
   WalkSink* sinks[] = {&check};
-  try {
+  const RunOutcome outcome = runToOutcome([&] {
     runLoadPass(run, check);
     // The check lists every track file name built twice instead of stopping at the first.
     walkNetwork(run, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
-  } catch (const RunFailure& failure) {
-    result.stopStatus = failure.exitStatus();
+  });
+  if (outcome.failure) {
+    result.stopStatus = outcome.exitStatus;
+    const RunFailure& failure = *outcome.failure;
     std::vector<int64_t> rows;
     std::string text = failure.line();
     if (failure.number() == kEndOfFile) {
@@ -444,14 +446,14 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
     }
     if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
     result.findings.push_back({CheckKind::stop, rows, text, {}, false});
-  } catch (const CapacityStop& stop) {
-    result.stopStatus = stop.exitStatus();
-    result.findings.push_back(
-        {CheckKind::stop,
-         {tracked.rowsRead()},
-         "railconv stops at a capacity limit: " + std::string(stop.limit().text) + " " +
-             std::to_string(stop.limit().value),
-         {}});
+  } else if (outcome.capacityLimit) {
+    result.stopStatus = outcome.exitStatus;
+    const CapacityLimit& limit = *outcome.capacityLimit;
+    result.findings.push_back({CheckKind::stop,
+                               {tracked.rowsRead()},
+                               "railconv stops at a capacity limit: " + std::string(limit.text) +
+                                   " " + std::to_string(limit.value),
+                               {}});
   }
   return result;
 }

@@ -20,7 +20,7 @@ size_t pointCountOf(const LinkTable& links) {
 
 void NetworkCollector::walkBegins(const RunContext& run, Datum datum) {
   run_ = &run;
-  features_.datum = datum == Datum::wgs84 ? FeatureDatum::wgs84 : FeatureDatum::tokyo;
+  features_.datum = datum;
   features_.links.reserve(static_cast<size_t>(run.links.linkCount()));
   features_.points.reserve(pointCountOf(run.links));
   for (int32_t i = 1; i <= run.links.linkCount(); ++i) {

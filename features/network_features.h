@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "network/datum.h"
+
 namespace railconv {
 
 // A position in decimal degrees, longitude first, on the features' datum.
@@ -26,8 +28,6 @@ struct PointRange {
   uint32_t count = 0;
   friend bool operator==(PointRange, PointRange) = default;
 };
-
-enum class FeatureDatum { tokyo, wgs84 };
 
 // One station node, in file order.
 struct StationFeature {
@@ -66,7 +66,7 @@ struct LinkFeature {
 };
 
 struct NetworkFeatures {
-  FeatureDatum datum = FeatureDatum::tokyo;
+  Datum datum = Datum::tokyo;
   std::vector<StationFeature> stations;
   std::vector<RouteFeature> routes;  // in the order their track files were created
   std::vector<LineFeature> lines;

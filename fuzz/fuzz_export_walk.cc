@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     finding("the export's capacity limit is not railconv's");
   }
   if (exported.exitStatus != 0) return 0;
-  if (features.datum != (name == "railway2K.txt" ? FeatureDatum::wgs84 : FeatureDatum::tokyo)) {
+  if (features.datum != (name == "railway2K.txt" ? Datum::wgs84 : Datum::tokyo)) {
     finding("the features' datum is not the name's");
   }
   checkStations(features, railconv);

@@ -10,10 +10,11 @@
 
 #include "features/line_geometry.h"
 #include "features/network_collector.h"
+#include "features/network_layers.h"
 #include "gdal_driver/row_layer.h"
 #include "gdal_driver/vsi_file_system.h"
 #include "gis/field_text.h"
-#include "gis/network_layers.h"
+#include "network/datum.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -212,7 +213,7 @@ class NetworkDataSet final : public GDALDataset {
  public:
   NetworkDataSet(const std::string& path, SharedFeatures features) {
     SetDescription(path.c_str());
-    srs_.importFromEPSG(features->datum == FeatureDatum::wgs84 ? 4326 : 4301);
+    srs_.importFromEPSG(epsgOfDatum(features->datum));
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     for (const LayerSchema& schema : networkLayerSchemas()) {
       layers_.push_back(std::make_unique<NetworkLayerOfFile>(features, schema, srs_));
@@ -242,16 +243,20 @@ std::string capacityLine(const CapacityLimit& limit, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
-                                                 std::optional<FeatureDatum> datum) {
+                                                 std::optional<Datum> datum) {
   try {
     VsiFileSystem files;
-    auto features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path));
-    if (datum) features->datum = *datum;
-    return std::make_unique<NetworkDataSet>(path, std::move(features));
-  } catch (const RunFailure& failure) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s", failure.line().c_str());
-  } catch (const CapacityStop& stop) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(stop.limit(), path).c_str());
+    std::shared_ptr<NetworkFeatures> features;
+    const RunOutcome stop = runToOutcome(
+        [&] { features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path)); });
+    if (stop.failure) {
+      CPLError(CE_Failure, CPLE_OpenFailed, "%s", stop.failure->line().c_str());
+    } else if (stop.capacityLimit) {
+      CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(*stop.capacityLimit, path).c_str());
+    } else {
+      if (datum) features->datum = *datum;
+      return std::make_unique<NetworkDataSet>(path, std::move(features));
+    }
   } catch (const std::bad_alloc&) {
     CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", path.c_str());
   } catch (const std::exception& other) {

@@ -17,6 +17,6 @@ namespace railconv {
 // datum from the file's name unless `datum` says otherwise. A file that railconv would stop
 // on gives GDAL an error with railconv's failure line, and no data set.
 std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
-                                                 std::optional<FeatureDatum> datum);
+                                                 std::optional<Datum> datum);
 
 }  // namespace railconv

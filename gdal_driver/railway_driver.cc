@@ -44,13 +44,13 @@ int identify(GDALOpenInfo* info) {
 }
 
 // The DATUM open option; false when it names no datum (the open then fails).
-bool datumOption(GDALOpenInfo& info, std::optional<TextDatum>& datum) {
+bool datumOption(GDALOpenInfo& info, std::optional<Datum>& datum) {
   const char* value = CSLFetchNameValue(info.papszOpenOptions, "DATUM");
   if (value == nullptr) return true;
   if (EQUAL(value, "TOKYO")) {
-    datum = TextDatum::tokyo;
+    datum = Datum::tokyo;
   } else if (EQUAL(value, "WGS84")) {
-    datum = TextDatum::wgs84;
+    datum = Datum::wgs84;
   } else {
     CPLError(CE_Failure, CPLE_IllegalArg, "DATUM=%s: the datum is TOKYO or WGS84", value);
     return false;
@@ -76,14 +76,11 @@ GDALDataset* open(GDALOpenInfo* info) {
   // drivers, so that a client that asks for update first (QGIS, ogrinfo) then opens it
   // read-only without an error.
   if (info->eAccess == GA_Update) return nullptr;
-  std::optional<TextDatum> datum;
+  std::optional<Datum> datum;
   if (!datumOption(*info, datum)) return nullptr;
   std::string path = info->pszFilename;
   if (kind == RailwayFileKind::railwayData) {
-    std::optional<FeatureDatum> networkDatum;
-    if (datum)
-      networkDatum = *datum == TextDatum::wgs84 ? FeatureDatum::wgs84 : FeatureDatum::tokyo;
-    return openRailwayDataFile(path, networkDatum).release();
+    return openRailwayDataFile(path, datum).release();
   }
   std::optional<std::string> bytes = wholeFile(path.c_str());
   if (!bytes) {

@@ -26,8 +26,8 @@ struct PotPoint {
 };
 
 struct StationPotContent {
-  std::string datumLine;  // the DAT line as written, empty when the file has none
-  TextDatum datum = TextDatum::unknown;
+  std::string datumLine;       // the DAT line as written, empty when the file has none
+  std::optional<Datum> datum;  // none: a datum without a CRS here
   std::vector<PotPoint> points;
   std::vector<SkippedLine> skipped;
 };

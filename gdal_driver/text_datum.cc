@@ -6,27 +6,19 @@
 
 namespace railconv {
 
-TextDatum textDatumNamed(std::string_view name) {
+std::optional<Datum> textDatumNamed(std::string_view name) {
   name = trimBlanks(name);
-  if (startsWithNoCase(name, "Tokyo")) return TextDatum::tokyo;
+  if (startsWithNoCase(name, "Tokyo")) return Datum::tokyo;
   std::string letters;
   for (char c : name.substr(0, name.find_first_of("/("))) {
     if (c != ' ' && c != '-' && c != '_') letters += c;
   }
-  if (equalsNoCase(letters, "WGS84")) return TextDatum::wgs84;
-  return TextDatum::unknown;
+  if (equalsNoCase(letters, "WGS84")) return Datum::wgs84;
+  return std::nullopt;
 }
 
-int epsgOfTextDatum(TextDatum datum) {
-  switch (datum) {
-    case TextDatum::wgs84:
-      return 4326;
-    case TextDatum::tokyo:
-      return 4301;
-    case TextDatum::unknown:
-      return 0;
-  }
-  return 0;
+int epsgOfTextDatum(std::optional<Datum> datum) {
+  return datum ? epsgOfDatum(*datum) : 0;
 }
 
 }  // namespace railconv

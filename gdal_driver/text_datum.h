@@ -2,16 +2,18 @@
 // railconv writes have a CRS; any other is kept as text, without one.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "network/datum.h"
 
 namespace railconv {
 
-enum class TextDatum { wgs84, tokyo, unknown };
-
-// "Tokyo", "Tokyo mean/Bessel ...", "WGS 84", "WGS84", "wgs-84": by its first word.
-TextDatum textDatumNamed(std::string_view name);
+// "Tokyo", "Tokyo mean/Bessel ...", "WGS 84", "WGS84", "wgs-84": by its first word; none for
+// a datum without a CRS here.
+std::optional<Datum> textDatumNamed(std::string_view name);
 
 // The EPSG code of the datum's geographic CRS, 0 for none.
-int epsgOfTextDatum(TextDatum datum);
+int epsgOfTextDatum(std::optional<Datum> datum);
 
 }  // namespace railconv

@@ -70,8 +70,9 @@ void warnOfSkippedLines(const std::string& path, const std::vector<SkippedLine>&
   }
 }
 
-void warnOfUnknownDatum(const std::string& path, TextDatum datum, const std::string& line) {
-  if (datum != TextDatum::unknown) return;
+void warnOfUnknownDatum(const std::string& path, std::optional<Datum> datum,
+                        const std::string& line) {
+  if (datum) return;
   CPLError(CE_Warning, CPLE_AppDefined, "%s: datum \"%s\" has no CRS here; the layers have none",
            path.c_str(), line.c_str());
 }
@@ -111,14 +112,14 @@ bool setDateTime(OGRFeature& feature, int field, const std::string& date, const 
   return true;
 }
 
-int epsgOf(TextDatum fileDatum, std::optional<TextDatum> override) {
-  return epsgOfTextDatum(override.value_or(fileDatum));
+int epsgOf(std::optional<Datum> fileDatum, std::optional<Datum> override) {
+  return epsgOfTextDatum(override ? override : fileDatum);
 }
 
 }  // namespace
 
 std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::string& bytes,
-                                           std::optional<TextDatum> datum) {
+                                           std::optional<Datum> datum) {
   TrackFileContent content = readTrackFile(bytes);
   warnOfSkippedLines(path, content.skipped);
   if (!datum) warnOfUnknownDatum(path, content.datum, content.datumLine);
@@ -166,7 +167,7 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::s
 }
 
 std::unique_ptr<GDALDataset> openStationPot(const std::string& path, const std::string& bytes,
-                                            std::optional<TextDatum> datum) {
+                                            std::optional<Datum> datum) {
   StationPotContent content = readStationPot(bytes);
   warnOfSkippedLines(path, content.skipped);
   if (!datum && !content.datumLine.empty()) {

@@ -15,8 +15,8 @@ namespace railconv {
 
 // The data sets of the file `path` whose bytes are `bytes`; `datum` overrides the file's own.
 std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::string& bytes,
-                                           std::optional<TextDatum> datum);
+                                           std::optional<Datum> datum);
 std::unique_ptr<GDALDataset> openStationPot(const std::string& path, const std::string& bytes,
-                                            std::optional<TextDatum> datum);
+                                            std::optional<Datum> datum);
 
 }  // namespace railconv

@@ -31,7 +31,7 @@ struct TrackSegmentRows {
 
 struct TrackFileContent {
   std::string datumLine;  // the "M" line as written, empty when the file has none (WGS 84)
-  TextDatum datum = TextDatum::wgs84;
+  std::optional<Datum> datum = Datum::wgs84;  // none: a datum without a CRS here
   std::vector<TrackSegmentRows> segments;
   bool hasTimes = false;
   bool hasAltitudes = false;

@@ -10,13 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
+#include "network/datum.h"
 
 namespace railconv {
 namespace {
-
-constexpr int kTokyoEpsg = 4301;
-constexpr int kWgs84Epsg = 4326;
 
 // Japan with its outlying islands, as EPSG bounds it. The operation is chosen once for this
 // area rather than point by point, so every feature of one export gets the same shift.
@@ -24,6 +22,10 @@ constexpr double kJapanWest = 122.83;
 constexpr double kJapanSouth = 20.37;
 constexpr double kJapanEast = 154.05;
 constexpr double kJapanNorth = 45.54;
+
+std::string epsgName(int code) {
+  return "EPSG:" + std::to_string(code);
+}
 
 std::string positionText(const LonLat& position) {
   char text[64];
@@ -82,8 +84,8 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
   // Refusals are reported through this program's own lines, not PROJ's log on stderr.
   proj_log_func(p.context, &p, &Proj::noteLog);
   proj_log_level(p.context, PJ_LOG_ERROR);
-  p.source = proj_create(p.context, "EPSG:4301");
-  p.target = proj_create(p.context, "EPSG:4326");
+  p.source = proj_create(p.context, epsgName(kTokyoEpsg).c_str());
+  p.target = proj_create(p.context, epsgName(kWgs84Epsg).c_str());
   if (p.source == nullptr || p.target == nullptr) p.fail(p.lastError());
   p.factory = proj_create_operation_factory_context(p.context, nullptr);
   proj_operation_factory_context_set_area_of_interest(p.context, p.factory, kJapanWest, kJapanSouth,
@@ -94,7 +96,8 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
       p.context, p.factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   p.candidates = proj_create_operations(p.context, p.source, p.target, p.factory);
   if (p.candidates == nullptr || proj_list_get_count(p.candidates) == 0) {
-    p.fail("no datum shift from EPSG:4301 to EPSG:4326 for Japan");
+    p.fail("no datum shift from " + epsgName(kTokyoEpsg) + " to " + epsgName(kWgs84Epsg) +
+           " for Japan");
   }
   // PROJ lists the candidates best first for the area.
   p.chosen = proj_list_get(p.context, p.candidates, 0);
@@ -144,11 +147,11 @@ void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
 }  // namespace
 
 OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
-  if (features.datum == FeatureDatum::wgs84) return OutputCrs{kWgs84Epsg, ""};
+  if (features.datum == Datum::wgs84) return OutputCrs{kWgs84Epsg, ""};
   if (choice == CrsChoice::native) return OutputCrs{kTokyoEpsg, ""};
   TokyoToWgs84 shift;
   shiftAll(shift, features);
-  features.datum = FeatureDatum::wgs84;
+  features.datum = Datum::wgs84;
   return OutputCrs{kWgs84Epsg, shift.operationId()};
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "features/network_features.h"
-#include "gis/network_writer.h"
+#include "features/network_writer.h"
 
 namespace railconv {
 

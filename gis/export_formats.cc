@@ -12,74 +12,72 @@
 namespace railconv {
 namespace {
 
-// The format table: a row for each format the export knows more of than GDAL's driver says,
-// with OUTPUT's extensions for it and how the export uses the driver. Every other driver that
-// creates vector files writes all the layers into one data set.
-struct FormatRow {
-  std::string_view driver;
-  std::vector<std::string_view> extensions;
-  GdalFormat use;
-};
-
-const std::vector<FormatRow>& formatTable() {
+// The format table's GDAL rows: the drivers the export writes, with OUTPUT's extensions for
+// them and how the export uses each. Their descriptions are GDAL's.
+const std::vector<ExportFormat>& formatTable() {
   using enum LayerPlacement;
-  static const std::vector<FormatRow> rows = [] {
-    std::vector<FormatRow> table;
+  static const std::vector<ExportFormat> rows = [] {
+    std::vector<ExportFormat> table;
     // QGIS opens it styled: a default style per layer in its layer_styles table.
-    table.push_back({"GPKG", {".gpkg"}, {}});
+    table.push_back({"GPKG", "", {".gpkg"}, {}, {}});
     table.back().use.styles = StyleForm::layerStylesTable;
     // One file as RFC 7946 has it: WGS84 without a `crs` member, coordinates rounded to the
     // chosen decimals, a bbox; all the layers in it, each feature with a `layer` property.
-    table.push_back({"GeoJSON", {".geojson", ".json"}, {}});
+    table.push_back({"GeoJSON", "", {".geojson", ".json"}, {}, {}});
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
     table.back().use.precisionOption = true;
     // One feature a row, WGS84 and RFC 7946's members by definition.
-    table.push_back({"GeoJSONSeq", {".geojsonl"}, {}});
+    table.push_back({"GeoJSONSeq", "", {".geojsonl"}, {}, {}});
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
     table.back().use.precisionOption = true;
     // KML through libkml, which writes shared styles (GDAL's own KML driver writes a style in
     // every placemark); a folder per layer, every placemark named and described.
-    table.push_back({"LIBKML", {".kml"}, {}});
+    table.push_back({"LIBKML", "", {".kml"}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"FOLDER=YES"};
     table.back().use.cdataTexts = true;
     table.back().use.namesItsFeatures = true;
     table.back().use.styles = StyleForm::sharedStyles;
-    table.push_back({"KML", {}, {}});
+    table.push_back({"KML", "", {}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.namesItsFeatures = true;
     table.back().use.styles = StyleForm::featureStyles;
     // The stations as waypoints and the routes as tracks, GPX's own kinds of features; the
     // fields GPX has no element for in <extensions>.
-    table.push_back({"GPX", {".gpx"}, {}});
+    table.push_back({"GPX", "", {".gpx"}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.dataSetOptions = {"GPX_USE_EXTENSIONS=YES"};
     table.back().use.styles = StyleForm::gpxElements;
     table.back().use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
     table.back().use.layerNames = {"waypoints", "tracks"};
-    table.push_back({"ESRI Shapefile", {".shp"}, {}});
+    table.push_back({"ESRI Shapefile", "", {".shp"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "shp";
     table.back().use.layerOptions = {"ENCODING=UTF-8"};
     table.back().use.dbfFieldNames = true;
     table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg"};
     // A spatial index would store the features in spatial order, not in the network's.
-    table.push_back({"FlatGeobuf", {".fgb"}, {}});
+    table.push_back({"FlatGeobuf", "", {".fgb"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "fgb";
     table.back().use.layerOptions = {"SPATIAL_INDEX=NO"};
     table.back().use.dropsEmptyGeometry = true;
-    table.push_back({"CSV", {".csv"}, {}});
+    table.push_back({"CSV", "", {".csv"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "csv";
     table.back().use.layerOptions = {"GEOMETRY=AS_WKT"};
-    table.push_back({"MapInfo File", {}, {}});
+    table.push_back({"MapInfo File", "", {}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "tab";
-    for (FormatRow& row : table) row.use.driver = std::string(row.driver);
+    for (ExportFormat& row : table) {
+      row.use.driver = row.name;
+      row.makeWriter = [use = row.use](const WriteOptions& options) {
+        return makeGdalNetworkWriter(use, options);
+      };
+    }
     return table;
   }();
   return rows;
@@ -106,27 +104,16 @@ bool canCreateVector(GDALDriver& driver) {
           driver.GetMetadataItem(GDAL_DMD_EXTENSIONS) != nullptr);
 }
 
-ExportFormat gdalExportFormat(GDALDriver& driver) {
-  GdalFormat gdal = gdalFormatFor(driver.GetDescription());
-  ExportFormat format;
-  format.name = gdal.driver;
-  format.writtenByGdal = true;
-  format.writesFolder = gdal.placement == LayerPlacement::dataSetPerLayer;
-  format.layerFileExtension = gdal.layerFileExtension;
-  format.companionExtensions = gdal.companionExtensions;
-  format.wgs84Only = gdal.wgs84Only;
-  format.precisionApplies = gdal.precisionOption;
-  format.heldLayers = gdal.heldLayers;
-  format.makeWriter = [gdal](const WriteOptions& options) {
-    return makeGdalNetworkWriter(gdal, options);
-  };
-  return format;
+// The table's row of `driver`.
+const ExportFormat* gdalRowOf(std::string_view driverName) {
+  for (const ExportFormat& row : formatTable()) {
+    if (equalNoCase(row.name, driverName)) return &row;
+  }
+  return nullptr;
 }
 
 bool inFormatTable(std::string_view driverName) {
-  return std::any_of(
-      formatTable().begin(), formatTable().end(),
-      [driverName](const FormatRow& row) { return equalNoCase(row.driver, driverName); });
+  return gdalRowOf(driverName) != nullptr;
 }
 
 std::string extensionOf(std::string_view output) {
@@ -135,14 +122,11 @@ std::string extensionOf(std::string_view output) {
   return extension;
 }
 
-std::string gdalExtensionsText(GDALDriver& driver) {
+std::string extensionsText(const ExportFormat& format) {
   std::string text;
-  for (const FormatRow& row : formatTable()) {
-    if (!equalNoCase(row.driver, driver.GetDescription())) continue;
-    for (std::string_view extension : row.extensions) {
-      if (!text.empty()) text += ' ';
-      text += extension;
-    }
+  for (const std::string& extension : format.extensions) {
+    if (!text.empty()) text += ' ';
+    text += extension;
   }
   return text;
 }
@@ -159,13 +143,10 @@ void appendListingLine(std::string& text, std::string_view name, std::string_vie
 
 }  // namespace
 
-GdalFormat gdalFormatFor(std::string_view driverName) {
-  for (const FormatRow& row : formatTable()) {
-    if (equalNoCase(row.driver, driverName)) return row.use;
-  }
-  GdalFormat format;
-  format.driver = std::string(driverName);
-  return format;
+std::vector<std::string> gdalFormatNames() {
+  std::vector<std::string> names;
+  for (const ExportFormat& row : formatTable()) names.push_back(row.name);
+  return names;
 }
 
 bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output) {
@@ -175,13 +156,12 @@ bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output) 
 
 bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
                      const std::filesystem::path& output) {
-  if (!format.writesFolder) return false;
+  if (!format.writesFolder()) return false;
   // A driver of one file a layer takes a name without its extension for a folder.
-  return options.layers.size() > 1 ||
-         extensionOf(output.string()) != "." + format.layerFileExtension;
+  return options.layers.size() > 1 || !isLayerFile(format.use, output);
 }
 
-FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
+FormatCatalog::FormatCatalog(std::vector<ExportFormat> projectFormats)
     : projectFormats_(std::move(projectFormats)) {
   // What GDAL says while it registers its drivers is not for the user; its want of memory
   // is the program's.
@@ -191,15 +171,8 @@ FormatCatalog::FormatCatalog(std::vector<ProjectFormat> projectFormats)
 }
 
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {
-  for (const ProjectFormat& project : projectFormats_) {
-    if (!equalNoCase(project.name, name)) continue;
-    ExportFormat format;
-    format.name = project.name;
-    format.writtenByGdal = false;
-    format.wgs84Only = project.wgs84Only;
-    format.writesFolder = project.writesFolder;
-    format.makeWriter = project.makeWriter;
-    return format;
+  for (const ExportFormat& project : projectFormats_) {
+    if (equalNoCase(project.name, name)) return project;
   }
   return std::nullopt;
 }
@@ -208,20 +181,20 @@ std::optional<ExportFormat> FormatCatalog::byName(std::string_view name) const {
   if (std::optional<ExportFormat> project = projectFormat(name)) return project;
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(std::string(name).c_str());
   if (driver == nullptr || !canCreateVector(*driver)) return std::nullopt;
-  return gdalExportFormat(*driver);
+  return *gdalRowOf(driver->GetDescription());
 }
 
 std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output) const {
   std::string extension = extensionOf(output);
   if (extension.empty()) return std::nullopt;
-  for (const ProjectFormat& project : projectFormats_) {
+  for (const ExportFormat& project : projectFormats_) {
     for (const std::string& own : project.extensions) {
-      if (equalNoCase(own, extension)) return projectFormat(project.name);
+      if (equalNoCase(own, extension)) return project;
     }
   }
-  for (const FormatRow& row : formatTable()) {
-    for (std::string_view own : row.extensions) {
-      if (own == extension) return byName(row.driver);
+  for (const ExportFormat& row : formatTable()) {
+    for (const std::string& own : row.extensions) {
+      if (own == extension) return byName(row.name);
     }
   }
   return std::nullopt;
@@ -229,19 +202,15 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
 
 std::string FormatCatalog::listing() const {
   std::string text = "Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):\n";
-  for (const ProjectFormat& project : projectFormats_) {
-    std::string extensions;
-    for (const std::string& extension : project.extensions) {
-      extensions += (extensions.empty() ? "" : " ") + extension;
-    }
-    appendListingLine(text, project.name, extensions, project.description);
+  for (const ExportFormat& project : projectFormats_) {
+    appendListingLine(text, project.name, extensionsText(project), project.description);
   }
   // The formats with an extension of their own first, then the rest in GDAL's order.
   GDALDriverManager* drivers = GetGDALDriverManager();
   std::vector<GDALDriver*> listed;
-  for (const FormatRow& row : formatTable()) {
+  for (const ExportFormat& row : formatTable()) {
     if (row.extensions.empty()) continue;
-    GDALDriver* driver = drivers->GetDriverByName(std::string(row.driver).c_str());
+    GDALDriver* driver = drivers->GetDriverByName(row.name.c_str());
     if (driver && std::find(listed.begin(), listed.end(), driver) == listed.end()) {
       listed.push_back(driver);
     }
@@ -254,10 +223,11 @@ std::string FormatCatalog::listing() const {
     if (!canCreateVector(*driver) || projectFormat(driver->GetDescription())) continue;
     const char* longName = driver->GetMetadataItem(GDAL_DMD_LONGNAME);
     std::string description = longName ? longName : "";
-    if (gdalFormatFor(driver->GetDescription()).placement == LayerPlacement::dataSetPerLayer) {
+    const ExportFormat& row = *gdalRowOf(driver->GetDescription());
+    if (row.writesFolder()) {
       description += " (one file a layer: OUTPUT is a folder, or the file of one --layers)";
     }
-    appendListingLine(text, driver->GetDescription(), gdalExtensionsText(*driver), description);
+    appendListingLine(text, driver->GetDescription(), extensionsText(row), description);
   }
   return text;
 }

@@ -1,12 +1,13 @@
-// The formats the export writes: the GDAL vector drivers of the format table that this GDAL
-// has, and the formats this project writes itself.
+// The formats the export writes: one table, a row a format, that the command line (-f and
+// OUTPUT's extension), --formats, the writer and the manual page's list all read. Its rows are
+// the GDAL vector drivers of gis/export_formats.cc that this GDAL has, and the formats this
+// project writes itself (the maps' SVG and HTML, app/map_formats.cc).
 //
-// A format written by this project (the map's SVG and HTML, say) is a NetworkWriter: it takes
-// the NetworkFeatures already on the output CRS and writes them to the path it is given. To add
-// one, append a ProjectFormat with its name, extensions and a factory for its writer to the list
-// that railconv-export passes to FormatCatalog (exportProjectFormats(), app/export_formats.cc);
-// -f, the extension table, --formats and the closing summary then know it. A project format
-// with the name of a GDAL driver (GDAL reads SVG) takes the name.
+// A format written by this project is a NetworkWriter: it takes the NetworkFeatures already on
+// the output CRS and writes them to the path it is given. To add one, give FormatCatalog a row
+// with its name, extensions and a factory for its writer; -f, the extension table, --formats and
+// the closing summary then know it. A project format with the name of a GDAL driver (GDAL reads
+// SVG) takes the name.
 #pragma once
 
 #include <filesystem>
@@ -17,36 +18,32 @@
 #include <string_view>
 #include <vector>
 
-#include "gis/network_writer.h"
+#include "features/network_writer.h"
+#include "gis/gdal_network_writer.h"
 
 namespace railconv {
 
 using WriterFactory = std::function<std::unique_ptr<NetworkWriter>(const WriteOptions&)>;
 
-struct ProjectFormat {
-  std::string name;                     // as -f takes it
-  std::string description;              // one line for --formats
-  std::vector<std::string> extensions;  // with the dot: ".svg"
-  bool wgs84Only = false;               // true when the format has no way to declare a datum
-  bool writesFolder = false;            // true when OUTPUT becomes a folder
-  WriterFactory makeWriter;
-};
-
-// How a format holds the layers: all of them in one file (GPKG, KML, GeoJSON with a `layer`
-// property), or one file (set) a layer (Shapefile, FlatGeobuf, CSV), where OUTPUT is a folder
-// when more than one layer is chosen and the file itself when one is.
-
+// One row of the format table.
 struct ExportFormat {
-  std::string name;
-  bool writtenByGdal = true;
-  bool wgs84Only = false;
-  bool writesFolder = false;  // with more than one layer
-  WriterFactory makeWriter;
-  std::string layerFileExtension = {};  // of a layer's file where it writes a folder: "shp"
-  std::vector<std::string> companionExtensions = {};  // files that go with it: ".dbf", ...
-  bool precisionApplies = false;              // --precision changes its coordinates (GeoJSON)
-  std::vector<NetworkLayer> heldLayers = {};  // the layers it has a place for; empty: all four
+  std::string name;                     // as -f takes it (any case); a GDAL driver's own name
+  std::string description;              // its --formats line; empty: the GDAL driver's long name
+  std::vector<std::string> extensions;  // of OUTPUT that choose it, with the dot: ".gpkg"
+  // How it holds the layers (one file, or one file a layer and which), the CRS it allows, and
+  // for a GDAL driver its options; a project format's is the plain one file of any layer.
+  GdalFormat use;
+  WriterFactory makeWriter;  // the GDAL writer with `use`, or the project's own
+
+  bool writtenByGdal() const { return !use.driver.empty(); }
+  // OUTPUT is a folder with more than one layer chosen.
+  bool writesFolder() const { return use.placement == LayerPlacement::dataSetPerLayer; }
+  // --precision changes its coordinates (GeoJSON).
+  bool precisionApplies() const { return use.precisionOption; }
 };
+
+// The names of the format table's GDAL rows, in its order, whether this GDAL has them or not.
+std::vector<std::string> gdalFormatNames();
 
 // Whether OUTPUT is a folder for `options`: a format of one file a layer with several layers,
 // or with one layer and OUTPUT not named as that layer's file (".shp").
@@ -56,7 +53,7 @@ bool writesFolderFor(const ExportFormat& format, const WriteOptions& options,
 class FormatCatalog {
  public:
   // Registers GDAL's drivers (once for the process, as GDAL does it).
-  explicit FormatCatalog(std::vector<ProjectFormat> projectFormats);
+  explicit FormatCatalog(std::vector<ExportFormat> projectFormats);
 
   // The format named `name` (any case), when it can be written.
   std::optional<ExportFormat> byName(std::string_view name) const;
@@ -70,7 +67,7 @@ class FormatCatalog {
  private:
   std::optional<ExportFormat> projectFormat(std::string_view name) const;
 
-  std::vector<ProjectFormat> projectFormats_;
+  std::vector<ExportFormat> projectFormats_;
 };
 
 }  // namespace railconv

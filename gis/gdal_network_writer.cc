@@ -10,13 +10,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "features/export_failure.h"
 #include "features/line_geometry.h"
-#include "gis/export_failure.h"
+#include "features/network_layers.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
-#include "gis/network_layers.h"
 
 namespace railconv {
 namespace {
@@ -380,7 +380,7 @@ class GdalNetworkWriter : public NetworkWriter {
     } catch (const ExportFailure& failure) {
       // A refusal that the guard saw is the cause of whatever the driver said after it.
       std::string message = guard.failure().value_or(failure.message());
-      throw ExportFailure(failure.status(), guard.withoutPrefix(message));
+      throw ExportFailure(failure.exitStatus(), guard.withoutPrefix(message));
     }
   }
 

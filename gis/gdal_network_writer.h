@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gis/network_writer.h"
+#include "features/network_writer.h"
 
 namespace railconv {
 
@@ -27,7 +27,8 @@ enum class StyleForm {
   gpxElements,       // GPX: the track's <type> and <desc>
 };
 
-// How the export uses a driver: one row of the format table (gis/export_formats.cc).
+// How the export uses a driver, as its row of the format table says (gis/export_formats.h);
+// a format of this project's own has the plain one of one file that holds any layer.
 struct GdalFormat {
   std::string driver;
   LayerPlacement placement = LayerPlacement::oneDataSet;
@@ -50,10 +51,6 @@ struct GdalFormat {
 // Whether OUTPUT `output` is the one data set of a single layer of `format` (a format of one
 // data set a layer, OUTPUT named with the layer file's extension), not a folder of them.
 bool isLayerFile(const GdalFormat& format, const std::filesystem::path& output);
-
-// The way the export uses `driverName`: its row of the format table, or a data set of all
-// layers for a driver the table does not name.
-GdalFormat gdalFormatFor(std::string_view driverName);
 
 std::unique_ptr<NetworkWriter> makeGdalNetworkWriter(GdalFormat format, WriteOptions options);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "features/network_features.h"
-#include "gis/network_layers.h"
+#include "features/network_layers.h"
 
 namespace railconv {
 

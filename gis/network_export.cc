@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 
 namespace railconv {
 namespace {
-
-int datumEpsg(FeatureDatum datum) {
-  return datum == FeatureDatum::wgs84 ? 4326 : 4301;
-}
 
 // Messages from the writer name the private path; the user knows OUTPUT.
 std::string withOutputName(std::string message, const std::string& staging,
@@ -40,15 +36,15 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   checkOutputTarget(request.target);
   ExportSummary summary;
   summary.format = request.format.name;
-  summary.sourceEpsg = datumEpsg(features.datum);
+  summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.crs = moveToOutputCrs(features, request.crs);
   StagedOutput staged(request.target);
-  if (!request.format.writtenByGdal) keepChosenLayers(features, request.options);
+  if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
   } catch (const ExportFailure& failure) {
-    throw ExportFailure(failure.status(),
+    throw ExportFailure(failure.exitStatus(),
                         withOutputName(failure.message(), staged.stagingPath().string(),
                                        staged.outputPath().string()));
   }

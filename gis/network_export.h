@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "features/network_features.h"
+#include "features/network_writer.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
-#include "gis/network_writer.h"
 #include "gis/staged_output.h"
 
 namespace railconv {
@@ -23,7 +23,7 @@ struct ExportRequest {
 struct ExportSummary {
   std::string format;
   OutputCrs crs;
-  int sourceEpsg = 4301;  // the datum of the input
+  int sourceEpsg = kTokyoEpsg;  // the datum of the input
   std::vector<WrittenLayer> layers;
   std::vector<std::string> warnings;  // of all layers, for standard error
 };

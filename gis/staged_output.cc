@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "gis/export_failure.h"
-#include "gis/network_layers.h"
+#include "features/export_failure.h"
+#include "features/network_layers.h"
 
 namespace railconv {
 namespace {
@@ -27,10 +27,14 @@ namespace fs = std::filesystem;
   throw ExportFailure(kOutputRefusedStatus, what + ": " + std::strerror(error));
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 std::optional<FileIdentity> linkIdentity(const fs::path& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  return identityOf(info);
 }
 
 // A file that an export of a folder format writes: "<layer>.<anything>".
@@ -110,7 +114,7 @@ void checkCompanions(const OutputTarget& target) {
     try {
       checkOneTarget(companion);
     } catch (const ExportFailure& failure) {
-      throw ExportFailure(failure.status(),
+      throw ExportFailure(failure.exitStatus(),
                           companion.output.filename().string() + " beside it " + failure.message());
     }
   }
@@ -188,7 +192,7 @@ void syncOutputFolder(const fs::path& output) {
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  return identityOf(info);
 }
 
 fs::path absoluteOutputPath(const fs::path& output) {

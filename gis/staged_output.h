@@ -4,21 +4,14 @@
 // was there stays as it was.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace railconv {
+#include "textio/file_identity.h"
 
-// A file as the file system knows it, whatever names it has.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
+namespace railconv {
 
 // The identity of the file at `path`, following links; nothing when there is none.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);

@@ -87,9 +87,9 @@ std::string groupedCount(int64_t value) {
 
 std::string countsLine(const NetworkFeatures& features, const MapOptions& options,
                        size_t outliers) {
-  std::string datum = !options.crsName.empty()                ? options.crsName
-                      : features.datum == FeatureDatum::wgs84 ? "WGS 84"
-                                                              : "Tokyo datum";
+  std::string datum = !options.crsName.empty()         ? options.crsName
+                      : features.datum == Datum::wgs84 ? "WGS 84"
+                                                       : "Tokyo datum";
   std::string line = groupedCount(static_cast<int64_t>(features.stations.size())) + " stations (" +
                      groupedCount(features.unnamedStations) + " unnamed) \xC2\xB7 " +  // ·
                      groupedCount(static_cast<int64_t>(features.routes.size())) + " routes (" +

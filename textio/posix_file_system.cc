@@ -39,7 +39,7 @@ FailureNumber openFailureNumber(int error, OpenMode mode) {
 
 namespace {
 
-PosixFileSystem::FileIdentity identityOf(const struct stat& info) {
+FileIdentity identityOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
@@ -87,7 +87,7 @@ void waitUntilReady(int fd, short events) {
 // The identity of the regular file that `path` names itself (not through a link), or none. A
 // created file is a regular file: anything else in its place is another file, even where it
 // got the inode number that the removed file had.
-std::optional<PosixFileSystem::FileIdentity> regularFileAt(const std::string& path) {
+std::optional<FileIdentity> regularFileAt(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return identityOf(info);

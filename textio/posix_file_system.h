@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "textio/file_identity.h"
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 
@@ -28,8 +29,6 @@ namespace railconv {
 
 class PosixFileSystem : public FileSystem {
  public:
-  // A file by its device and inode numbers.
-  using FileIdentity = std::pair<uint64_t, uint64_t>;
   // The state of a file's content: its size, its modification and change times (seconds and
   // nanoseconds), and its number of links.
   struct FileVersion {

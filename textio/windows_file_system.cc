@@ -35,8 +35,6 @@ FailureNumber windowsOpenFailureNumber(unsigned long error, OpenMode mode, bool 
 
 namespace {
 
-using FileIdentity = WindowsFileSystem::FileIdentity;
-
 // Other programs may read the files while the run has them open, but not change them.
 constexpr DWORD kShareWithReaders = FILE_SHARE_READ;
 

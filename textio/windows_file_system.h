@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 
+#include "textio/file_identity.h"
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 
@@ -44,13 +45,6 @@ class WindowsFileSystem : public FileSystem {
   std::string pathForMessages(std::string_view name) override;
   // Windows has no small limit on a process's handles; each kept file costs the system little.
   size_t createdFilesKeptOpen() override { return 1024; }
-
-  // Which file a handle reaches, whatever name or link it was opened by.
-  struct FileIdentity {
-    uint32_t volumeSerialNumber = 0;
-    uint64_t fileIndex = 0;
-    auto operator<=>(const FileIdentity&) const = default;
-  };
 
  private:
   // Failure 10 when the file that `wideName` names now is one opened for reading in this run.

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/export_formats.h"
+#include "app/map_formats.h"
 
 namespace railconv {
 namespace {
@@ -20,7 +20,7 @@ TEST(ExportCommandLine, OptionsSetWhatTheySay) {
     std::vector<std::string_view> words;
     std::string format;
     CrsChoice crs;
-    std::optional<FeatureDatum> datum;
+    std::optional<Datum> datum;
     bool overwrite;
     bool quiet;
   };
@@ -38,10 +38,10 @@ TEST(ExportCommandLine, OptionsSetWhatTheySay) {
       {{"--crs=wgs84", "--datum", "tokyo", "in2K.txt", "out"},
        "",
        CrsChoice::wgs84,
-       FeatureDatum::tokyo,
+       Datum::tokyo,
        false,
        false},
-      {{"--datum=wgs84", "in.txt", "out"}, "", CrsChoice::wgs84, FeatureDatum::wgs84, false, false},
+      {{"--datum=wgs84", "in.txt", "out"}, "", CrsChoice::wgs84, Datum::wgs84, false, false},
       {{"--overwrite", "-q", "in.txt", "out"}, "", CrsChoice::wgs84, {}, true, true},
       {{"--quiet", "-f", "GPX", "-f", "KML", "in.txt", "out"},
        "KML",

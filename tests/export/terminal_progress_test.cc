@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 
 namespace railconv {
 namespace {
@@ -60,7 +60,7 @@ TEST(TerminalProgress, AnInterruptStopsTheExport) {
     progress.advance(0.2);
     FAIL() << "no stop";
   } catch (const ExportFailure& failure) {
-    EXPECT_EQ(failure.status(), 128 + SIGTERM);
+    EXPECT_EQ(failure.exitStatus(), 128 + SIGTERM);
     EXPECT_EQ(failure.message(), "interrupted (TERM)");
   }
 }

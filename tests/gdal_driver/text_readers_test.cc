@@ -37,7 +37,7 @@ TEST(TrackFileText, ReadsWhatRailconvWritesOnEitherDatum) {
   for (Datum datum : {Datum::tokyo, Datum::wgs84}) {
     TrackFileContent content = readTrackFile(railconvTrackFile(datum, points));
     EXPECT_TRUE(content.skipped.empty());
-    EXPECT_EQ(content.datum, datum == Datum::tokyo ? TextDatum::tokyo : TextDatum::wgs84);
+    EXPECT_EQ(content.datum, datum);
     EXPECT_EQ(content.datumLine.starts_with("M  G Tokyo"), datum == Datum::tokyo);
     ASSERT_EQ(content.segments.size(), 1u);
     EXPECT_EQ(content.segments[0].name, "NAME(0001)");
@@ -169,7 +169,7 @@ TEST(StationPotText, ReadsWhatRailconvWritesWhateverTheLabelHolds) {
     StationPotContent content =
         readStationPot(railconvPotLine(label, 38 * 36000 + 617 * 10 + 8, 140 * 36000 + 1));
     ASSERT_TRUE(content.skipped.empty()) << label;
-    EXPECT_EQ(content.datum, TextDatum::tokyo);
+    EXPECT_EQ(content.datum, Datum::tokyo);
     ASSERT_EQ(content.points.size(), 1u) << label;
     const PotPoint& point = content.points[0];
     EXPECT_EQ(point.label, label);
@@ -194,7 +194,7 @@ TEST(StationPotText, ReadsOlderVariantsAndSkipsBadLinesByNumber) {
       "ORD=POI/tex=Minutes/ido=035'61'00'0/kei=139'15'00'0\n"
       "ORD=LIN/tex=Other kind\n"
       "garbage\n");
-  EXPECT_EQ(content.datum, TextDatum::wgs84);
+  EXPECT_EQ(content.datum, Datum::wgs84);
   EXPECT_EQ(content.datumLine, "dat=WGS84");
   ASSERT_EQ(content.points.size(), 3u);
   EXPECT_EQ(content.points[0].label, "Lower keys");

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "tests/gis/tool_run.h"
 
 namespace railconv::gis_test {
@@ -56,7 +56,7 @@ TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
     TokyoToWgs84().shift(positions);
     FAIL() << "no failure";
   } catch (const ExportFailure& failure) {
-    EXPECT_EQ(failure.status(), kOutputRefusedStatus);
+    EXPECT_EQ(failure.exitStatus(), kOutputRefusedStatus);
     EXPECT_EQ(failure.message(),
               "PROJ: cannot shift longitude 140.8800000, latitude 95.0000000 to WGS84: not a "
               "latitude");
@@ -65,17 +65,17 @@ TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
 
 TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {
   struct Case {
-    FeatureDatum datum;
+    Datum datum;
     CrsChoice choice;
     int epsg;
     std::string operation;
     bool moved;
   };
   const std::vector<Case> cases = {
-      {FeatureDatum::tokyo, CrsChoice::wgs84, 4326, "EPSG:15484", true},
-      {FeatureDatum::tokyo, CrsChoice::native, 4301, "", false},
-      {FeatureDatum::wgs84, CrsChoice::wgs84, 4326, "", false},
-      {FeatureDatum::wgs84, CrsChoice::native, 4326, "", false},
+      {Datum::tokyo, CrsChoice::wgs84, 4326, "EPSG:15484", true},
+      {Datum::tokyo, CrsChoice::native, 4301, "", false},
+      {Datum::wgs84, CrsChoice::wgs84, 4326, "", false},
+      {Datum::wgs84, CrsChoice::native, 4326, "", false},
   };
   for (size_t row = 0; row < cases.size(); ++row) {
     const Case& c = cases[row];

@@ -64,24 +64,23 @@ TEST(FormatCatalog, KnowsFolderAndWgs84OnlyFormats) {
     ASSERT_TRUE(format) << c.name;
     EXPECT_EQ(writesFolderFor(*format, all, "net"), c.folderOfAll) << c.name;
     // One layer: the layer's file itself, named with its extension.
-    EXPECT_FALSE(writesFolderFor(*format, one, "net." + format->layerFileExtension)) << c.name;
+    EXPECT_FALSE(writesFolderFor(*format, one, "net." + format->use.layerFileExtension)) << c.name;
     // Without the layer file's extension the driver makes a folder of it.
     EXPECT_EQ(writesFolderFor(*format, one, "net"), c.folderOfAll) << c.name;
-    EXPECT_EQ(format->wgs84Only, c.wgs84Only) << c.name;
+    EXPECT_EQ(format->use.wgs84Only, c.wgs84Only) << c.name;
   }
 }
 
 TEST(FormatCatalog, AProjectFormatTakesItsNameAndExtensions) {
   bool made = false;
-  ProjectFormat svg{
-      "SVG", "the network drawn", {".svg"}, true, false, [&made](const WriteOptions&) {
-        made = true;
-        return std::unique_ptr<NetworkWriter>();
-      }};
+  ExportFormat svg{"SVG", "the network drawn", {".svg"}, {}, [&made](const WriteOptions&) {
+                     made = true;
+                     return std::unique_ptr<NetworkWriter>();
+                   }};
   FormatCatalog catalog({svg});
   std::optional<ExportFormat> byName = catalog.byName("svg");
   ASSERT_TRUE(byName);
-  EXPECT_FALSE(byName->writtenByGdal) << "GDAL's SVG driver reads only; ours takes the name";
+  EXPECT_FALSE(byName->writtenByGdal()) << "GDAL's SVG driver reads only; ours takes the name";
   std::optional<ExportFormat> byExtension = catalog.byOutputName("map.SVG");
   ASSERT_TRUE(byExtension);
   EXPECT_EQ(byExtension->name, "SVG");

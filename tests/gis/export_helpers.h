@@ -28,7 +28,7 @@ inline ExportSummary exportAs(const NetworkFeatures& features, const std::string
                    overwrite,
                    folder,
                    {},
-                   folder ? std::vector<std::string>{} : found->companionExtensions},
+                   folder ? std::vector<std::string>{} : found->use.companionExtensions},
       options};
   SilentProgress progress;
   return exportNetwork(features, request, progress);

@@ -20,7 +20,7 @@ inline LonLat at(double lonSeconds, double latSeconds) {
 
 inline NetworkFeatures sampleFeatures() {
   NetworkFeatures features;
-  features.datum = FeatureDatum::tokyo;
+  features.datum = Datum::tokyo;
   features.stations = {
       {1001, kSendai, true, at(5071680, 1377000)},
       {1002, "Kita", true, at(5071800, 1377600)},

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "gis/export_failure.h"
+#include "features/export_failure.h"
 #include "tests/gis/export_helpers.h"
 #include "tests/gis/sample_features.h"
 #include "tests/gis/tool_run.h"
@@ -26,7 +26,7 @@ int failureStatus(const std::function<void()>& run, std::string* message = nullp
     run();
   } catch (const ExportFailure& failure) {
     if (message) *message = failure.message();
-    return failure.status();
+    return failure.exitStatus();
   }
   return 0;
 }
@@ -102,7 +102,7 @@ TEST(StagedOutput, TheRailwayDataFileIsNeverReplaced) {
     ExportFormat format = *catalog.byName(c.format);
     ExportRequest request{
         format, CrsChoice::wgs84,
-        OutputTarget{c.output, true, format.writesFolder, fileIdentity(folder / "rail.txt")},
+        OutputTarget{c.output, true, format.writesFolder(), fileIdentity(folder / "rail.txt")},
         WriteOptions{}};
     SilentProgress progress;
     EXPECT_EQ(failureStatus([&] { exportNetwork(sampleFeatures(), request, progress); }),
@@ -126,8 +126,8 @@ class FailingWriter : public NetworkWriter {
 TEST(StagedOutput, AFailedWriteLeavesNothingAndTheEarlierOutputStays) {
   ScratchFolder folder;
   writeText(folder / "net.gpkg", "earlier");
-  ExportFormat format{"Failing", false, false, false,
-                      [](const WriteOptions&) { return std::make_unique<FailingWriter>(); }};
+  ExportFormat format{
+      "Failing", "", {}, {}, [](const WriteOptions&) { return std::make_unique<FailingWriter>(); }};
   ExportRequest request{format, CrsChoice::wgs84,
                         OutputTarget{folder / "net.gpkg", true, false, {}}, WriteOptions{}};
   SilentProgress progress;

@@ -27,7 +27,7 @@ StationFeature station(int64_t code, std::string name, LonLat position) {
 
 NetworkFeatures sendaiNetwork() {
   NetworkFeatures network;
-  network.datum = FeatureDatum::wgs84;
+  network.datum = Datum::wgs84;
   network.routes = {
       // ＪＲ仙山線
       route(network, 1130100, 1, "\x82\x69\x82\x71\x90\xE5\x8E\x52\x90\xFC",

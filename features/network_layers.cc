@@ -1,4 +1,4 @@
-#include "gis/network_layers.h"
+#include "features/network_layers.h"
 
 #include <array>
 

@@ -3,8 +3,9 @@
 // the way they stop railconv; these are the export's own.
 #pragma once
 
-#include <exception>
 #include <string>
+
+#include "textio/run_failure.h"
 
 namespace railconv {
 
@@ -15,13 +16,14 @@ inline constexpr int kOutputRefusedStatus = 4;  // GDAL, PROJ or the file system
 // An export interrupted by signal N ends by that signal (status 128 + N, 130 for SIGINT).
 inline constexpr int kInterruptedStatusBase = 128;
 
-class ExportFailure : public std::exception {
+// A stop of the export's own, beside the railway data file's RunFailure and CapacityStop.
+class ExportFailure final : public RunStop {
  public:
   // `message` says what failed, without the program's name and OUTPUT's, which the program
   // puts in front of it.
   ExportFailure(int status, std::string message) : status_(status), message_(std::move(message)) {}
 
-  int status() const { return status_; }
+  int exitStatus() const override { return status_; }
   const std::string& message() const { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "features/network_features.h"
-#include "gis/network_layers.h"
+#include "features/network_layers.h"
+#include "network/datum.h"
 
 namespace railconv {
 
 // The coordinate reference system the features are on when a writer gets them.
 struct OutputCrs {
-  int epsg = 4326;        // 4326 (WGS84) or 4301 (Tokyo), longitude first
+  int epsg = kWgs84Epsg;  // kWgs84Epsg or kTokyoEpsg, longitude first
   std::string operation;  // the datum shift applied ("EPSG:15484"), empty when none was
 };
 
