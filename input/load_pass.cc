@@ -38,7 +38,6 @@ void loadRoutes(RecordReader& reader, RunContext& run) {
     if (k > NNRT) stopAtCapacity("nrt over NNRT", k);
     run.routes.add({record->code, record->kind, cleanRouteName(record->name, record->kind)});
   }
-  run.header.routeCount = run.routes.count();
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ class LoadObserver {
 
 // Reads the file named by run.inputFileName from the top: title, header, node section
 // (skipped), links, line section (skipped), stations, then routes until routeCount records
-// or the end of the file. Negative station and route counts read as 0, and routeCount
-// becomes the number of route records read. A table over its capacity is a CapacityStop.
+// or the end of the file. Negative station and route counts read as 0; the route ledger
+// holds the route records read. A table over its capacity is a CapacityStop.
 void runLoadPass(RunContext& run, LoadObserver& observer);
 
 }  // namespace railconv

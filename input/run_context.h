@@ -26,7 +26,7 @@ struct RunContext {
 
   std::string inputFileName;  // the 80-byte typed field; trailing blanks are not part of it
 
-  HeaderCounts header;  // stationCount and routeCount here are the ledgers' counts
+  HeaderCounts header;  // as read, negative counts as 0; the ledgers count their own entries
   LinkTable links;
   StationLedger stations;
   RouteLedger routes;

@@ -59,7 +59,6 @@ class Walk {
                         stationLabel(run_.stations.entry(choice.index).name)};
       tell([&](WalkSink& sink) { sink.station(event); });
     }
-    run_.header.stationCount = run_.stations.count();
     StationCounts counts{run_.stations.count(), stations.unnamedCount()};
     tell([&](WalkSink& sink) { sink.stationsEnd(counts); });
   }
@@ -87,7 +86,6 @@ class Walk {
   void walkLine(const LineHeader& line, const std::vector<LinkReference>& refs,
                 RouteResolver& routes, TrackFileProgress& progress) {
     RouteChoice choice = routes.resolve(line.routeCode);
-    run_.header.routeCount = run_.routes.count();
     if (progress.claimTrackFile(choice.fileRoute)) {
       std::string name = trackFileName(run_.routes.entry(choice.fileRoute));
       if (rules_.stopAtRepeatedTrackFile) stopIfCreatedBefore(name);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "network/track_file_name.h"
 #include "output/route_ledger_file.h"
 #include "output/station_file.h"
 #include "output/track_file.h"
@@ -70,6 +69,7 @@ void OutputFiles::trackFileCreated(const TrackFile& file) {
   closeOpenFile();
   makeRoomForOneMore();
   std::string name(file.name);
+  createdNames_[file.routes.fileRoute] = name;
   OpenSink opened =
       openSinkForWriting(run_->files, kPointFileUnit, name, OpenMode::createExclusive);
   keep(file.routes.fileRoute, std::move(name), std::move(opened));
@@ -86,7 +86,7 @@ void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
     return;
   }
   makeRoomForOneMore();
-  std::string name = trackFileName(run_->routes.entry(routes.fileRoute));
+  std::string name = createdNames_.at(routes.fileRoute);
   OpenSink opened = openSinkForWriting(run_->files, kPointFileUnit, name, OpenMode::append);
   keep(routes.fileRoute, std::move(name), std::move(opened));
 }

@@ -79,6 +79,8 @@ class OutputFiles final : public WalkSink {
   KeptList kept_;         // used most recently first
   size_t keptLimit_ = 1;  // as the file system allows, asked once
   std::map<int32_t, KeptList::iterator> keptByRoute_;
+  // Each track file's name as the walk made it at its creation, for opening it again.
+  std::map<int32_t, std::string> createdNames_;
   // One writer for every track file, so that its buffer, grown for the largest, serves them
   // all; its sink hands the rows to the file being written. Track files are regular files
   // (created new, or reopened only as the very file created), never devices.

@@ -5,7 +5,7 @@ namespace railconv {
 void writeRouteLedgerFile(const RunContext& run) {
   RecordWriter file =
       openTextForWriting(run.files, kRailwayDataUnit, kRouteLedgerFileName, OpenMode::truncate);
-  for (int32_t k = 1; k <= run.header.routeCount; ++k) {
+  for (int32_t k = 1; k <= run.routes.count(); ++k) {
     const RouteEntry& route = run.routes.entry(k);
     file.writeIntField(route.code, 10)
         .writeIntField(route.kind, 3)

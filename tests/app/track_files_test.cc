@@ -212,7 +212,6 @@ TEST(TrackFiles, AnUnknownCodeAddsOneUnnamedRouteThatLaterLinesFind) {
   EXPECT_EQ(added.code, 31000305);
   EXPECT_EQ(added.kind, 5);
   EXPECT_EQ(std::string(view(added.name)), textColumns(unnamedName, 60));
-  EXPECT_EQ(run.context.header.routeCount, 2);
 
   MemoryRun shown;
   shown.console = run.console;

@@ -218,7 +218,6 @@ TEST(LoadPassLedgers, StationsAreStoredAsReadAndRoutesCleaned) {
 
   const RouteLedger& routes = load.run.routes;
   ASSERT_EQ(routes.count(), 3);
-  EXPECT_EQ(load.run.header.routeCount, 3);
   EXPECT_EQ(routes.entry(1).code, 11000100);
   EXPECT_EQ(routes.entry(1).kind, 1);
   EXPECT_EQ(view(routes.entry(1).name),
@@ -250,8 +249,8 @@ TEST(LoadPassLedgers, AShortRouteSectionEndsSilentlyWithTheRecordsRead) {
     load.load();
     ASSERT_EQ(load.failureNumber, 0);
     EXPECT_FALSE(load.stoppedAtCapacity);
-    EXPECT_EQ(load.consoleBytes, linkDataRow(0));  // no message about the short section
-    EXPECT_EQ(load.run.header.routeCount, c.expectedRoutes);
+    EXPECT_EQ(load.consoleBytes, linkDataRow(0));         // no message about the short section
+    EXPECT_EQ(load.run.header.routeCount, c.routeCount);  // the header stays as read
     ASSERT_EQ(load.run.routes.count(), c.expectedRoutes);
     if (c.expectedRoutes == 2) {
       EXPECT_EQ(view(load.run.routes.entry(1).name),
@@ -370,7 +369,7 @@ TEST(LoadPassCapacity, TablesFilledToTheirLimitsAreLoaded) {
   shortRoutes.load();
   ASSERT_EQ(shortRoutes.failureNumber, 0);
   EXPECT_FALSE(shortRoutes.stoppedAtCapacity);
-  EXPECT_EQ(shortRoutes.run.header.routeCount, NNRT);
+  EXPECT_EQ(shortRoutes.run.routes.count(), NNRT);
 }
 
 struct StopCase {
