@@ -165,8 +165,10 @@ int runProgram(const railconv::ExportCommandLine& line) {
   }
 
   prepareSignals();
-  TerminalProgress progress(STDERR_FILENO, !options.quiet && ::isatty(STDERR_FILENO) == 1,
-                            interrupted);
+  TerminalProgress progress(
+      STDERR_FILENO,
+      !options.quiet && ::isatty(STDERR_FILENO) == 1 ? ProgressBar::shown : ProgressBar::hidden,
+      interrupted);
   const ExportOutcome outcome = runExport(options, *format, progress);
   if (outcome.exitStatus == 0) {
     progress.finish();

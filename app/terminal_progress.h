@@ -10,12 +10,14 @@
 
 namespace railconv {
 
+// Whether the bar is drawn: hidden for a quiet run or an error stream that is no terminal.
+enum class ProgressBar { shown, hidden };
+
 class TerminalProgress : public ProgressReport {
  public:
-  // `shown` false for a quiet run or an error stream that is no terminal; `interrupted` is
-  // the signal handler's flag: 0, or the number of the signal that came.
-  TerminalProgress(int fd, bool shown, const volatile std::sig_atomic_t& interrupted)
-      : fd_(fd), shown_(shown), interrupted_(interrupted) {}
+  // `interrupted` is the signal handler's flag: 0, or the number of the signal that came.
+  TerminalProgress(int fd, ProgressBar bar, const volatile std::sig_atomic_t& interrupted)
+      : fd_(fd), shown_(bar == ProgressBar::shown), interrupted_(interrupted) {}
 
   // Throws ExportFailure with status 128 + the signal's number once the flag is set.
   void advance(double done) override;

@@ -22,7 +22,7 @@ TEST(TerminalProgress, MarksEveryTenthOnce) {
   ASSERT_EQ(::pipe(pipe), 0);
   volatile std::sig_atomic_t interrupted = 0;
   {
-    TerminalProgress progress(pipe[1], true, interrupted);
+    TerminalProgress progress(pipe[1], ProgressBar::shown, interrupted);
     progress.advance(0);
     progress.advance(0.25);
     progress.advance(0.25);
@@ -38,11 +38,11 @@ TEST(TerminalProgress, ACutBarEndsItsLineAndAHiddenOneWritesNothing) {
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
   volatile std::sig_atomic_t interrupted = 0;
-  TerminalProgress shown(pipe[1], true, interrupted);
+  TerminalProgress shown(pipe[1], ProgressBar::shown, interrupted);
   shown.advance(0.1);
   shown.breakLine();
   shown.breakLine();
-  TerminalProgress hidden(pipe[1], false, interrupted);
+  TerminalProgress hidden(pipe[1], ProgressBar::hidden, interrupted);
   hidden.advance(0.5);
   hidden.finish();
   hidden.breakLine();
@@ -53,7 +53,7 @@ TEST(TerminalProgress, ACutBarEndsItsLineAndAHiddenOneWritesNothing) {
 
 TEST(TerminalProgress, AnInterruptStopsTheExport) {
   volatile std::sig_atomic_t interrupted = 0;
-  TerminalProgress progress(-1, false, interrupted);
+  TerminalProgress progress(-1, ProgressBar::hidden, interrupted);
   progress.advance(0.1);
   interrupted = SIGTERM;
   try {
