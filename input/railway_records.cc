@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "textio/fields.h"
+#include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
@@ -85,62 +86,36 @@ bool readUsualShortField(std::string_view row, size_t column, size_t width, int6
 
 // FieldCursor's reading of a record's fields, field for field, with the usual form read
 // first: nearly every field of a railway data file has it, the million points of a national
-// file among them.
+// file among them. Any other field goes through the cursor from the same column.
 class RecordFields {
  public:
-  RecordFields(std::string_view row, const RecordReader& unit) : row_(row), unit_(unit) {}
+  RecordFields(std::string_view row, const RecordReader& unit) : cursor_(row, unit) {}
 
   int32_t readInt32(size_t width) {
     int64_t usual = 0;
-    if (readUsualShortField(row_, column_, width, usual) &&
+    if (readUsualShortField(cursor_.row(), cursor_.column(), width, usual) &&
         usual >= std::numeric_limits<int32_t>::min() &&
         usual <= std::numeric_limits<int32_t>::max()) {
-      column_ += width;
+      cursor_.skipChars(width);
       return static_cast<int32_t>(usual);
     }
-    return static_cast<int32_t>(readAnyInt(width, IntTarget::int32));
+    return cursor_.readInt32(width);
   }
   int64_t readInt64(size_t width) {
     int64_t usual = 0;
-    if (width <= 8 ? readUsualShortField(row_, column_, width, usual)
-                   : readUsualIntField(row_, column_, width, usual)) {
-      column_ += width;
+    if (width <= 8 ? readUsualShortField(cursor_.row(), cursor_.column(), width, usual)
+                   : readUsualIntField(cursor_.row(), cursor_.column(), width, usual)) {
+      cursor_.skipChars(width);
       return usual;
     }
-    return readAnyInt(width, IntTarget::int64);
+    return cursor_.readInt64(width);
   }
-  void readChars(size_t width, std::span<char> target) {
-    column_ = readCharField(row_, column_, width, target);
-  }
-  void skipChars(size_t width) { column_ += width; }
+  void readChars(size_t width, std::span<char> target) { cursor_.readChars(width, target); }
+  void skipChars(size_t width) { cursor_.skipChars(width); }
 
  private:
-  int64_t readAnyInt(size_t width, IntTarget target) {
-    IntFieldRead read = readIntField(row_, column_, width, target);
-    if (!read.value) unit_.failConversion();
-    column_ = read.nextColumn;
-    return *read.value;
-  }
-
-  std::string_view row_;
-  const RecordReader& unit_;
-  size_t column_ = 0;
+  FieldCursor cursor_;
 };
-
-// readRepeatedGroups over RecordFields: `count` groups, five to a row; a count of 0 or less
-// reads one row and ignores it, and the rest of the last row is ignored.
-template <class ReadGroup>
-void readFiveGroupsToARow(RecordReader& reader, int64_t count, ReadGroup&& readGroup) {
-  if (count <= 0) {
-    reader.readRow();
-    return;
-  }
-  for (int64_t index = 0; index < count; index += 5) {
-    RecordFields row(reader.readRow(), reader);
-    int64_t groupsHere = count - index < 5 ? count - index : 5;
-    for (int64_t g = 0; g < groupsHere; ++g) readGroup(row);
-  }
-}
 
 }  // namespace
 
@@ -194,7 +169,7 @@ LinkHeader readLinkHeader(RecordReader& reader) {
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readFiveGroupsToARow(reader, pointCount, [&](RecordFields& row) {
+  readRepeatedGroups<RecordFields>(reader, pointCount, 5, [&](RecordFields& row, int64_t) {
     Point point;
     point.lon = row.readInt32(8);
     point.lat = row.readInt32(8);
@@ -219,7 +194,7 @@ LineHeader readLineHeader(RecordReader& reader) {
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readFiveGroupsToARow(reader, refCount, [&](RecordFields& row) {
+  readRepeatedGroups<RecordFields>(reader, refCount, 5, [&](RecordFields& row, int64_t) {
     LinkReference ref;
     ref.refKeyA = row.readInt64(6);
     ref.refKeyB = row.readInt64(6);

@@ -46,6 +46,11 @@ class FieldCursor {
   // A character field whose value is not used.
   void skipChars(size_t width) { column_ += width; }
 
+  // The row and the column where the next field starts, for a reader that takes some fields
+  // its own faster way and the others through this cursor.
+  std::string_view row() const { return row_; }
+  size_t column() const { return column_; }
+
  private:
   int64_t readInt(size_t width, IntTarget target) {
     IntFieldRead read = readIntField(row_, column_, width, target);
