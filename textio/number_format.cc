@@ -105,6 +105,18 @@ int digitCount(uint64_t value) {
   return count;
 }
 
+// Whether a fixed-point layout fits `width` bytes, and whether it has a lone "0" before the
+// point (only where the field has room for it).
+struct FixedShape {
+  bool fits;
+  bool leadingZero;
+};
+constexpr FixedShape fixedShapeOf(bool negative, int integerCount, int decimals, int width) {
+  const int length = (negative ? 1 : 0) + integerCount + 1 + decimals;
+  const bool leadingZero = integerCount == 0 && length + 1 <= width;
+  return {length + (leadingZero ? 1 : 0) <= width, leadingZero};
+}
+
 // Sign, integer digits (a lone "0" only where the field has room), point and `Decimals`
 // digits of `fraction`, right-aligned in `width` bytes at `dest`, written in place from the
 // right: this runs for every point of every track file. The decimals are a constant so that
@@ -112,13 +124,12 @@ int digitCount(uint64_t value) {
 template <int Decimals>
 void layoutFixed(char* dest, bool negative, uint64_t integerPart, uint64_t fraction, int width) {
   int integerCount = integerPart == 0 ? 0 : digitCount(integerPart);
-  int length = (negative ? 1 : 0) + integerCount + 1 + Decimals;
-  bool leadingZero = integerCount == 0 && length + 1 <= width;
-  if (leadingZero) ++length;
-  if (length > width) {
+  const FixedShape shape = fixedShapeOf(negative, integerCount, Decimals, width);
+  if (!shape.fits) {
     std::fill(dest, dest + width, '*');
     return;
   }
+  const bool leadingZero = shape.leadingZero;
   char* p = dest + width;
   int i = 0;
   for (; i + 2 <= Decimals; i += 2) {
@@ -144,13 +155,12 @@ void layoutFixed(char* dest, bool negative, uint64_t integerPart, uint64_t fract
 void layoutSevenDecimalsUnderAThousand(char* dest, bool negative, uint32_t integerPart,
                                        uint32_t fraction, int width) {
   int integerCount = integerPart >= 100 ? 3 : integerPart >= 10 ? 2 : integerPart > 0 ? 1 : 0;
-  int length = (negative ? 1 : 0) + integerCount + 1 + 7;
-  bool leadingZero = integerCount == 0 && length + 1 <= width;
-  if (leadingZero) ++length;
-  if (length > width) {
+  const FixedShape shape = fixedShapeOf(negative, integerCount, 7, width);
+  if (!shape.fits) {
     std::fill(dest, dest + width, '*');
     return;
   }
+  const bool leadingZero = shape.leadingZero;
   // Byte by byte: the counts are too small for copies to pay their calls.
   char* p = dest + width;
   writeFourDigits(fraction % 10000, p);
