@@ -28,6 +28,17 @@ std::string contentOf(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The load pass, then a walk whose one sink is the output files.
+RunOutcome convertAlone(RunContext& run) {
+  return runToOutcome([&] {
+    LoadObserver quiet;
+    runLoadPass(run, quiet);
+    OutputFiles outputs;
+    WalkSink* sinks[] = {&outputs};
+    walkNetwork(run, sinks);
+  });
+}
+
 TEST(OutputFiles, AloneInAWalkTheyAreTheFilesOfTheWorkedExamples) {
   struct Case {
     const char* fixture;
@@ -43,13 +54,7 @@ TEST(OutputFiles, AloneInAWalkTheyAreTheFilesOfTheWorkedExamples) {
     files.files[c.input] = contentOf(folder / c.input);
     RunContext run(files);
     run.inputFileName = c.input;
-    RunOutcome outcome = runToOutcome([&] {
-      LoadObserver quiet;
-      runLoadPass(run, quiet);
-      OutputFiles outputs;
-      WalkSink* sinks[] = {&outputs};
-      walkNetwork(run, sinks);
-    });
+    RunOutcome outcome = convertAlone(run);
     ASSERT_EQ(outcome.exitStatus, 0);
     std::map<std::string, std::string> expected{{c.input, files.files[c.input]}};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / "expected")) {
@@ -100,13 +105,7 @@ std::map<std::string, std::string> filesOfARun(KeepingFileSystem& files) {
   files.files["rail.txt"] = linesComingBack();
   RunContext run(files);
   run.inputFileName = "rail.txt";
-  RunOutcome outcome = runToOutcome([&] {
-    LoadObserver quiet;
-    runLoadPass(run, quiet);
-    OutputFiles outputs;
-    WalkSink* sinks[] = {&outputs};
-    walkNetwork(run, sinks);
-  });
+  RunOutcome outcome = convertAlone(run);
   EXPECT_EQ(outcome.exitStatus, 0) << (outcome.failure ? outcome.failure->line() : "");
   return files.files;
 }
