@@ -20,6 +20,7 @@
 #include "app/export_run.h"
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
+#include "messages/messages.h"
 #include "network/datum.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
@@ -61,9 +62,12 @@ int reply(std::string_view out, std::string_view errors, int status) {
 // be written is an error, told on standard error, as railconv tells it.
 int replyAskedFor(std::string_view out, std::string_view errors, int status) {
   if (!out.empty() && !railconv::FdSink(STDOUT_FILENO, railconv::Ownership::borrowed).write(out)) {
-    std::string line = "railconv-export: cannot write to standard output: ";
-    line += std::strerror(errno);
-    railconv::ConsoleSink(STDERR_FILENO).write(line + "\n");
+    const std::string reason = std::strerror(errno);
+    railconv::ConsoleSink(STDERR_FILENO)
+        .write(railconv::formatText(
+                   railconv::tr("railconv-export: cannot write to standard output: %s"),
+                   {reason}) +
+               "\n");
     return 1;
   }
   railconv::ConsoleSink(STDERR_FILENO).write(errors);
@@ -104,6 +108,7 @@ const std::string& outOfMemoryText(const std::string* made = nullptr) {
 // failure 41 on the railway data file too, as every later want of memory is.
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
+  railconv::useUserLanguage("railconv-export");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const railconv::ExportCommandLine line = railconv::interpretExportCommandLine(arguments);
   const std::string wantOfMemory = railconv::outOfMemoryLine(line.options.railwayDataFile);
@@ -137,22 +142,25 @@ int runProgram(const railconv::ExportCommandLine& line) {
   std::optional<ExportFormat> format = options.format.empty() ? catalog.byOutputName(options.output)
                                                               : catalog.byName(options.format);
   if (!format) {
-    return usageError(options.format.empty()
-                          ? "cannot tell the format from '" + options.output +
-                                "'; give -f NAME ('railconv-export --formats' lists them)"
-                          : "no format '" + options.format +
-                                "' to write ('railconv-export --formats' lists them)");
+    return usageError(
+        options.format.empty()
+            ? formatText(tr("cannot tell the format from '%s'; give -f NAME "
+                            "('railconv-export --formats' lists them)"),
+                         {options.output})
+            : formatText(tr("no format '%s' to write ('railconv-export --formats' lists them)"),
+                         {options.format}));
   }
   if (format->use.wgs84Only && options.crs == CrsChoice::native &&
       datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
-    return usageError(format->name +
-                      " holds WGS84 positions only; --crs native would write Tokyo-datum "
-                      "positions as if they were WGS84");
+    return usageError(formatText(tr("%s holds WGS84 positions only; --crs native would write "
+                                    "Tokyo-datum positions as if they were WGS84"),
+                                 {format->name}));
   }
 
   if (options.precisionGiven && !format->precisionApplies()) {
-    return usageError("--precision sets the decimals of GeoJSON and GeoJSONSeq; " + format->name +
-                      " keeps its own");
+    return usageError(
+        formatText(tr("--precision sets the decimals of GeoJSON and GeoJSONSeq; %s keeps its own"),
+                   {format->name}));
   }
   for (NetworkLayer layer : options.write.layers) {
     const std::vector<NetworkLayer>& held = format->use.heldLayers;
@@ -160,8 +168,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
         std::find(held.begin(), held.end(), layer) != held.end()) {
       continue;
     }
-    return usageError(format->name + " has no place for the layer " +
-                      std::string(layerSchema(layer).name));
+    return usageError(formatText(tr("%s has no place for the layer %s"),
+                                 {format->name, layerSchema(layer).name}));
   }
 
   prepareSignals();

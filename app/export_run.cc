@@ -9,6 +9,7 @@
 #include "features/network_collector.h"
 #include "gis/network_export.h"
 #include "input/run_context.h"
+#include "messages/messages.h"
 #include "textio/host_name_file_system.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
@@ -32,9 +33,10 @@ std::string fullPath(const std::string& name) {
 }
 
 std::string capacityLine(const CapacityLimit& limit, const std::string& railwayDataFile) {
-  return std::string(kProgram) + fullPath(railwayDataFile) +
-         ": stopped at a capacity limit: " + std::string(limit.text) + " " +
-         std::to_string(limit.value) + "\n";
+  return std::string(kProgram) +
+         formatText(tr("%s: stopped at a capacity limit: %s %s"),
+                    {fullPath(railwayDataFile), limit.text, std::to_string(limit.value)}) +
+         "\n";
 }
 
 std::string exportFailureLine(const ExportFailure& failure, const std::string& output) {
@@ -44,7 +46,8 @@ std::string exportFailureLine(const ExportFailure& failure, const std::string& o
 std::string warningLines(const ExportSummary& summary, const std::string& output) {
   std::string lines;
   for (const std::string& warning : summary.warnings) {
-    lines += std::string(kProgram) + fullPath(output) + ": warning: GDAL: " + warning + "\n";
+    lines += std::string(kProgram) +
+             formatText(tr("%s: warning: GDAL: %s"), {fullPath(output), warning}) + "\n";
   }
   return lines;
 }

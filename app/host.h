@@ -18,6 +18,9 @@ struct Host {
   // Where a host can tell that standard output refuses bytes: the --help and --version
   // texts go here, and a refusal is reported. Without it they go to consoleOutput.
   std::unique_ptr<ByteSink> textOutput;
+  // Whether standard error is shown to a person (a terminal, a console window): only then is
+  // a failure line followed by its hint.
+  bool errorOutputIsTerminal = false;
 };
 
 // What the command line asks of the host.

@@ -23,6 +23,7 @@ Host openHost(const HostRequest& request) {
   host.consoleInput = std::make_unique<FdSource>(STDIN_FILENO, Ownership::borrowed);
   host.errorOutput = std::make_unique<ConsoleSink>(STDERR_FILENO);
   host.textOutput = std::make_unique<FdSink>(STDOUT_FILENO, Ownership::borrowed);
+  host.errorOutputIsTerminal = ::isatty(STDERR_FILENO) == 1;
   return host;
 }
 

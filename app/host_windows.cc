@@ -19,6 +19,8 @@ Host openHost(const HostRequest& request) {
   host.consoleInput = makeWindowsConsoleSource();
   host.errorOutput = makeWindowsConsoleSink(STD_ERROR_HANDLE);
   host.textOutput = makeWindowsTextSink();
+  DWORD mode = 0;
+  host.errorOutputIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
   return host;
 }
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/failure_hint.h"
 #include "app/host.h"
 #include "app/run_sequence.h"
+#include "messages/messages.h"
 #include "textio/run_failure.h"
 
 namespace {
@@ -24,8 +26,11 @@ int replyToCommandLine(railconv::Host& host, const railconv::CommandLineReply& r
   if (!reply.standardError.empty()) host.errorOutput->write(reply.standardError);
   railconv::ByteSink& out = host.textOutput ? *host.textOutput : *host.consoleOutput;
   if (!reply.standardOutput.empty() && !out.write(reply.standardOutput)) {
-    host.errorOutput->write(std::string("railconv: cannot write to standard output: ") +
-                            std::strerror(errno) + "\n");
+    const std::string reason = std::strerror(errno);
+    host.errorOutput->write(
+        railconv::formatText(railconv::tr("railconv: cannot write to standard output: %s"),
+                             {reason}) +
+        "\n");
     return 1;
   }
   return reply.exitStatus;
@@ -45,6 +50,7 @@ int replyToCommandLine(railconv::Host& host, const railconv::CommandLineReply& r
 
 int runProgram(int argc, char** argv) {
   using namespace railconv;
+  useUserLanguage("railconv");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLineReply reply = interpretCommandLine(arguments);
   const bool converts = reply.action == CommandAction::convert;
@@ -56,7 +62,12 @@ int runProgram(int argc, char** argv) {
   RecordReader consoleInput(std::move(host.consoleInput), UnitId{kConsoleInputUnit, "stdin"});
   RunContext run(*host.files);
   const RunOutcome outcome = runConversion(run, console, consoleInput);
-  if (outcome.failure) host.errorOutput->write(outcome.failure->line() + "\r\n");
+  if (outcome.failure) {
+    host.errorOutput->write(outcome.failure->line() + "\r\n");
+    if (host.errorOutputIsTerminal) {
+      host.errorOutput->write(failureHint(*outcome.failure, hintFactsOf(*outcome.failure, run)));
+    }
+  }
   return outcome.exitStatus;
 }
 

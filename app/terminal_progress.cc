@@ -6,13 +6,14 @@
 #include <string>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
 void TerminalProgress::advance(double done) {
   if (interrupted_ != 0) {
     throw ExportFailure(kInterruptedStatusBase + interrupted_,
-                        std::string("interrupted (") + sigabbrev_np(interrupted_) + ")");
+                        formatText(tr("interrupted (%s)"), {sigabbrev_np(interrupted_)}));
   }
   if (!shown_) return;
   int tenths = static_cast<int>(done * 10 + 1e-9);
@@ -21,14 +22,14 @@ void TerminalProgress::advance(double done) {
     ++tenthsShown_;
     std::string mark = std::to_string(tenthsShown_ * 10);
     if (tenthsShown_ < 10) mark += "...";
-    write(mark.c_str());
+    write(mark);
   }
 }
 
 void TerminalProgress::finish() {
   if (!shown_ || tenthsShown_ < 0) return;
   advance(1.0);
-  write(" - done.\n");
+  write(tr(" - done.") + "\n");
 }
 
 void TerminalProgress::breakLine() {
@@ -37,9 +38,9 @@ void TerminalProgress::breakLine() {
   tenthsShown_ = 10;
 }
 
-void TerminalProgress::write(const char* text) {
+void TerminalProgress::write(std::string_view text) {
   // A progress bar that cannot be shown does not stop the export.
-  [[maybe_unused]] ssize_t ignored = ::write(fd_, text, std::strlen(text));
+  [[maybe_unused]] ssize_t ignored = ::write(fd_, text.data(), text.size());
 }
 
 }  // namespace railconv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <csignal>
+#include <string_view>
 
 #include "features/network_writer.h"
 
@@ -27,7 +28,7 @@ class TerminalProgress : public ProgressReport {
   void breakLine();
 
  private:
-  void write(const char* text);
+  void write(std::string_view text);
 
   int fd_;
   bool shown_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "messages/messages.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv {
@@ -13,32 +14,56 @@ struct CheckNames {
   std::string_view key;
 };
 
+// The titles in English, as the JSON gives them; the text report shows them translated.
 constexpr std::array<CheckNames, kCheckKinds> kNames = {{
-    {"unnamed stations (station codes the ledger lacks)", "unnamed_stations"},
-    {"unnamed routes (line route codes the ledger lacks)", "unnamed_routes"},
-    {"references that match no link", "unmatched_references"},
-    {"links with fewer than two distinct points", "short_links"},
-    {"segments with fewer than two distinct points", "short_segments"},
-    {"track file names built twice", "track_files_twice"},
-    {"track file names that differ only in letter case", "track_files_case"},
-    {"positions outside Japan's area or at 0/0", "outlying_positions"},
-    {"stations more than 1 km from every line", "stations_far_from_lines"},
-    {"counts within 10% of a capacity limit", "near_capacity"},
-    {"faults that stop railconv", "stops"},
+    {trLater("unnamed stations (station codes the ledger lacks)"), "unnamed_stations"},
+    {trLater("unnamed routes (line route codes the ledger lacks)"), "unnamed_routes"},
+    {trLater("references that match no link"), "unmatched_references"},
+    {trLater("links with fewer than two distinct points"), "short_links"},
+    {trLater("segments with fewer than two distinct points"), "short_segments"},
+    {trLater("track file names built twice"), "track_files_twice"},
+    {trLater("track file names that differ only in letter case"), "track_files_case"},
+    {trLater("positions outside Japan's area or at 0/0"), "outlying_positions"},
+    {trLater("stations more than 1 km from every line"), "stations_far_from_lines"},
+    // xgettext:no-c-format
+    {trLater("counts within 10% of a capacity limit"), "near_capacity"},
+    {trLater("faults that stop railconv"), "stops"},
 }};
 
-std::string rowsText(const std::vector<int64_t>& rows) {
-  if (rows.empty()) return "no row";
-  std::string text = rows.size() == 1 ? "row " : "rows ";
-  constexpr size_t kMostRowsShown = 8;
+constexpr size_t kMostRowsShown = 8;
+
+std::string rowNumbers(const std::vector<int64_t>& rows) {
+  std::string text;
   for (size_t i = 0; i < rows.size() && i < kMostRowsShown; ++i) {
     if (i > 0) text += ", ";
     text += std::to_string(rows[i]);
   }
+  return text;
+}
+
+// "row 12", "rows 3, 4 and 2 more", "no row", in English: the map's cards show it so.
+std::string rowsText(const std::vector<int64_t>& rows) {
+  if (rows.empty()) return "no row";
+  std::string text = (rows.size() == 1 ? "row " : "rows ") + rowNumbers(rows);
   if (rows.size() > kMostRowsShown) {
     text += " and " + std::to_string(rows.size() - kMostRowsShown) + " more";
   }
   return text;
+}
+
+// The same in the user's language, for the text report.
+std::string rowsShown(const std::vector<int64_t>& rows) {
+  if (rows.empty()) return tr("no row");
+  std::string text = formatText(trCount("row %s", "rows %s", rows.size()), {rowNumbers(rows)});
+  if (rows.size() > kMostRowsShown) {
+    text = formatText(tr("%s and %s more"),
+                      {text, std::to_string(rows.size() - kMostRowsShown)});
+  }
+  return text;
+}
+
+std::string titleShown(CheckKind kind) {
+  return tr(kNames[static_cast<size_t>(kind)].title.data());
 }
 
 void appendJsonString(std::string_view text, std::string& out) {
@@ -89,25 +114,28 @@ std::string findingRows(const Finding& finding) {
 }
 
 std::string checkSummary(const CheckResult& result, size_t itemsEach) {
-  std::string text = "check of " + result.railwayDataFile + "\n";
+  std::string text = formatText(tr("check of %s"), {result.railwayDataFile}) + "\n";
   for (int k = 0; k < kCheckKinds; ++k) {
     CheckKind kind = static_cast<CheckKind>(k);
-    text += checkTitle(kind);
-    text += ": " + std::to_string(result.of(kind).size()) + "\n";
+    text += formatText(tr("%s: %s"), {titleShown(kind), std::to_string(result.of(kind).size())});
+    text += "\n";
   }
   for (int k = 0; k < kCheckKinds; ++k) {
     CheckKind kind = static_cast<CheckKind>(k);
     std::vector<const Finding*> found = result.of(kind);
     if (found.empty()) continue;
     text += "\n";
-    text += checkTitle(kind);
-    text += ":\n";
+    text += formatText(tr("%s:"), {titleShown(kind)});
+    text += "\n";
     for (size_t i = 0; i < found.size() && i < itemsEach; ++i) {
-      text += "  " + rowsText(found[i]->rows) + ": " + findingText(*found[i]) + "\n";
+      text += "  " + formatText(tr("%s: %s"), {rowsShown(found[i]->rows), findingText(*found[i])});
+      text += "\n";
     }
     if (found.size() > itemsEach) {
-      text += "  ... " + std::to_string(found.size() - itemsEach) +
-              " more (--check --json lists them all)\n";
+      text += "  " +
+              formatText(tr("... %s more (--check --json lists them all)"),
+                         {std::to_string(found.size() - itemsEach)}) +
+              "\n";
     }
   }
   return text;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 #include "network/datum.h"
 
 namespace railconv {
@@ -96,8 +97,8 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
       p.context, p.factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   p.candidates = proj_create_operations(p.context, p.source, p.target, p.factory);
   if (p.candidates == nullptr || proj_list_get_count(p.candidates) == 0) {
-    p.fail("no datum shift from " + epsgName(kTokyoEpsg) + " to " + epsgName(kWgs84Epsg) +
-           " for Japan");
+    p.fail(formatText(tr("no datum shift from %s to %s for Japan"),
+                      {epsgName(kTokyoEpsg), epsgName(kWgs84Epsg)}));
   }
   // PROJ lists the candidates best first for the area.
   p.chosen = proj_list_get(p.context, p.candidates, 0);
@@ -115,7 +116,8 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
   if (positions.empty()) return;
   for (const LonLat& position : positions) {
     if (!(std::fabs(position.lat) <= 90)) {
-      failShift("cannot shift " + positionText(position) + " to WGS84: not a latitude");
+      failShift(formatText(tr("cannot shift %s to WGS84: not a latitude"),
+                           {positionText(position)}));
     }
   }
   constexpr size_t stride = sizeof(LonLat);
@@ -124,7 +126,7 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
                      &positions[0].lat, stride, count, nullptr, 0, 0, nullptr, 0, 0);
   for (const LonLat& position : positions) {
     if (!std::isfinite(position.lon) || !std::isfinite(position.lat)) {
-      failShift("cannot shift a position to WGS84: " + proj_->lastError());
+      failShift(formatText(tr("cannot shift a position to WGS84: %s"), {proj_->lastError()}));
     }
   }
 }

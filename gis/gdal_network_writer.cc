@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 #include "features/line_geometry.h"
 #include "features/network_layers.h"
 #include "gis/field_text.h"
@@ -392,10 +393,10 @@ class GdalNetworkWriter : public NetworkWriter {
                                          const WriteGuard& guard) {
     GdalMessages messages;
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format_.driver.c_str());
-    if (driver == nullptr) failGdal(messages, "no driver named " + format_.driver);
+    if (driver == nullptr) failGdal(messages, formatText(tr("no driver named %s"), {format_.driver}));
     OGRSpatialReference srs;
     if (srs.importFromEPSG(crs.epsg) != OGRERR_NONE) {
-      failGdal(messages, "no CRS EPSG:" + std::to_string(crs.epsg));
+      failGdal(messages, formatText(tr("no CRS EPSG:%s"), {std::to_string(crs.epsg)}));
     }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     std::vector<TargetLayer> targets = targetLayers(target.stem().string());
@@ -414,7 +415,7 @@ class GdalNetworkWriter : public NetworkWriter {
         writeLayerStyles(*dataSet, targets, messages);
       }
       if (inTransaction && dataSet->CommitTransaction() != OGRERR_NONE) {
-        failGdal(messages, "the transaction did not commit");
+        failGdal(messages, tr("the transaction did not commit"));
       }
       closeDataSet(std::move(dataSet), messages);
     } else if (targets.size() == 1 && isLayerFile(format_, target)) {
@@ -425,7 +426,8 @@ class GdalNetworkWriter : public NetworkWriter {
     } else {
       std::error_code error;
       if (!fs::create_directory(target, error)) {
-        throw ExportFailure(kOutputRefusedStatus, "cannot make the folder: " + error.message());
+        throw ExportFailure(kOutputRefusedStatus,
+                            formatText(tr("cannot make the folder: %s"), {error.message()}));
       }
       for (const TargetLayer& layer : targets) {
         fs::path file = target / (layer.name + "." + format_.layerFileExtension);
@@ -512,7 +514,7 @@ class GdalNetworkWriter : public NetworkWriter {
     GdalOptions options;
     options.add(format_.dataSetOptions);
     GDALDatasetUniquePtr dataSet(driver.Create(path.c_str(), 0, 0, 0, GDT_Unknown, options.list()));
-    if (!dataSet) failGdal(messages, "the driver did not create the data set");
+    if (!dataSet) failGdal(messages, tr("the driver did not create the data set"));
     if (format_.styles == StyleForm::sharedStyles) {
       OGRStyleTable styles;
       for (const auto& [name, style] : sharedFeatureStyles()) {
@@ -540,7 +542,7 @@ class GdalNetworkWriter : public NetworkWriter {
     if (format_.precisionOption) options.set("COORDINATE_PRECISION", precision.c_str());
     OGRLayer* layer =
         dataSet.CreateLayer(target.name.c_str(), &srs, target.geometry, options.list());
-    if (layer == nullptr) failGdal(messages, "layer " + target.name + " not created");
+    if (layer == nullptr) failGdal(messages, formatText(tr("layer %s not created"), {target.name}));
     std::vector<int> fieldIndex =
         createFields(*layer, target, features, FieldTypes(*dataSet.GetDriver()), messages);
 
@@ -597,8 +599,8 @@ class GdalNetworkWriter : public NetworkWriter {
         feature.SetGeometryDirectly(geometry.release());
         feature.SetFID(OGRNullFID);
         if (layer->CreateFeature(&feature) != OGRERR_NONE) {
-          failGdal(messages,
-                   "feature " + std::to_string(i + 1) + " of " + one.name + " not written");
+          failGdal(messages, formatText(tr("feature %s of %s not written"),
+                                        {std::to_string(i + 1), one.name}));
         }
         ++one.features;
         counter.add();

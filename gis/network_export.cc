@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -59,14 +60,18 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
     if (!line.empty()) line += ", ";
     line += layer.name + " " + std::to_string(layer.features);
     if (layer.leftOut > 0) {
-      line += " (" + std::to_string(layer.leftOut) + " without positions left out)";
+      line += formatText(tr(" (%s without positions left out)"), {std::to_string(layer.leftOut)});
     }
   }
-  line += " -> " + output + " (" + summary.format + ", EPSG:" + std::to_string(summary.crs.epsg);
-  if (!summary.crs.operation.empty()) {
-    line += " from EPSG:" + std::to_string(summary.sourceEpsg) + " by " + summary.crs.operation;
+  const std::string epsg = std::to_string(summary.crs.epsg);
+  if (summary.crs.operation.empty()) {
+    line += formatText(tr(" -> %s (%s, EPSG:%s)"), {output, summary.format, epsg});
+  } else {
+    line += formatText(tr(" -> %s (%s, EPSG:%s from EPSG:%s by %s)"),
+                       {output, summary.format, epsg, std::to_string(summary.sourceEpsg),
+                        summary.crs.operation});
   }
-  line += ")\n";
+  line += "\n";
   return line;
 }
 

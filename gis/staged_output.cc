@@ -13,6 +13,7 @@
 
 #include "features/export_failure.h"
 #include "features/network_layers.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 }
 
 [[noreturn]] void failFileSystem(const std::string& what, int error) {
-  throw ExportFailure(kOutputRefusedStatus, what + ": " + std::strerror(error));
+  const std::string reason = std::strerror(error);
+  throw ExportFailure(kOutputRefusedStatus, formatText(tr("%s: %s"), {what, reason}));
 }
 
 FileIdentity identityOf(const struct stat& info) {
@@ -52,14 +54,16 @@ void checkEarlierFolderExport(const OutputTarget& target) {
   for (const fs::directory_entry& entry : fs::directory_iterator(target.output, error)) {
     std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || entry.is_symlink() || !isLayerFileName(name)) {
-      refuse("is a folder that holds other files than an export writes (" + name +
-             "); it is not replaced");
+      refuse(formatText(
+          tr("is a folder that holds other files than an export writes (%s); it is not "
+             "replaced"),
+          {name}));
     }
     if (target.protectedInput && fileIdentity(entry.path()) == target.protectedInput) {
-      refuse("holds the railway data file; it is not replaced");
+      refuse(tr("holds the railway data file; it is not replaced"));
     }
   }
-  if (error) failFileSystem("cannot read the folder", error.value());
+  if (error) failFileSystem(tr("cannot read the folder"), error.value());
 }
 
 // Renames without replacing: a file that appeared meanwhile stays.
@@ -70,33 +74,34 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
 
 // What an export never replaces, whatever --overwrite says: a file it could not have made.
 std::optional<std::string> kindNotReplaced(mode_t mode) {
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return tr("a character device");
+  if (S_ISBLK(mode)) return tr("a block device");
+  if (S_ISFIFO(mode)) return tr("a FIFO");
+  if (S_ISSOCK(mode)) return tr("a socket");
   if (S_ISREG(mode) || S_ISDIR(mode) || S_ISLNK(mode)) return std::nullopt;
-  return "not a regular file";
+  return tr("not a regular file");
 }
 
 void checkOneTarget(const OutputTarget& target) {
   struct stat info;
   if (::lstat(target.output.c_str(), &info) != 0) {
-    if (errno == ENOENT) return;
-    failFileSystem("cannot look at it", errno);
+    const int error = errno;
+    if (error == ENOENT) return;
+    failFileSystem(tr("cannot look at it"), error);
   }
-  if (!target.overwrite) refuse("exists; give --overwrite to replace it");
+  if (!target.overwrite) refuse(tr("exists; give --overwrite to replace it"));
   if (std::optional<std::string> kind = kindNotReplaced(info.st_mode)) {
-    refuse("is " + *kind + ", not a file an export makes; it is not replaced");
+    refuse(formatText(tr("is %s, not a file an export makes; it is not replaced"), {*kind}));
   }
   if (target.protectedInput && linkIdentity(target.output) == target.protectedInput) {
-    refuse("is the railway data file; it is not replaced");
+    refuse(tr("is the railway data file; it is not replaced"));
   }
   bool isFolder = S_ISDIR(info.st_mode);
   if (target.writesFolder && !isFolder) {
-    refuse("is not a folder, and this format writes a folder; it is not replaced");
+    refuse(tr("is not a folder, and this format writes a folder; it is not replaced"));
   }
   if (!target.writesFolder && isFolder) {
-    refuse("is a folder, and this format writes a file; it is not replaced");
+    refuse(tr("is a folder, and this format writes a file; it is not replaced"));
   }
   if (isFolder) checkEarlierFolderExport(target);
 }
@@ -115,7 +120,8 @@ void checkCompanions(const OutputTarget& target) {
       checkOneTarget(companion);
     } catch (const ExportFailure& failure) {
       throw ExportFailure(failure.exitStatus(),
-                          companion.output.filename().string() + " beside it " + failure.message());
+                          formatText(tr("%s beside it %s"),
+                                     {companion.output.filename().string(), failure.message()}));
     }
   }
 }
@@ -173,11 +179,11 @@ void syncStaged(const fs::path& folder) {
        it.increment(error)) {
     if (it->is_symlink() || (!it->is_regular_file() && !it->is_directory())) continue;
     if (int failed = syncPath(it->path())) {
-      failFileSystem("cannot write " + it->path().string() + " to the disk", failed);
+      failFileSystem(formatText(tr("cannot write %s to the disk"), {it->path().string()}), failed);
     }
   }
-  if (error) failFileSystem("cannot read the staged export", error.value());
-  if (int failed = syncPath(folder)) failFileSystem("cannot write the staged export", failed);
+  if (error) failFileSystem(tr("cannot read the staged export"), error.value());
+  if (int failed = syncPath(folder)) failFileSystem(tr("cannot write the staged export"), failed);
 }
 
 // The folder that holds OUTPUT, once the rename is done, so that the new entry reaches the
@@ -199,7 +205,7 @@ fs::path absoluteOutputPath(const fs::path& output) {
   fs::path path = output.lexically_normal();
   if (!path.empty() && !path.has_filename()) path = path.parent_path();
   if (!path.has_filename() || path.filename() == "." || path.filename() == "..") {
-    throw ExportFailure(kOutputRefusedStatus, "names no file");
+    throw ExportFailure(kOutputRefusedStatus, tr("names no file"));
   }
   return fs::absolute(path).lexically_normal();
 }
@@ -215,7 +221,9 @@ StagedOutput::StagedOutput(OutputTarget target) : target_(std::move(target)) {
                          (stagingPrefix(target_.output) + std::to_string(::getpid()) + "-XXXXXX"))
                             .string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    failFileSystem("cannot write in " + target_.output.parent_path().string(), errno);
+    const int error = errno;
+    failFileSystem(formatText(tr("cannot write in %s"), {target_.output.parent_path().string()}),
+                   error);
   }
   folder_ = pattern;
   staging_ = folder_ / target_.output.filename();
@@ -239,8 +247,12 @@ void StagedOutput::commit() {
     if (moved == EEXIST && target_.overwrite) {
       moved = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
     }
-    if (moved == EEXIST) refuse(to.filename().string() + " beside it exists; give --overwrite");
-    if (moved != 0) failFileSystem("cannot move " + to.filename().string() + " into place", moved);
+    if (moved == EEXIST) {
+      refuse(formatText(tr("%s beside it exists; give --overwrite"), {to.filename().string()}));
+    }
+    if (moved != 0) {
+      failFileSystem(formatText(tr("cannot move %s into place"), {to.filename().string()}), moved);
+    }
   }
   moveIntoPlace();
   syncOutputFolder(target_.output);
@@ -249,12 +261,13 @@ void StagedOutput::commit() {
 void StagedOutput::moveIntoPlace() {
   int error = renameNoReplace(staging_, target_.output);
   if (error == 0) return;
-  if (error != EEXIST) failFileSystem("cannot move the export into place", error);
-  if (!target_.overwrite) refuse("exists; give --overwrite to replace it");
+  if (error != EEXIST) failFileSystem(tr("cannot move the export into place"), error);
+  if (!target_.overwrite) refuse(tr("exists; give --overwrite to replace it"));
   if (!target_.writesFolder) {
     // A file takes the place of the old one in one step.
     if (::rename(staging_.c_str(), target_.output.c_str()) != 0) {
-      failFileSystem("cannot move the export into place", errno);
+      const int moveError = errno;
+      failFileSystem(tr("cannot move the export into place"), moveError);
     }
     return;
   }
@@ -263,12 +276,13 @@ void StagedOutput::moveIntoPlace() {
   fs::path old = staging_;
   old += ".earlier";
   if (::rename(target_.output.c_str(), old.c_str()) != 0) {
-    failFileSystem("cannot move the earlier export aside", errno);
+    const int moveError = errno;
+    failFileSystem(tr("cannot move the earlier export aside"), moveError);
   }
   if (::rename(staging_.c_str(), target_.output.c_str()) != 0) {
     int moveError = errno;
     ::rename(old.c_str(), target_.output.c_str());
-    failFileSystem("cannot move the export into place", moveError);
+    failFileSystem(tr("cannot move the export into place"), moveError);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 #include "map/html_map.h"
 #include "map/svg_map.h"
 #include "network/datum.h"
@@ -17,7 +18,8 @@ namespace {
 using MapRenderer = std::string (*)(const NetworkFeatures&, const MapOptions&);
 
 [[noreturn]] void refuse(std::string_view what, int error) {
-  throw ExportFailure(kOutputRefusedStatus, std::string(what) + ": " + std::strerror(error));
+  const std::string reason = std::strerror(error);
+  throw ExportFailure(kOutputRefusedStatus, formatText(tr("%s: %s"), {what, reason}));
 }
 
 // Writes `bytes` as the new file `path`, the whole of it or an ExportFailure.

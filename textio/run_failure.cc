@@ -1,11 +1,12 @@
 #include "textio/run_failure.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace railconv {
 
-RunFailure::RunFailure(FailureNumber number, int unit, std::string path)
-    : number_(number), unit_(unit), path_(std::move(path)) {}
+RunFailure::RunFailure(FailureNumber number, int unit, std::string path, int systemError)
+    : number_(number), unit_(unit), path_(std::move(path)), systemError_(systemError) {}
 
 std::string_view failureText(FailureNumber number) {
   switch (number) {
@@ -55,7 +56,8 @@ std::string RunFailure::line() const {
 }
 
 void failRun(FailureNumber number, int unit, std::string_view path) {
-  throw RunFailure(number, unit, std::string(path));
+  int systemError = errno;
+  throw RunFailure(number, unit, std::string(path), systemError);
 }
 
 }  // namespace railconv

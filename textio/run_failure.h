@@ -35,11 +35,14 @@ class RunStop : public std::exception {
 // A run-stopping failure: its number, the text unit it happened on and that unit's full path.
 class RunFailure final : public RunStop {
  public:
-  RunFailure(FailureNumber number, int unit, std::string path);
+  RunFailure(FailureNumber number, int unit, std::string path, int systemError = 0);
 
   FailureNumber number() const { return number_; }
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
+  // The system's error number (errno) when the failure was raised, for what a person is told
+  // beside the line (a full disk); 0 when none was at hand. Never part of the line.
+  int systemError() const { return systemError_; }
 
   // The failure line without its row end: "railconv: severe (24): end-of-file during read,
   // unit 10, file /data/rail.txt", the path as pathAsShown gives it.
@@ -51,6 +54,7 @@ class RunFailure final : public RunStop {
   FailureNumber number_;
   int unit_;
   std::string path_;
+  int systemError_;
 };
 
 // The fixed text of a failure number: "end-of-file during read".
@@ -66,7 +70,7 @@ std::string pathAsShown(std::string_view path);
 inline constexpr char kOutOfMemoryWithoutAFileLine[] =
     "railconv: severe (41): insufficient virtual memory, unit 5, file stdin\r\n";
 
-// Stops the run with failure `number` on `unit`; never returns.
+// Stops the run with failure `number` on `unit`, noting errno as it stands; never returns.
 [[noreturn]] void failRun(FailureNumber number, int unit, std::string_view path);
 
 // The limit a capacity stop ran into: the text that names it ("nst over NNST") and the value

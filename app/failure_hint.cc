@@ -1,0 +1,163 @@
+#include "app/failure_hint.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "messages/messages.h"
+
+namespace railconv {
+namespace {
+
+constexpr std::string_view kRowEnd = "\r\n";
+constexpr size_t kBytesLookedAt = 4096;
+
+bool isContinuationByte(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// True when the bytes hold at least one character of three or more bytes in UTF-8 (as
+// Japanese is) and no byte that UTF-8 rules out; the last character may be cut off.
+bool isJapaneseUtf8(std::string_view bytes) {
+  bool wide = false;
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                  : (lead & 0xF8) == 0xF0   ? 4
+                                                            : 0;
+    if (length == 0) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if (i + k == bytes.size()) return wide || length >= 3;
+      if (!isContinuationByte(static_cast<unsigned char>(bytes[i + k]))) return false;
+    }
+    wide = wide || length >= 3;
+    i += length;
+  }
+  return wide;
+}
+
+std::string_view firstLine(std::string_view bytes) {
+  return bytes.substr(0, bytes.find('\n'));
+}
+
+std::string looksText(FileLooks looks) {
+  switch (looks) {
+    case FileLooks::zipArchive:
+      return tr("a zip archive: unpack it and give the text file inside");
+    case FileLooks::geoJson:
+      return tr("a GeoJSON file, which railconv-export writes and railconv does not read");
+    case FileLooks::csv:
+      return tr("a CSV file: railconv reads the fixed-column text itself, not a table made "
+                "from it");
+    case FileLooks::utf8Text:
+      return tr("text in UTF-8: the data was saved in another character set; use the file as "
+                "it came, or convert it back (iconv -f UTF-8 -t SHIFT_JIS)");
+    case FileLooks::unknown:
+      break;
+  }
+  return "";
+}
+
+std::string hintLine(const std::string& text) {
+  return formatText(tr("railconv: hint: %s"), {text}) + std::string(kRowEnd);
+}
+
+// A railway data file that cannot be read to its end: most often another file given in its
+// place, told by its first bytes; otherwise what the failure itself says of the file.
+std::string readingHint(const RunFailure& failure, const HintFacts& facts) {
+  FileLooks looks = whatFileLooksLike(facts.firstBytes);
+  if (looks != FileLooks::unknown) {
+    return hintLine(formatText(
+        tr("this does not look like a railway data file in Shift-JIS; it looks like %s"),
+        {looksText(looks)}));
+  }
+  if (failure.number() == kEndOfFile) {
+    return hintLine(tr("the file ends before the counts in its header say it should: it "
+                       "may be cut short; get the whole file again"));
+  }
+  return hintLine(
+      tr("a field that must hold a number holds something else: the file is not a railway "
+         "data file in Shift-JIS, or it is damaged or cut short"));
+}
+
+bool isReadingFailure(const RunFailure& failure) {
+  return (failure.number() == kConversionError || failure.number() == kEndOfFile) &&
+         failure.unit() == kRailwayDataUnit;
+}
+
+std::string systemReason(int systemError) {
+  if (systemError == 0) return tr("the system gave no reason");
+  return std::strerror(systemError);
+}
+
+}  // namespace
+
+FileLooks whatFileLooksLike(std::string_view firstBytes) {
+  std::string_view bytes = firstBytes.substr(0, kBytesLookedAt);
+  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06")) {
+    return FileLooks::zipArchive;
+  }
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  bool marked = bytes.starts_with(byteOrderMark);
+  if (marked) bytes.remove_prefix(byteOrderMark.size());
+  size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && bytes[start] == '{' &&
+      bytes.find("\"type\"") != std::string_view::npos) {
+    return FileLooks::geoJson;
+  }
+  std::string_view line = firstLine(bytes);
+  if (std::count(line.begin(), line.end(), ',') >= 2) return FileLooks::csv;
+  if (marked || isJapaneseUtf8(bytes)) return FileLooks::utf8Text;
+  return FileLooks::unknown;
+}
+
+std::string failureHint(const RunFailure& failure, const HintFacts& facts) {
+  switch (failure.number()) {
+    case kFileNotFound:
+      return hintLine(formatText(tr("no file is named \"%1$s\" in the folder %2$s; check the "
+                                    "name's spelling, or type the file's full path"),
+                                 {facts.typedName, facts.workingFolder}));
+    case kConversionError:
+    case kEndOfFile:
+      return isReadingFailure(failure) ? readingHint(failure, facts) : "";
+    case kCannotOverwrite:
+      return hintLine(
+          tr("railconv never overwrites a file, and this folder already holds one of that "
+             "name, most likely from an earlier run; run it again in a new, empty folder"));
+    case kWriteError:
+      return hintLine(formatText(tr("the file could not be written: %s; make room on the "
+                                    "disk (or use another) and run again in a new folder"),
+                                 {systemReason(failure.systemError())}));
+    case kAccessDenied:
+      return hintLine(formatText(
+          tr("permission denied: check that you may read the railway data file and write in "
+             "the folder %s (ls -l shows who may), or run in a folder of your own"),
+          {facts.workingFolder}));
+    default:
+      break;
+  }
+  return "";
+}
+
+HintFacts hintFactsOf(const RunFailure& failure, RunContext& run) {
+  HintFacts facts;
+  facts.typedName = std::string(trimTrailingBlanks(run.inputFileName));
+  facts.workingFolder = run.files.currentDirectory();
+  if (!isReadingFailure(failure)) return facts;
+  // Read again from the start; what cannot be read leaves the facts without it.
+  runToOutcome([&] {
+    std::unique_ptr<ByteSource> source =
+        run.files.openForReading(UnitId{kRailwayDataUnit, failure.path()}, facts.typedName);
+    std::string bytes(kBytesLookedAt, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+      size_t more = 0;
+      if (!source->read(bytes.data() + got, bytes.size() - got, more) || more == 0) break;
+      got += more;
+    }
+    bytes.resize(got);
+    facts.firstBytes = std::move(bytes);
+  });
+  return facts;
+}
+
+}  // namespace railconv

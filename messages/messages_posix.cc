@@ -1,0 +1,60 @@
+// Messages through glibc's gettext: the catalog of the program's own domain, found beside the
+// program.
+#include <langinfo.h>
+#include <libintl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "messages/messages.h"
+
+namespace railconv {
+namespace {
+
+// <the program's folder>/../share/locale: where an install under any prefix puts the
+// catalogs, and where the build tree puts them too (its programs are in build/app/, the
+// catalogs in build/share/locale/), so that a program run from the build finds the catalogs
+// built with it and never an older installed one.
+std::string catalogFolder() {
+  std::array<char, 4096> link{};
+  ssize_t length = ::readlink("/proc/self/exe", link.data(), link.size() - 1);
+  if (length <= 0) return "/usr/share/locale";
+  std::filesystem::path program(std::string(link.data(), static_cast<size_t>(length)));
+  return (program.parent_path().parent_path() / "share" / "locale").string();
+}
+
+// The character set that the environment's locale writes, for the translations as gettext
+// hands them over; UTF-8 when the environment's character types are plain ASCII or unknown.
+std::string consoleCodeset() {
+  locale_t environment = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (environment == static_cast<locale_t>(0)) return "UTF-8";
+  std::string codeset = ::nl_langinfo_l(CODESET, environment);
+  ::freelocale(environment);
+  if (codeset.empty() || codeset == "ANSI_X3.4-1968") return "UTF-8";
+  return codeset;
+}
+
+}  // namespace
+
+// The catalog's domain is the program's name (railconv.mo, railconv-export.mo: each package
+// holds its own copy of the one catalog), made gettext's default domain; before this call
+// the default domain has no catalog, and every message is English.
+void useUserLanguage(const char* program) {
+  ::setlocale(LC_MESSAGES, "");
+  ::bindtextdomain(program, catalogFolder().c_str());
+  ::bind_textdomain_codeset(program, consoleCodeset().c_str());
+  ::textdomain(program);
+}
+
+std::string tr(const char* english) {
+  return ::gettext(english);
+}
+
+std::string trCount(const char* englishOne, const char* englishMany, uint64_t count) {
+  return ::ngettext(englishOne, englishMany, static_cast<unsigned long>(count));
+}
+
+}  // namespace railconv
