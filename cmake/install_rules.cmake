@@ -33,13 +33,15 @@ find_program(RAILCONV_GZIP gzip REQUIRED)
 set(compressed ${PROJECT_BINARY_DIR}/compressed)
 function(railconv_gzipped source output)
   add_custom_command(OUTPUT ${compressed}/${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed}/ja
     COMMAND ${RAILCONV_GZIP} -9nc ${source} > ${compressed}/${output}
     DEPENDS ${source} VERBATIM)
   set_property(GLOBAL APPEND PROPERTY railconv_gzipped ${compressed}/${output})
 endfunction()
 railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/railconv.1 railconv.1.gz)
 railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/railconv-export.1 railconv-export.1.gz)
+railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/ja/railconv.1 ja/railconv.1.gz)
+railconv_gzipped(${PROJECT_SOURCE_DIR}/docs/ja/railconv-export.1 ja/railconv-export.1.gz)
 railconv_gzipped(${PROJECT_SOURCE_DIR}/cmake/debian/changelog changelog.gz)
 get_property(gzipped GLOBAL PROPERTY railconv_gzipped)
 add_custom_target(railconv_compressed_documents ALL DEPENDS ${gzipped})
@@ -48,6 +50,11 @@ set(copyright ${PROJECT_SOURCE_DIR}/cmake/debian/copyright)
 install(TARGETS railconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT railconv)
 install(FILES ${compressed}/railconv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT railconv)
+# The Japanese manual page, which man shows under a Japanese locale, and the messages' catalog.
+install(FILES ${compressed}/ja/railconv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+        COMPONENT railconv)
+install(FILES ${PROJECT_BINARY_DIR}/share/locale/ja/LC_MESSAGES/railconv.mo
+        DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ja/LC_MESSAGES COMPONENT railconv)
 install(FILES README.md ${copyright} ${compressed}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv COMPONENT railconv)
 
@@ -56,6 +63,10 @@ if(TARGET railconv-export)
           COMPONENT railconv-export)
   install(FILES ${compressed}/railconv-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
           COMPONENT railconv-export)
+  install(FILES ${compressed}/ja/railconv-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+          COMPONENT railconv-export)
+  install(FILES ${PROJECT_BINARY_DIR}/share/locale/ja/LC_MESSAGES/railconv-export.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ja/LC_MESSAGES COMPONENT railconv-export)
   install(FILES ${copyright} ${compressed}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv-export COMPONENT railconv-export)
 endif()

@@ -22,12 +22,14 @@ esac
 # the package being there (for tools that may come from elsewhere, such as node's npm). A
 # package may stand in more than one list.
 
-# Building: the compiler and CMake; GDAL and PROJ for railconv-export (without them railconv
-# alone is built); iconv and ogrinfo for the demo.
+# Building: the compiler and CMake; gettext's msgfmt for the message catalogs (xgettext and
+# msgmerge remake them); GDAL and PROJ for railconv-export (without them railconv alone is
+# built); iconv and ogrinfo for the demo.
 build_packages=$(cat <<'LIST'
 cmake
 g++
 make
+gettext
 libc-bin
 libgdal-dev
 gdal-bin
@@ -43,10 +45,11 @@ LIST
 )
 
 # Testing: the test frameworks, the style checkers (clang-format, clang-tidy) and every real
-# client the tests run.
+# client the tests run; locales for the Japanese locale the message tests make (localedef).
 packages=$(cat <<'LIST'
 python3
 libc-bin
+locales
 man-db
 groff-base
 bsdutils

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Both programs in the user's language: each message under LC_ALL=C in English and under
+ja_JP.UTF-8 in Japanese (a table of cases), the hint after a failure line on a terminal only,
+and railconv's bytes piped or redirected the same in every locale.
+
+Usage: languages_test.py RAILCONV RAILCONV_EXPORT SAMPLE
+Exits 77 (skipped) when no ja_JP.UTF-8 locale is installed and none can be made here.
+"""
+import os
+import pty
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RAILCONV, EXPORT, SAMPLE = (os.path.abspath(a) for a in sys.argv[1:4])
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def japanese_locale(scratch):
+    """LOCPATH for a ja_JP.UTF-8 locale ("" when it is installed), or None."""
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if any(name.lower().replace("-", "") == "ja_jp.utf8" for name in installed):
+        return ""
+    made = os.path.join(scratch, "locales")
+    os.makedirs(made)
+    if shutil.which("localedef") is None:
+        return None
+    result = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                             os.path.join(made, "ja_JP.UTF-8")], capture_output=True)
+    if not os.path.isdir(os.path.join(made, "ja_JP.UTF-8")):
+        print(result.stderr.decode(errors="replace"), file=sys.stderr)
+        return None
+    return made
+
+
+def environment(locale, locpath):
+    env = {k: v for k, v in os.environ.items()
+           if not (k.startswith("LC_") or k in ("LANG", "LANGUAGE", "LOCPATH"))}
+    env["LC_ALL"] = locale
+    if locale.startswith("ja") and locpath:
+        env["LOCPATH"] = locpath
+    return env
+
+
+def run_piped(argv, folder, env, stdin=b"", stdout=None):
+    result = subprocess.run(argv, cwd=folder, env=env, input=stdin,
+                            stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=60)
+    return result.returncode, result.stdout or b"", result.stderr
+
+
+def run_on_terminal(argv, folder, env, stdin=b""):
+    """Standard input a pipe, standard output and error a terminal; what the terminal showed."""
+    read_stdin, write_stdin = os.pipe()
+    os.write(write_stdin, stdin)
+    os.close(write_stdin)
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.chdir(folder)
+        os.dup2(read_stdin, 0)
+        os.execve(argv[0], argv, env)
+    os.close(read_stdin)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    _, status = os.waitpid(pid, 0)
+    os.close(terminal)
+    return os.waitstatus_to_exitcode(status), shown
+
+
+def fresh_folder(scratch, name):
+    folder = os.path.join(scratch, name)
+    os.makedirs(folder)
+    shutil.copy(SAMPLE, os.path.join(folder, "rail.txt"))
+    return folder
+
+
+def main():
+    scratch = tempfile.mkdtemp()
+    try:
+        locpath = japanese_locale(scratch)
+        if locpath is None:
+            print("SKIP: no ja_JP.UTF-8 locale, and localedef cannot make one")
+            return 77
+        run_cases(scratch, locpath)
+    finally:
+        shutil.rmtree(scratch)
+    if failures:
+        print(f"{len(failures)} failed", file=sys.stderr)
+        return 1
+    print("all cases passed")
+    return 0
+
+
+# (name, program's arguments, what it reads, where the text is, the English, the Japanese);
+# each in a fresh folder holding rail.txt (the sample) and, for "again", run once before.
+PIPED_CASES = [
+    ("export usage: no format", [EXPORT, "rail.txt", "out.xyz"], "", "stderr",
+     "cannot tell the format from 'out.xyz'", "「out.xyz」から形式を判断できません"),
+    ("export usage: --precision", [EXPORT, "--precision", "5", "rail.txt", "o.gpkg"], "",
+     "stderr", "--precision sets the decimals of GeoJSON", "--precision は GeoJSON"),
+    ("export summary", [EXPORT, "rail.txt", "o.geojson"], "", "stdout",
+     "-> o.geojson (GeoJSON, EPSG:4326 from EPSG:4301 by",
+     "-> o.geojson（GeoJSON、EPSG:4326、EPSG:4301 から"),
+    ("export error: output exists", [EXPORT, "rail.txt", "again.geojson"], "again", "stderr",
+     "again.geojson: exists; give --overwrite to replace it",
+     "again.geojson: 既にあります。置き換えるには --overwrite を指定してください"),
+    ("check report", [EXPORT, "--check", "rail.txt"], "", "stdout",
+     "unnamed stations (station codes the ledger lacks): ", "無名駅（台帳にない駅コード）: "),
+    ("check report heading", [EXPORT, "--check", "rail.txt"], "", "stdout",
+     "check of ", " の検査\n"),
+    ("railconv: standard output refused", [RAILCONV, "--version"], "full", "stderr",
+     "railconv: cannot write to standard output: ", "railconv: 標準出力に書き込めません: "),
+    ("export: standard output refused", [EXPORT, "--version"], "full", "stderr",
+     "railconv-export: cannot write to standard output: ",
+     "railconv-export: 標準出力に書き込めません: "),
+]
+
+# On a terminal: the hint after the failure line, and the export's progress bar.
+TERMINAL_CASES = [
+    ("hint 29", [RAILCONV], "missing.txt\n", "",
+     'railconv: hint: no file is named "missing.txt" in the folder ',
+     "railconv: ヒント: フォルダー "),
+    ("hint 24 on GeoJSON", [RAILCONV], "map.geojson\n", "",
+     "it looks like a GeoJSON file", "これは GeoJSON ファイルです"),
+    ("hint 10 on a second run", [RAILCONV], "rail.txt\n", "again",
+     "run it again in a new, empty folder", "新しい空のフォルダーで実行し直してください"),
+    ("export progress", [EXPORT, "rail.txt", "p.gpkg"], "", "", "100 - done.", "100 - 完了。"),
+]
+
+
+def prepare(folder, before, locale, locpath):
+    if before == "again":
+        for argv, stdin in (([RAILCONV], b"rail.txt\n"),
+                            ([EXPORT, "rail.txt", "again.geojson"], b"")):
+            run_piped(argv, folder, environment(locale, locpath), stdin)
+    with open(os.path.join(folder, "map.geojson"), "w") as out:
+        out.write('{"type": "FeatureCollection", "features": []}\n')
+
+
+def run_cases(scratch, locpath):
+    number = 0
+    for name, argv, before, stream, english, japanese in PIPED_CASES:
+        for locale, expected in (("C", english), ("ja_JP.UTF-8", japanese)):
+            number += 1
+            folder = fresh_folder(scratch, str(number))
+            prepare(folder, before, locale, locpath)
+            env = environment(locale, locpath)
+            if before == "full":
+                with open("/dev/full", "wb") as full:
+                    _, out, err = run_piped(argv, folder, env, stdout=full)
+            else:
+                _, out, err = run_piped(argv, folder, env)
+            text = (out if stream == "stdout" else err).decode("utf-8", errors="replace")
+            check(expected in text, f"{name} under {locale}: no {expected!r} in {text!r}")
+    for name, argv, stdin, before, english, japanese in TERMINAL_CASES:
+        for locale, expected in (("C", english), ("ja_JP.UTF-8", japanese)):
+            number += 1
+            folder = fresh_folder(scratch, str(number))
+            prepare(folder, before, locale, locpath)
+            env = environment(locale, locpath)
+            _, shown = run_on_terminal(argv, folder, env, stdin.encode())
+            text = shown.decode("utf-8", errors="replace")
+            check(expected in text, f"{name} on a terminal under {locale}: no {expected!r} in "
+                                    f"{text!r}")
+            if not argv[0].endswith("railconv"):
+                continue
+            # Piped, standard error is the failure line alone, in every locale.
+            _, _, err = run_piped(argv, folder, env, stdin.encode())
+            check(err.count(b"\n") == 1 and err.startswith(b"railconv: severe ("),
+                  f"{name} piped under {locale}: not the failure line alone: {err!r}")
+    same_bytes_in_every_locale(scratch, locpath)
+
+
+def transcript(folder, argv, stdin, env):
+    status, out, err = run_piped(argv, folder, env, stdin)
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    return status, out, err, files
+
+
+def same_bytes_in_every_locale(scratch, locpath):
+    """railconv's exit status, console, standard error and files, piped, under C, C.UTF-8 and
+    ja_JP.UTF-8, each run in a folder of the same name: a whole run and two failures."""
+    for stdin in (b"rail.txt\n", b"missing.txt\n", b"map.geojson\n"):
+        seen = {}
+        for locale in ("C", "C.UTF-8", "ja_JP.UTF-8"):
+            folder = fresh_folder(scratch, "same")
+            prepare(folder, "", locale, locpath)
+            seen[locale] = transcript(folder, [RAILCONV, "--file-names=shift-jis"], stdin,
+                                      environment(locale, locpath))
+            shutil.rmtree(folder)
+        for locale, other in seen.items():
+            check(other == seen["C"], f"railconv piped, {stdin!r}: under {locale} not the bytes "
+                                      f"of C: {other[:3]!r} against {seen['C'][:3]!r}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
