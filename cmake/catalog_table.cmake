@@ -46,6 +46,7 @@ endforeach()
 flush_message()
 # The header (the message with the empty English) is no message.
 string(REGEX REPLACE "    {\"\", [^\n]*\n" "" rows "${rows}")
-file(WRITE "${OUTPUT}.new" "// Made by cmake/catalog_table.cmake from ${PO}; not to be edited.\n${rows}")
+get_filename_component(catalog "${PO}" NAME)
+file(WRITE "${OUTPUT}.new" "// Made by cmake/catalog_table.cmake from po/${catalog}; not to be edited.\n${rows}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")
