@@ -1,31 +1,11 @@
 #include "check/check_report.h"
 
-#include <array>
 #include <cstdio>
 
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
-
-struct CheckNames {
-  std::string_view title;
-  std::string_view key;
-};
-
-constexpr std::array<CheckNames, kCheckKinds> kNames = {{
-    {"unnamed stations (station codes the ledger lacks)", "unnamed_stations"},
-    {"unnamed routes (line route codes the ledger lacks)", "unnamed_routes"},
-    {"references that match no link", "unmatched_references"},
-    {"links with fewer than two distinct points", "short_links"},
-    {"segments with fewer than two distinct points", "short_segments"},
-    {"track file names built twice", "track_files_twice"},
-    {"track file names that differ only in letter case", "track_files_case"},
-    {"positions outside Japan's area or at 0/0", "outlying_positions"},
-    {"stations more than 1 km from every line", "stations_far_from_lines"},
-    {"counts within 10% of a capacity limit", "near_capacity"},
-    {"faults that stop railconv", "stops"},
-}};
 
 std::string rowsText(const std::vector<int64_t>& rows) {
   if (rows.empty()) return "no row";
@@ -61,17 +41,20 @@ void appendJsonString(std::string_view text, std::string& out) {
 
 }  // namespace
 
-int checkExitStatus(const CheckResult& result) {
+int checkExitStatus(const CheckResult& result, Severity failOn) {
   if (result.stopStatus) return *result.stopStatus;
-  return result.findings.empty() ? 0 : kFindingsStatus;
+  for (const Finding& finding : result.findings) {
+    if (checkKindRow(finding.kind).severity >= failOn) return kFindingsStatus;
+  }
+  return 0;
 }
 
 std::string_view checkTitle(CheckKind kind) {
-  return kNames[static_cast<size_t>(kind)].title;
+  return checkKindRow(kind).title;
 }
 
 std::string_view checkKey(CheckKind kind) {
-  return kNames[static_cast<size_t>(kind)].key;
+  return checkKindRow(kind).key;
 }
 
 std::string findingText(const Finding& finding) {
@@ -90,13 +73,13 @@ std::string findingRows(const Finding& finding) {
 
 std::string checkSummary(const CheckResult& result, size_t itemsEach) {
   std::string text = "check of " + result.railwayDataFile + "\n";
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     text += checkTitle(kind);
     text += ": " + std::to_string(result.of(kind).size()) + "\n";
   }
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     std::vector<const Finding*> found = result.of(kind);
     if (found.empty()) continue;
     text += "\n";
@@ -113,14 +96,14 @@ std::string checkSummary(const CheckResult& result, size_t itemsEach) {
   return text;
 }
 
-std::string checkJson(const CheckResult& result) {
+std::string checkJson(const CheckResult& result, Severity failOn) {
   std::string out = "{\"file\":";
   appendJsonString(result.railwayDataFile, out);
-  out += ",\"status\":" + std::to_string(checkExitStatus(result)) + ",\"checks\":[";
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  out += ",\"status\":" + std::to_string(checkExitStatus(result, failOn)) + ",\"checks\":[";
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     std::vector<const Finding*> found = result.of(kind);
-    if (k > 0) out += ",";
+    if (kind != kCheckKinds.front().kind) out += ",";
     out += "\n{\"check\":";
     appendJsonString(checkKey(kind), out);
     out += ",\"title\":";

@@ -173,7 +173,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void station(const StationNode& node) override {
     int64_t row = files_.rowsRead();
     int32_t ordinal = stationOrdinal_++;
-    FindingAnchor anchor{FindingAnchor::Kind::station, ordinal};
+    FeatureAnchor anchor{FeatureAnchor::Kind::station, ordinal};
     LonLat at = lonLatOf({node.node.nodeLon, node.node.nodeLat});
     std::string code = codeText(node.node.stationCode);
     if (!node.inLedger) {
@@ -214,7 +214,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void lineBegins(const LineHeader& line, const RouteChoice& routes) override {
     lineRow_ = files_.rowsRead() - itemRows(line.refCount);
     lineRouteCode_ = line.routeCode;
-    FindingAnchor anchor{FindingAnchor::Kind::line, lineOrdinal_++};
+    FeatureAnchor anchor{FeatureAnchor::Kind::line, lineOrdinal_++};
     lineAnchor_ = anchor;
     if (pendingFile_) {
       checkTrackFileName(*pendingFile_, pendingRoute_, anchor);
@@ -272,7 +272,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::stationFarFromLines, {station.row},
           "station " + codeText(station.code) + " (" + station.label + ") at " +
               positionText(station.at) + " is more than 1 km from every line",
-          {FindingAnchor::Kind::station, station.ordinal});
+          {FeatureAnchor::Kind::station, station.ordinal});
     }
     if (nearLimit(run_->routes.count(), NNRT)) {
       add(CheckKind::nearCapacity, {2},
@@ -297,7 +297,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
     int64_t routeCode;
   };
 
-  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FindingAnchor anchor) {
+  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FeatureAnchor anchor) {
     result_.findings.push_back({kind, std::move(rows), std::move(text), anchor});
     return result_.findings.size() - 1;
   }
@@ -316,7 +316,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
     for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
       const LinkTable::Link& link = run.links.link(i);
       std::span<const Point> points = run.links.points(i);
-      FindingAnchor anchor{FindingAnchor::Kind::link, i - 1};
+      FeatureAnchor anchor{FeatureAnchor::Kind::link, i - 1};
       std::string keys = "link " + std::to_string(i) + " (keys " + codeText(link.keyA) + " " +
                          codeText(link.keyB) + ")";
       size_t distinct = distinctPoints(points, 2);
@@ -339,7 +339,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
 
   // One finding a link: its first outlying point, and how many it has.
   void checkLinkPoints(std::span<const Point> points, int64_t row, const std::string& keys,
-                       FindingAnchor anchor) {
+                       FeatureAnchor anchor) {
     size_t outlying = 0;
     size_t first = 0;
     for (size_t k = 0; k < points.size(); ++k) {
@@ -355,7 +355,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
         anchor);
   }
 
-  void checkTrackFileName(const std::string& name, int64_t routeCode, FindingAnchor anchor) {
+  void checkTrackFileName(const std::string& name, int64_t routeCode, FeatureAnchor anchor) {
     fileNames_.emplace(routeCode, name);
     auto [exact, added] = namesSeen_.try_emplace(name, NameSeen{name, lineRow_, routeCode});
     if (!added) {
@@ -397,7 +397,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   int32_t lineOrdinal_ = 0;
   int64_t lineRow_ = 0;
   int64_t lineRouteCode_ = 0;
-  FindingAnchor lineAnchor_;
+  FeatureAnchor lineAnchor_;
   std::vector<LinkReference> references_;
   size_t referenceIndex_ = 0;
   std::optional<std::string> pendingFile_;

@@ -274,9 +274,8 @@ TEST(DataCheck, TheReportsListEveryCheckAndEscapeWhatTheyQuote) {
       << json;
   EXPECT_NE(json.find("(\\\"A\\\\B?) at 0.000000, 0.000000"), std::string::npos) << json;
   EXPECT_NE(json.find("\"status\":5"), std::string::npos);
-  for (int k = 0; k < kCheckKinds; ++k) {
-    EXPECT_NE(json.find("\"check\":\"" + std::string(checkKey(static_cast<CheckKind>(k))) + "\""),
-              std::string::npos);
+  for (const CheckKindRow& row : kCheckKinds) {
+    EXPECT_NE(json.find("\"check\":\"" + std::string(row.key) + "\""), std::string::npos);
   }
 }
 
