@@ -21,11 +21,15 @@ int checkExitStatus(const CheckResult& result, Severity failOn = Severity::info)
 std::string_view checkTitle(CheckKind kind);
 std::string_view checkKey(CheckKind kind);
 
-// The summary, with up to `itemsEach` items of each check that found any.
+// The summary, with up to `itemsEach` items of each check that found any, under the check's
+// severity and title.
 std::string checkSummary(const CheckResult& result, size_t itemsEach);
 
-// {"file": ..., "status": N, "checks": [{"check": ..., "count": N, "items": [{"rows": [...],
-// "text": ...}, ...]}, ...]}, every check listed, in the summary's order.
+// {"file": ..., "status": N, "fail_on": LEVEL, "checks": [{"check": KEY, "title": ...,
+// "severity": LEVEL, "count": N, "items": [{"kind": KEY, "severity": LEVEL, "rows": [...],
+// "text": ..., and the finding's fields: "station": CODE, "position": [LON, LAT], ...}, ...]},
+// ...]}, every check listed, in the summary's order. The keys stay as they are: programs read
+// them.
 std::string checkJson(const CheckResult& result, Severity failOn = Severity::info);
 
 // A finding's text in UTF-8, as the reports and the map show it.

@@ -4,17 +4,29 @@
 // the codes that show where it comes from.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "check/check_kinds.h"
 #include "features/feature_anchor.h"
+#include "features/network_features.h"
 #include "textio/text_file.h"
 
 namespace railconv {
+
+// One fact of a finding for a program to read, as the JSON gives it: a code or count, a pair
+// of link keys, a position, or a text (Shift-JIS bytes, a name or a track file's name).
+struct FindingField {
+  using Value = std::variant<int64_t, std::array<int64_t, 2>, LonLat, std::string>;
+  std::string_view key;  // "station", "route", "keys", "position", ... as the JSON names it
+  Value value;
+};
 
 struct Finding {
   CheckKind kind = CheckKind::stop;
@@ -22,6 +34,7 @@ struct Finding {
   std::string text;           // what and which codes; Shift-JIS bytes where it quotes names
   FeatureAnchor anchor;
   bool shiftJis = true;  // false for a failure line, which shows the path as the host names it
+  std::vector<FindingField> fields;  // the codes, keys, positions and names the text shows
 };
 
 struct CheckResult {
