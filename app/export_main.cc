@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +20,6 @@
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
 #include "messages/messages.h"
-#include "network/datum.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
@@ -150,26 +148,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
             : formatText(tr("no format '%s' to write ('railconv-export --formats' lists them)"),
                          {options.format}));
   }
-  if (format->use.wgs84Only && options.crs == CrsChoice::native &&
-      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
-    return usageError(formatText(tr("%s holds WGS84 positions only; --crs native would write "
-                                    "Tokyo-datum positions as if they were WGS84"),
-                                 {format->name}));
-  }
-
-  if (options.precisionGiven && !format->precisionApplies()) {
-    return usageError(
-        formatText(tr("--precision sets the decimals of GeoJSON and GeoJSONSeq; %s keeps its own"),
-                   {format->name}));
-  }
-  for (NetworkLayer layer : options.write.layers) {
-    const std::vector<NetworkLayer>& held = format->use.heldLayers;
-    if (!options.layersGiven || held.empty() ||
-        std::find(held.begin(), held.end(), layer) != held.end()) {
-      continue;
-    }
-    return usageError(formatText(tr("%s has no place for the layer %s"),
-                                 {format->name, layerSchema(layer).name}));
+  if (std::optional<std::string> misfit = formatMisfit(*format, options)) {
+    return usageError(*misfit);
   }
 
   prepareSignals();
