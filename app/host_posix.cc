@@ -23,7 +23,12 @@ Host openHost(const HostRequest& request) {
   host.consoleInput = std::make_unique<FdSource>(STDIN_FILENO, Ownership::borrowed);
   host.errorOutput = std::make_unique<ConsoleSink>(STDERR_FILENO);
   host.textOutput = std::make_unique<FdSink>(STDOUT_FILENO, Ownership::borrowed);
+  host.namedFile = request.railwayDataFile;
   return host;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 }  // namespace railconv
