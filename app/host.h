@@ -26,6 +26,8 @@ struct Host {
   // command line (on Windows, for a file dropped on the program, its name from the new
   // folder the outputs go to). Nothing: the prompt asks for it.
   std::optional<std::string> namedFile;
+  // True when consoleInput shows the prompt itself (a line editor at a terminal).
+  bool inputShowsThePrompt = false;
   // A run that cannot start where the host puts it (the outputs' folder cannot be made): the
   // line for standard error, with its line end, and the exit status.
   std::string startFailure;

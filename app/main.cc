@@ -54,7 +54,10 @@ int runConversionOn(railconv::Host& host) {
                                           : std::move(host.consoleInput);
   RecordReader consoleInput(std::move(input), UnitId{kConsoleInputUnit, "stdin"});
   RunContext run(*host.files);
-  const RunOutcome outcome = runConversion(run, console, consoleInput);
+  const RunOutcome outcome =
+      runConversion(run, console, consoleInput,
+                    host.inputShowsThePrompt && !host.namedFile ? PromptShown::byTheInput
+                                                                : PromptShown::onTheConsole);
   if (outcome.failure) host.errorOutput->write(outcome.failure->line() + "\r\n");
   return outcome.exitStatus;
 }
