@@ -1,13 +1,33 @@
 // The host on Windows: Unicode file names made from the Shift-JIS names, and the console as
 // a console window shows it (or the exact bytes when redirected).
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "app/host.h"
 #include "app/run_signals.h"
 #include "app/windows_console.h"
+#include "app/windows_drop.h"
+#include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
 
 namespace railconv {
+
+namespace {
+
+// A file named on the command line of a window of the program's own was dropped on it: the
+// run goes into a new folder beside it, and takes the file's name from there.
+void placeTheDroppedFile(Host& host, const std::string& named) {
+  const OutputFolder folder = makeOutputFolderBeside(wideArgumentMatching(named));
+  if (folder.error != 0 || !SetCurrentDirectoryW(folder.path.c_str())) {
+    host.startFailure = outputFolderFailureLine(folder);
+    host.startFailureStatus = outputFolderFailureStatus(folder);
+    return;
+  }
+  host.namedFile = nameFromOutputFolder(folder);
+}
+
+}  // namespace
 
 // File names are Unicode here whatever the request: Windows names files in UTF-16.
 Host openHost(const HostRequest& request) {
@@ -21,7 +41,23 @@ Host openHost(const HostRequest& request) {
   host.textOutput = makeWindowsTextSink();
   DWORD mode = 0;
   host.errorOutputIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  host.namedFile = request.railwayDataFile;
+  if (consoleIsTheProgramsOwn()) {
+    if (request.conversionRun && request.railwayDataFile)
+      placeTheDroppedFile(host, *request.railwayDataFile);
+    host.beforeTheWindowCloses = showTheOutputsAndWaitForAKey;
+  }
   return host;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(codePage932FromWide(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 }  // namespace railconv

@@ -5,18 +5,27 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # README.txt for Windows: UTF-8 with a byte order mark and CR LF line ends, as Notepad and
-  # every Windows editor read it.
-  set(windows_readme ${PROJECT_BINARY_DIR}/README.txt)
-  set(windows_readme_source ${PROJECT_SOURCE_DIR}/docs/windows/README.txt.in)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${windows_readme_source})
-  file(READ ${windows_readme_source} text)
-  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  string(ASCII 239 187 191 byte_order_mark)
-  file(WRITE ${windows_readme} "${byte_order_mark}${text}")
+  # The texts for Windows: CR LF line ends and a .txt name, as Notepad and Explorer take
+  # them; README.txt in UTF-8 with a byte order mark.
+  function(railconv_windows_text source output)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(start "")
+    if(ARGN STREQUAL "byte-order-mark")
+      string(ASCII 239 187 191 start)
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/windows-texts/${output} "${start}${text}")
+    install(FILES ${PROJECT_BINARY_DIR}/windows-texts/${output} DESTINATION . COMPONENT railconv)
+  endfunction()
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/docs/windows/README.txt.in README.txt
+                        byte-order-mark)
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/docs/windows/LICENSE-winpthreads.txt
+                        LICENSE-winpthreads.txt)
   install(TARGETS railconv RUNTIME DESTINATION . COMPONENT railconv)
-  install(FILES ${windows_readme} examples/sample.txt LICENSE DESTINATION . COMPONENT railconv)
+  install(FILES examples/sample.txt DESTINATION . COMPONENT railconv)
   return()
 endif()
 
