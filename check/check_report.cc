@@ -143,6 +143,16 @@ std::string findingText(const Finding& finding) {
   return readableText(finding.text, finding.shiftJis);
 }
 
+// In the user's language: the message translated, each value made readable as the text is.
+std::string findingTextShown(const Finding& finding) {
+  if (finding.values.empty()) return findingText(finding);
+  std::vector<std::string> values;
+  for (const std::string& value : finding.values) {
+    values.push_back(readableText(value, finding.shiftJis));
+  }
+  return formatText(tr(finding.message), values);
+}
+
 std::string findingRows(const Finding& finding) {
   return rowsText(finding.rows);
 }
@@ -163,7 +173,7 @@ std::string checkSummary(const CheckResult& result, size_t itemsEach) {
     text += formatText(tr("%s: %s:"), {severityShown(row.severity), titleShown(kind)});
     text += "\n";
     for (size_t i = 0; i < found.size() && i < itemsEach; ++i) {
-      text += "  " + formatText(tr("%s: %s"), {rowsShown(found[i]->rows), findingText(*found[i])});
+      text += "  " + formatText(tr("%s: %s"), {rowsShown(found[i]->rows), findingTextShown(*found[i])});
       text += "\n";
     }
     if (found.size() > itemsEach) {

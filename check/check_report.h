@@ -32,8 +32,10 @@ std::string checkSummary(const CheckResult& result, size_t itemsEach);
 // them.
 std::string checkJson(const CheckResult& result, Severity failOn = Severity::info);
 
-// A finding's text in UTF-8, as the reports and the map show it.
+// A finding's text in UTF-8, as the JSON and the map show it (English).
 std::string findingText(const Finding& finding);
+// The same in the user's language, as the text report shows it.
+std::string findingTextShown(const Finding& finding);
 // Its rows as the summary shows them: "row 8", "rows 57, 56".
 std::string findingRows(const Finding& finding);
 

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "check/row_tracking_files.h"
+#include "messages/messages.h"
 #include "features/japan_area.h"
 #include "input/capacities.h"
 #include "input/load_pass.h"
@@ -159,8 +160,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void linksLoaded(int32_t linkCount) override {
     if (nearLimit(linkCount, NNLK)) {
       add(CheckKind::nearCapacity, {2},
-          std::to_string(linkCount) + " links of at most " + std::to_string(NNLK) + " (nlk)", {},
-          capacityFields("nlk", linkCount, NNLK));
+          {trLater("%1$s links of at most %2$s (nlk)"),
+           {std::to_string(linkCount), std::to_string(NNLK)}},
+          {}, capacityFields("nlk", linkCount, NNLK));
     }
   }
 
@@ -180,18 +182,19 @@ class DataCheck final : public LoadObserver, public WalkSink {
     if (!node.inLedger) {
       auto [entry, added] = unnamedStations_.try_emplace(node.node.stationCode, 0);
       if (added) {
-        entry->second = add(
-            CheckKind::unnamedStation, {row},
-            "station " + code + " (" + std::string(node.label) + ") is not in the station ledger",
-            anchor, stationFields(node.node.stationCode, node.label, at));
+        entry->second = add(CheckKind::unnamedStation, {row},
+                            {trLater("station %1$s (%2$s) is not in the station ledger"),
+                             {code, std::string(node.label)}},
+                            anchor, stationFields(node.node.stationCode, node.label, at));
       } else {
         result_.findings[entry->second].rows.push_back(row);
       }
     }
     if (!isPlausiblePosition(at)) {
       add(CheckKind::outlyingPosition, {row},
-          "station " + code + " (" + std::string(node.label) + ") at " + positionText(at) +
-              outlyingReason(at),
+          {isAtNullIsland(at) ? trLater("station %1$s (%2$s) at %3$s: 0/0, a blank position")
+                              : trLater("station %1$s (%2$s) at %3$s: outside Japan's area"),
+           {code, std::string(node.label), positionText(at)}},
           anchor, stationFields(node.node.stationCode, node.label, at));
     } else {
       stations_.push_back({at, row, node.node.stationCode, std::string(node.label), ordinal});
@@ -201,8 +204,8 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void stationsEnd(const StationCounts& counts) override {
     if (nearLimit(counts.stationCount, NNST)) {
       add(CheckKind::nearCapacity, {2},
-          std::to_string(counts.stationCount) + " stations (ledger and unnamed) of at most " +
-              std::to_string(NNST) + " (nst)",
+          {trLater("%1$s stations (ledger and unnamed) of at most %2$s (nst)"),
+           {std::to_string(counts.stationCount), std::to_string(NNST)}},
           {}, capacityFields("nst", counts.stationCount, NNST));
     }
   }
@@ -226,8 +229,8 @@ class DataCheck final : public LoadObserver, public WalkSink {
       if (added) {
         entry->second =
             add(CheckKind::unnamedRoute, {lineRow_},
-                "route " + codeText(line.routeCode) + " of a line is not in the route ledger: " +
-                    "track file " + trackFileOf(routes.fileRoute),
+                {trLater("route %1$s of a line is not in the route ledger: track file %2$s"),
+                 {codeText(line.routeCode), trackFileOf(routes.fileRoute)}},
                 anchor, {{"route", line.routeCode}, {"track_file", trackFileOf(routes.fileRoute)}});
       } else {
         result_.findings[entry->second].rows.push_back(lineRow_);
@@ -235,8 +238,8 @@ class DataCheck final : public LoadObserver, public WalkSink {
     }
     if (nearLimit(line.refCount, NNPE)) {
       add(CheckKind::nearCapacity, {lineRow_},
-          "a line of route " + codeText(line.routeCode) + " with " + std::to_string(line.refCount) +
-              " link references of at most " + std::to_string(NNPE) + " (npe)",
+          {trLater("a line of route %1$s with %2$s link references of at most %3$s (npe)"),
+           {codeText(line.routeCode), std::to_string(line.refCount), std::to_string(NNPE)}},
           anchor, withRoute(capacityFields("npe", line.refCount, NNPE), line.routeCode));
     }
   }
@@ -250,22 +253,29 @@ class DataCheck final : public LoadObserver, public WalkSink {
     size_t index = referenceIndex_++;
     int64_t row = lineRow_ + 1 + static_cast<int64_t>(index / 5);
     LinkReference ref = index < references_.size() ? references_[index] : LinkReference{};
-    std::string where = "reference " + std::to_string(index + 1) + " (keys " +
-                        codeText(ref.refKeyA) + " " + codeText(ref.refKeyB) +
-                        ") of a line of route " + codeText(lineRouteCode_);
+    std::vector<std::string> where = {std::to_string(index + 1), codeText(ref.refKeyA),
+                                      codeText(ref.refKeyB), codeText(lineRouteCode_)};
     std::vector<FindingField> fields = {{"route", lineRouteCode_},
                                         {"reference", static_cast<int64_t>(index + 1)},
                                         {"keys", std::array<int64_t, 2>{ref.refKeyA, ref.refKeyB}}};
     if (!matched) {
-      add(CheckKind::unmatchedReference, {row, lineRow_}, where + " matches no link: no segment",
+      add(CheckKind::unmatchedReference, {row, lineRow_},
+          {trLater("reference %1$s (keys %2$s %3$s) of a line of route %4$s matches no link: no "
+                   "segment"),
+           where},
           lineAnchor_, std::move(fields));
       return;
     }
     proximity_.addLine(points);
     if (distinctPoints(points, 2) < 2) {
+      size_t distinct = distinctPoints(points, 2);
+      where.push_back(std::to_string(distinct));
       add(CheckKind::shortSegment, {row, lineRow_},
-          where + ": a segment of " + std::to_string(distinctPoints(points, 2)) +
-              " distinct point" + (distinctPoints(points, 2) == 1 ? "" : "s"),
+          {distinct == 1 ? trLater("reference %1$s (keys %2$s %3$s) of a line of route %4$s: a "
+                                   "segment of %5$s distinct point")
+                         : trLater("reference %1$s (keys %2$s %3$s) of a line of route %4$s: a "
+                                   "segment of %5$s distinct points"),
+           where},
           lineAnchor_,
           with(std::move(fields),
                {"distinct_points", static_cast<int64_t>(distinctPoints(points, 2))}));
@@ -276,15 +286,15 @@ class DataCheck final : public LoadObserver, public WalkSink {
     for (const StationAt& station : stations_) {
       if (proximity_.near(station.at, kFarFromLinesKilometres)) continue;
       add(CheckKind::stationFarFromLines, {station.row},
-          "station " + codeText(station.code) + " (" + station.label + ") at " +
-              positionText(station.at) + " is more than 1 km from every line",
+          {trLater("station %1$s (%2$s) at %3$s is more than 1 km from every line"),
+           {codeText(station.code), station.label, positionText(station.at)}},
           {FeatureAnchor::Kind::station, station.ordinal},
           stationFields(station.code, station.label, station.at));
     }
     if (nearLimit(run_->routes.count(), NNRT)) {
       add(CheckKind::nearCapacity, {2},
-          std::to_string(run_->routes.count()) + " routes (ledger and unnamed) of at most " +
-              std::to_string(NNRT) + " (nrt)",
+          {trLater("%1$s routes (ledger and unnamed) of at most %2$s (nrt)"),
+           {std::to_string(run_->routes.count()), std::to_string(NNRT)}},
           {}, capacityFields("nrt", run_->routes.count(), NNRT));
     }
   }
@@ -304,16 +314,29 @@ class DataCheck final : public LoadObserver, public WalkSink {
     int64_t routeCode;
   };
 
-  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FeatureAnchor anchor,
+  // A finding's text: its message (English, marked for the catalog) and the values it names.
+  struct Said {
+    const char* message;
+    std::vector<std::string> values;
+  };
+
+  size_t add(CheckKind kind, std::vector<int64_t> rows, Said said, FeatureAnchor anchor,
              std::vector<FindingField> fields) {
-    result_.findings.push_back(
-        {kind, std::move(rows), std::move(text), anchor, true, std::move(fields)});
+    std::string text = formatText(said.message, said.values);
+    result_.findings.push_back({kind, std::move(rows), std::move(text), anchor, true,
+                                std::move(fields), said.message, std::move(said.values)});
     return result_.findings.size() - 1;
   }
 
   static std::vector<FindingField> with(std::vector<FindingField> fields, FindingField more) {
     fields.push_back(std::move(more));
     return fields;
+  }
+
+  static std::vector<std::string> with(std::vector<std::string> values,
+                                       std::initializer_list<std::string> more) {
+    values.insert(values.end(), more);
+    return values;
   }
 
   static std::vector<FindingField> withRoute(std::vector<FindingField> fields, int64_t code) {
@@ -333,10 +356,6 @@ class DataCheck final : public LoadObserver, public WalkSink {
     return {{"link", int64_t{link}}, {"keys", std::array<int64_t, 2>{record.keyA, record.keyB}}};
   }
 
-  static std::string outlyingReason(LonLat at) {
-    return isAtNullIsland(at) ? ": 0/0, a blank position" : ": outside Japan's area";
-  }
-
   std::string trackFileOf(int32_t fileRoute) const {
     auto found = fileNames_.find(run_->routes.entry(fileRoute).code);
     return found == fileNames_.end() ? std::string() : found->second;
@@ -348,21 +367,24 @@ class DataCheck final : public LoadObserver, public WalkSink {
       const LinkTable::Link& link = run.links.link(i);
       std::span<const Point> points = run.links.points(i);
       FeatureAnchor anchor{FeatureAnchor::Kind::link, i - 1};
-      std::string keys = "link " + std::to_string(i) + " (keys " + codeText(link.keyA) + " " +
-                         codeText(link.keyB) + ")";
+      std::vector<std::string> keys = {std::to_string(i), codeText(link.keyA),
+                                       codeText(link.keyB)};
       size_t distinct = distinctPoints(points, 2);
       if (distinct < 2) {
         add(CheckKind::shortLink, {row},
-            keys + " has " + std::to_string(link.pointCount) + " point" +
-                (link.pointCount == 1 ? "" : "s") + ", " + std::to_string(distinct) + " distinct",
+            {link.pointCount == 1 ? trLater("link %1$s (keys %2$s %3$s) has %4$s point, %5$s "
+                                            "distinct")
+                                  : trLater("link %1$s (keys %2$s %3$s) has %4$s points, %5$s "
+                                            "distinct"),
+             with(keys, {std::to_string(link.pointCount), std::to_string(distinct)})},
             anchor,
             with(with(linkFields(i, link), {"points", int64_t{link.pointCount}}),
                  {"distinct_points", static_cast<int64_t>(distinct)}));
       }
       if (nearLimit(link.pointCount, NNPK)) {
         add(CheckKind::nearCapacity, {row},
-            keys + " has " + std::to_string(link.pointCount) + " points of at most " +
-                std::to_string(NNPK) + " (npk)",
+            {trLater("link %1$s (keys %2$s %3$s) has %4$s points of at most %5$s (npk)"),
+             with(keys, {std::to_string(link.pointCount), std::to_string(NNPK)})},
             anchor, [&] {
               std::vector<FindingField> fields = capacityFields("npk", link.pointCount, NNPK);
               for (FindingField& field : linkFields(i, link)) fields.push_back(std::move(field));
@@ -375,7 +397,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   }
 
   // One finding a link: its first outlying point, and how many it has.
-  void checkLinkPoints(std::span<const Point> points, int64_t row, const std::string& keys,
+  void checkLinkPoints(std::span<const Point> points, int64_t row, std::vector<std::string> keys,
                        FeatureAnchor anchor, std::vector<FindingField> fields) {
     size_t outlying = 0;
     size_t first = 0;
@@ -385,14 +407,23 @@ class DataCheck final : public LoadObserver, public WalkSink {
     }
     if (outlying == 0) return;
     LonLat at = lonLatOf(points[first]);
-    std::string text = keys + ": point " + std::to_string(first + 1) + " at " + positionText(at) +
-                       outlyingReason(at);
-    if (outlying > 1) text += " (" + std::to_string(outlying) + " such points)";
+    const char* message =
+        isAtNullIsland(at)
+            ? (outlying > 1 ? trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a "
+                                      "blank position (%6$s such points)")
+                            : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a "
+                                      "blank position"))
+            : (outlying > 1 ? trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside "
+                                      "Japan's area (%6$s such points)")
+                            : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside "
+                                      "Japan's area"));
+    Said said{message, with(std::move(keys), {std::to_string(first + 1), positionText(at),
+                                               std::to_string(outlying)})};
     fields.push_back({"point", static_cast<int64_t>(first + 1)});
     fields.push_back({"position", at});
     fields.push_back({"outlying_points", static_cast<int64_t>(outlying)});
-    add(CheckKind::outlyingPosition, {row + 1 + static_cast<int64_t>(first / 5), row}, text, anchor,
-        std::move(fields));
+    add(CheckKind::outlyingPosition, {row + 1 + static_cast<int64_t>(first / 5), row},
+        std::move(said), anchor, std::move(fields));
   }
 
   void checkTrackFileName(const std::string& name, int64_t routeCode, FeatureAnchor anchor) {
@@ -400,8 +431,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
     auto [exact, added] = namesSeen_.try_emplace(name, NameSeen{name, lineRow_, routeCode});
     if (!added) {
       add(CheckKind::trackFileTwice, {lineRow_, exact->second.row},
-          "track file " + name + " of route " + codeText(routeCode) + " is the file of route " +
-              codeText(exact->second.routeCode) + " too: railconv stops here with failure 10",
+          {trLater("track file %1$s of route %2$s is the file of route %3$s too: railconv stops "
+                   "here with failure 10"),
+           {name, codeText(routeCode), codeText(exact->second.routeCode)}},
           anchor, trackFileFields(name, routeCode, exact->second));
       return;
     }
@@ -411,10 +443,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
         utf8Seen_.try_emplace(fileNameText_.utf8Of(name), NameSeen{name, lineRow_, routeCode});
     if (!firstOfUtf8) {
       add(CheckKind::trackFileTwice, {lineRow_, utf8->second.row},
-          "track file " + name + " of route " + codeText(routeCode) + " and " + utf8->second.name +
-              " of route " + codeText(utf8->second.routeCode) +
-              " are one file where file names are UTF-8: railconv stops here with failure 10 "
-              "there",
+          {trLater("track file %1$s of route %2$s and %3$s of route %4$s are one file where file "
+                   "names are UTF-8: railconv stops here with failure 10 there"),
+           {name, codeText(routeCode), utf8->second.name, codeText(utf8->second.routeCode)}},
           anchor, trackFileFields(name, routeCode, utf8->second));
       return;
     }
@@ -422,9 +453,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
         foldedSeen_.try_emplace(caseFolded(name), NameSeen{name, lineRow_, routeCode});
     if (!firstOfCase) {
       add(CheckKind::trackFileCase, {lineRow_, folded->second.row},
-          "track file " + name + " of route " + codeText(routeCode) + " and " +
-              folded->second.name + " of route " + codeText(folded->second.routeCode) +
-              " differ only in letter case: one file on Windows (failure 10 there)",
+          {trLater("track file %1$s of route %2$s and %3$s of route %4$s differ only in letter "
+                   "case: one file on Windows (failure 10 there)"),
+           {name, codeText(routeCode), folded->second.name, codeText(folded->second.routeCode)}},
           anchor, trackFileFields(name, routeCode, folded->second));
     }
   }
@@ -488,24 +519,32 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
     result.stopStatus = outcome.exitStatus;
     const RunFailure& failure = *outcome.failure;
     std::vector<int64_t> rows;
-    std::string text = failure.line();
+    const char* message = "%s";
+    std::vector<std::string> values = {failure.line()};
     if (failure.number() == kEndOfFile) {
-      text += " (the file ends after row " + std::to_string(tracked.rowsRead()) + ")";
+      message = trLater("%1$s (the file ends after row %2$s)");
+      values.push_back(std::to_string(tracked.rowsRead()));
     }
     if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
-    result.findings.push_back(
-        {CheckKind::stop, rows, text, {}, false, {{"failure", int64_t{failure.number()}}}});
+    std::string text = formatText(message, values);
+    result.findings.push_back({CheckKind::stop, rows, std::move(text), {}, false,
+                               {{"failure", int64_t{failure.number()}}}, message,
+                               std::move(values)});
   } else if (outcome.capacityLimit) {
     result.stopStatus = outcome.exitStatus;
     const CapacityLimit& limit = *outcome.capacityLimit;
+    const char* message = trLater("railconv stops at a capacity limit: %1$s %2$s");
+    std::vector<std::string> values = {std::string(limit.text), std::to_string(limit.value)};
+    std::string text = formatText(message, values);
     result.findings.push_back(
         {CheckKind::stop,
          {tracked.rowsRead()},
-         "railconv stops at a capacity limit: " + std::string(limit.text) + " " +
-             std::to_string(limit.value),
+         std::move(text),
          {},
          true,
-         {{"capacity_limit", std::string(limit.text)}, {"count", int64_t{limit.value}}}});
+         {{"capacity_limit", std::string(limit.text)}, {"count", int64_t{limit.value}}},
+         message,
+         std::move(values)});
   }
   return result;
 }

@@ -35,6 +35,10 @@ struct Finding {
   FeatureAnchor anchor;
   bool shiftJis = true;  // false for a failure line, which shows the path as the host names it
   std::vector<FindingField> fields;  // the codes, keys, positions and names the text shows
+  // The text as a message and its values (Shift-JIS bytes where they are names), for the text
+  // report in the user's language; no values: the text as it stands.
+  const char* message = "%s";
+  std::vector<std::string> values;
 };
 
 struct CheckResult {

@@ -20,10 +20,7 @@ size_t positionalIndex(std::string_view pattern, size_t at, size_t& end) {
   return index;
 }
 
-}  // namespace
-
-std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  const std::vector<std::string_view> given(values);
+std::string formatValues(std::string_view pattern, const std::vector<std::string_view>& given) {
   std::string text;
   size_t next = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -48,6 +45,16 @@ std::string formatText(std::string_view pattern, std::initializer_list<std::stri
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  return formatValues(pattern, std::vector<std::string_view>(values));
+}
+
+std::string formatText(std::string_view pattern, const std::vector<std::string>& values) {
+  return formatValues(pattern, std::vector<std::string_view>(values.begin(), values.end()));
 }
 
 }  // namespace railconv

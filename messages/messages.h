@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace railconv {
 
@@ -35,5 +36,6 @@ constexpr const char* trLater(const char* english) {
 // Nth (from 1, so that a translation may put them in its own order), "%%" by "%". The
 // catalog check holds every translation to the placeholders of its English.
 std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string formatText(std::string_view pattern, const std::vector<std::string>& values);
 
 }  // namespace railconv
