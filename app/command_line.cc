@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "messages/messages.h"
+
 #ifndef RAILCONV_VERSION
 #error "RAILCONV_VERSION must be defined by the build (the project version)"
 #endif
@@ -18,11 +20,11 @@ std::string_view programName(CommandLinePlatform platform) {
 
 std::string usageLines(CommandLinePlatform platform) {
   if (platform == CommandLinePlatform::windows) {
-    return "Usage: railconv.exe [--file-names=WHICH] [--] [RAILWAY_DATA_FILE]\n"
-           "       railconv.exe --help | -h | /? | --version\n";
+    return tr("Usage: railconv.exe [--file-names=WHICH] [--] [RAILWAY_DATA_FILE]\n"
+              "       railconv.exe --help | -h | /? | --version\n");
   }
-  return "Usage: railconv [--file-names=locale|utf-8|shift-jis] [--] [RAILWAY_DATA_FILE]\n"
-         "       railconv --help | -h | --version\n";
+  return tr("Usage: railconv [--file-names=locale|utf-8|shift-jis] [--] [RAILWAY_DATA_FILE]\n"
+            "       railconv --help | -h | --version\n");
 }
 
 CommandLineReply usageErrorReply(std::string_view problem, CommandLinePlatform platform) {
@@ -34,7 +36,7 @@ CommandLineReply usageErrorReply(std::string_view problem, CommandLinePlatform p
   reply.standardError += '\n';
   reply.standardError += usageLines(platform);
   reply.standardError +=
-      "Try '" + std::string(programName(platform)) + " --help' for more information.\n";
+      formatText(tr("Try '%s --help' for more information."), {programName(platform)}) + "\n";
   return reply;
 }
 
@@ -77,9 +79,8 @@ bool looksLikeOption(std::string_view argument, CommandLinePlatform platform) {
 
 // The help of the program built for POSIX systems.
 std::string posixHelpText() {
-  return usageLines(CommandLinePlatform::posix) +
-         "\n"
-         "Converts a railway data file (fixed-column Shift-JIS text: nodes, links,\n"
+  return usageLines(CommandLinePlatform::posix) + "\n" +
+         tr("Converts a railway data file (fixed-column Shift-JIS text: nodes, links,\n"
          "lines, a station ledger and a route ledger) into the revised route ledger,\n"
          "the station point file station.pot and one PCX5 track file per route, all\n"
          "written into the current directory.\n"
@@ -121,14 +122,14 @@ std::string posixHelpText() {
          "limit, 2 for a usage error, otherwise the failure number (9, 10, 24, 29,\n"
          "30, 38, 41, 43, 64) that the line on standard error names; a run ended by\n"
          "a signal says so on standard error and ends with 128 + the signal number.\n"
-         "See railconv(1).\n";
+         "See railconv(1).\n");
 }
 
 // The help of the program built for Windows.
 std::string windowsHelpText() {
-  return usageLines(CommandLinePlatform::windows) +
-         "\n"
-         "Converts a railway data file (fixed-column Shift-JIS text: nodes, links,\n"
+  return usageLines(CommandLinePlatform::windows) + "\n" +
+         // xgettext:no-c-format
+         tr("Converts a railway data file (fixed-column Shift-JIS text: nodes, links,\n"
          "lines, a station ledger and a route ledger) into the revised route ledger,\n"
          "the station point file station.pot and one PCX5 track file per route, all\n"
          "written into the current folder, in Shift-JIS with CR LF line ends.\n"
@@ -167,7 +168,7 @@ std::string windowsHelpText() {
          "otherwise the failure number (9, 10, 24, 29, 30, 38, 41, 43, 64) that the\n"
          "line on standard error names. Ctrl+C, Ctrl+Break or closing the window\n"
          "writes a line saying so and ends with -1073741510 (0xC000013A).\n"
-         "There is no manual page on Windows: see README.txt beside railconv.exe.\n";
+         "There is no manual page on Windows: see README.txt beside railconv.exe.\n");
 }
 
 // What the arguments say, gathered before the rules between them are checked.
@@ -214,8 +215,8 @@ CommandLineReply interpretCommandLine(std::span<const std::string_view> argument
     ++given.count;
     if (optionsEnded || !looksLikeOption(argument, platform)) {
       if (given.railwayDataFile) {
-        return usageErrorReply("one railway data file at a time: '" + *given.railwayDataFile +
-                                   "', then '" + std::string(argument) + "'",
+        return usageErrorReply(formatText(tr("one railway data file at a time: '%s', then '%s'"),
+                                          {*given.railwayDataFile, argument}),
                                platform);
       }
       given.railwayDataFile = std::string(argument);
@@ -232,21 +233,24 @@ CommandLineReply interpretCommandLine(std::span<const std::string_view> argument
     std::optional<std::string_view> value;
     if (argument == kFileNamesOption) {
       if (i + 1 == arguments.size()) {
-        return usageErrorReply("--file-names needs a value: locale, utf-8 or shift-jis", platform);
+        return usageErrorReply(tr("--file-names needs a value: locale, utf-8 or shift-jis"),
+                               platform);
       }
       value = arguments[++i];
     } else if (argument.substr(0, kFileNamesOption.size() + 1) == "--file-names=") {
       value = argument.substr(kFileNamesOption.size() + 1);
     } else {
-      return usageErrorReply("unrecognized argument '" + std::string(argument) + "'", platform);
+      return usageErrorReply(formatText(tr("unrecognized argument '%s'"), {argument}), platform);
     }
-    if (given.fileNamesValue) return usageErrorReply("--file-names is given twice", platform);
+    if (given.fileNamesValue) {
+      return usageErrorReply(tr("--file-names is given twice"), platform);
+    }
     given.fileNamesValue = value;
   }
 
   CommandLineReply reply;
   if (given.help || given.version) {
-    if (given.count > 1) return usageErrorReply("--help and --version stand alone", platform);
+    if (given.count > 1) return usageErrorReply(tr("--help and --version stand alone"), platform);
     reply.action = CommandAction::showText;
     reply.standardOutput = given.help ? helpText(platform) : versionText();
     return reply;
@@ -254,8 +258,9 @@ CommandLineReply interpretCommandLine(std::span<const std::string_view> argument
   if (given.fileNamesValue) {
     std::optional<FileNameChoice> choice = fileNameChoiceNamed(*given.fileNamesValue);
     if (!choice) {
-      return usageErrorReply("--file-names takes locale, utf-8 or shift-jis, not '" +
-                                 std::string(*given.fileNamesValue) + "'",
+      return usageErrorReply(formatText(tr("--file-names takes locale, utf-8 or shift-jis, not "
+                                           "'%s'"),
+                                        {*given.fileNamesValue}),
                              platform);
     }
     reply.fileNames = *choice;

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/map_formats.h"
 #include "gis/export_formats.h"
+#include "messages/messages.h"
 #include "network/datum.h"
 
 #ifndef RAILCONV_VERSION
@@ -17,10 +18,11 @@
 namespace railconv {
 namespace {
 
-constexpr std::string_view kUsageLines =
-    "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
-    "       railconv-export --check [--json] [--fail-on LEVEL] RAILWAY_DATA_FILE\n"
-    "       railconv-export --formats | --help | --version\n";
+std::string usageLines() {
+  return tr("Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
+            "       railconv-export --check [--json] [--fail-on LEVEL] RAILWAY_DATA_FILE\n"
+            "       railconv-export --formats | --help | --version\n");
+}
 
 // --help's width: the option column, then the help text, each line at most kHelpWidth.
 constexpr size_t kHelpColumn = 21;
@@ -78,7 +80,7 @@ bool refuse(std::string& problem, std::string text) {
 namespace set {
 
 bool format(std::string_view value, ExportCommandLine& line, std::string& problem) {
-  if (value.empty()) return refuse(problem, "the format name is empty");
+  if (value.empty()) return refuse(problem, tr("the format name is empty"));
   line.options.format = std::string(value);
   return true;
 }
@@ -90,7 +92,7 @@ bool crs(std::string_view value, ExportCommandLine& line, std::string& problem) 
   } else if (choice == "native") {
     line.options.crs = CrsChoice::native;
   } else {
-    return refuse(problem, "--crs takes wgs84 or native, not '" + std::string(value) + "'");
+    return refuse(problem, formatText(tr("--crs takes wgs84 or native, not '%s'"), {value}));
   }
   return true;
 }
@@ -102,7 +104,7 @@ bool datum(std::string_view value, ExportCommandLine& line, std::string& problem
   } else if (choice == "wgs84") {
     line.options.datum = Datum::wgs84;
   } else {
-    return refuse(problem, "--datum takes tokyo or wgs84, not '" + std::string(value) + "'");
+    return refuse(problem, formatText(tr("--datum takes tokyo or wgs84, not '%s'"), {value}));
   }
   return true;
 }
@@ -110,10 +112,9 @@ bool datum(std::string_view value, ExportCommandLine& line, std::string& problem
 bool layers(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<std::vector<NetworkLayer>> chosen = layerList(value);
   if (!chosen) {
-    return refuse(problem,
-                  "--layers takes names of stations, routes, lines, links separated by commas, "
-                  "not '" +
-                      std::string(value) + "'");
+    return refuse(problem, formatText(tr("--layers takes names of stations, routes, lines, "
+                                         "links separated by commas, not '%s'"),
+                                      {value}));
   }
   line.options.write.layers = *chosen;
   line.options.layersGiven = true;
@@ -123,10 +124,10 @@ bool layers(std::string_view value, ExportCommandLine& line, std::string& proble
 bool precision(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<int> decimals = decimalsOf(value);
   if (!decimals) {
-    return refuse(problem, "--precision takes the decimals of a coordinate, " +
-                               std::to_string(kMinPrecision) + " to " +
-                               std::to_string(kMaxPrecision) + ", not '" + std::string(value) +
-                               "'");
+    return refuse(problem,
+                  formatText(tr("--precision takes the decimals of a coordinate, %s to %s, not "
+                                "'%s'"),
+                             {std::to_string(kMinPrecision), std::to_string(kMaxPrecision), value}));
   }
   line.options.write.coordinatePrecision = *decimals;
   line.options.precisionGiven = true;
@@ -136,9 +137,9 @@ bool precision(std::string_view value, ExportCommandLine& line, std::string& pro
 bool size(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<MapSize> chosen = parseMapSize(value);
   if (!chosen) {
-    return refuse(problem, "--size takes WIDTHxHEIGHT in pixels, " + std::to_string(kMinMapSide) +
-                               " to " + std::to_string(kMaxMapSide) + " a side, not '" +
-                               std::string(value) + "'");
+    return refuse(problem,
+                  formatText(tr("--size takes WIDTHxHEIGHT in pixels, %s to %s a side, not '%s'"),
+                             {std::to_string(kMinMapSide), std::to_string(kMaxMapSide), value}));
   }
   line.options.mapSize = *chosen;
   return true;
@@ -163,7 +164,7 @@ bool failOn(std::string_view value, ExportCommandLine& line, std::string& proble
   std::optional<Severity> level = severityNamed(value);
   if (!level) {
     return refuse(problem,
-                  "--fail-on takes error, warning or info, not '" + std::string(value) + "'");
+                  formatText(tr("--fail-on takes error, warning or info, not '%s'"), {value}));
   }
   line.options.failOn = *level;
   return true;
@@ -200,41 +201,43 @@ bool version(std::string_view, ExportCommandLine& line, std::string&) {
 
 constexpr std::array kOptions = std::to_array<ExportOptionRow>({
     {"--format", 'f', "NAME",
-     "the output format, one of the formats below (in any case); without it OUTPUT's extension "
-     "decides",
+     trLater("the output format, one of the formats below (in any case); without it OUTPUT's "
+             "extension decides"),
      set::format},
-    {"--formats", 0, "", "list the formats this GDAL has and exit", set::formats, true},
+    {"--formats", 0, "", trLater("list the formats this GDAL has and exit"), set::formats, true},
     {"--crs", 0, "wgs84|native",
-     "wgs84 shifts Tokyo-datum input to WGS84 (EPSG:4326; the default); native keeps the "
-     "input's datum and declares it (EPSG:4301 or 4326)",
+     trLater("wgs84 shifts Tokyo-datum input to WGS84 (EPSG:4326; the default); native keeps "
+             "the input's datum and declares it (EPSG:4301 or 4326)"),
      set::crs},
     {"--datum", 0, "tokyo|wgs84",
-     "the input's datum; without it, \"2K\" in the file name marks WGS84, as for railconv",
+     trLater("the input's datum; without it, \"2K\" in the file name marks WGS84, as for "
+             "railconv"),
      set::datum},
     {"--layers", 0, "NAME[,NAME...]",
-     "the layers to write: stations, routes, lines, links (default: all that the format holds)",
+     trLater("the layers to write: stations, routes, lines, links (default: all that the "
+             "format holds)"),
      set::layers},
-    {"--precision", 0, "N", "decimals of a coordinate, 1 to 15 (default 7, about 1 cm)",
-     set::precision, false, "--precision sets the decimals of {formats}; {format} keeps its own"},
-    {"--size", 0, "WxH", "the map's size in pixels (default 1600x1000)", set::size, false,
-     "--size sets the size of a map ({formats}); {format} draws none"},
-    {"--title", 0, "TEXT", "the map's title (default: RAILWAY_DATA_FILE's name)", set::title, false,
-     "--title sets the title of a map ({formats}); {format} draws none"},
+    {"--precision", 0, "N", trLater("decimals of a coordinate, 1 to 15 (default 7, about 1 cm)"),
+     set::precision, false, trLater("--precision sets the decimals of %1$s; %2$s keeps its own")},
+    {"--size", 0, "WxH", trLater("the map's size in pixels (default 1600x1000)"), set::size, false,
+     trLater("--size sets the size of a map (%1$s); %2$s draws none")},
+    {"--title", 0, "TEXT", trLater("the map's title (default: RAILWAY_DATA_FILE's name)"), set::title, false,
+     trLater("--title sets the title of a map (%1$s); %2$s draws none")},
     {"--check", 0, "",
-     "read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed stations "
-     "and routes, references that match no link, short links, track file names built twice, "
-     "outlying positions, counts near a limit, faults; each with its input rows and its "
-     "severity (error, warning, info); writes no file",
+     trLater("read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed "
+             "stations and routes, references that match no link, short links, track file names "
+             "built twice, outlying positions, counts near a limit, faults; each with its input "
+             "rows and its severity (error, warning, info); writes no file"),
      set::check},
-    {"--json", 0, "", "with --check: the whole list as JSON", set::json},
+    {"--json", 0, "", trLater("with --check: the whole list as JSON"), set::json},
     {"--fail-on", 0, "LEVEL",
-     "with --check: exit with 5 when a finding is of LEVEL or worse (error, warning or info; "
-     "default info, any finding)",
+     trLater("with --check: exit with 5 when a finding is of LEVEL or worse (error, warning or "
+             "info; default info, any finding)"),
      set::failOn},
-    {"--overwrite", 0, "", "replace an existing OUTPUT", set::overwrite},
-    {"--quiet", 'q', "", "no progress bar and no closing summary", set::quiet},
-    {"--help", 'h', "", "show this help and exit", set::help, true},
-    {"--version", 0, "", "show the version and exit", set::version, true},
+    {"--overwrite", 0, "", trLater("replace an existing OUTPUT"), set::overwrite},
+    {"--quiet", 'q', "", trLater("no progress bar and no closing summary"), set::quiet},
+    {"--help", 'h', "", trLater("show this help and exit"), set::help, true},
+    {"--version", 0, "", trLater("show the version and exit"), set::version, true},
 });
 
 const ExportOptionRow* longOption(std::string_view name) {
@@ -271,17 +274,19 @@ class ArgumentReader {
     }
     if (standAlone_ > 0) {
       if (standAlone_ > 1 || !positional.empty() || others_ > 0) {
-        return usage("--formats, --help and --version stand alone");
+        return usage(tr("--formats, --help and --version stand alone"));
       }
       return line_;
     }
-    if (line_.options.checkJson && !line_.options.check) return usage("--json goes with --check");
-    if (given("--fail-on") && !line_.options.check) return usage("--fail-on goes with --check");
+    if (line_.options.checkJson && !line_.options.check) {
+      return usage(tr("--json goes with --check"));
+    }
+    if (given("--fail-on") && !line_.options.check) return usage(tr("--fail-on goes with --check"));
     if (line_.options.check) return checkLine(positional);
     if (positional.size() != 2) {
       return usage(positional.size() < 2
-                       ? "RAILWAY_DATA_FILE and OUTPUT are both needed"
-                       : "unexpected argument '" + std::string(positional[2]) + "'");
+                       ? tr("RAILWAY_DATA_FILE and OUTPUT are both needed")
+                       : formatText(tr("unexpected argument '%s'"), {positional[2]}));
     }
     line_.options.railwayDataFile = std::string(positional[0]);
     line_.options.output = std::string(positional[1]);
@@ -292,9 +297,10 @@ class ArgumentReader {
   // --check takes the railway data file alone; of the other options only --datum applies.
   ExportCommandLine checkLine(const std::vector<std::string_view>& positional) {
     if (positional.size() != 1) {
-      return usage(positional.empty() ? "--check needs RAILWAY_DATA_FILE"
-                                      : "--check takes RAILWAY_DATA_FILE alone, not '" +
-                                            std::string(positional[1]) + "'");
+      return usage(positional.empty()
+                       ? tr("--check needs RAILWAY_DATA_FILE")
+                       : formatText(tr("--check takes RAILWAY_DATA_FILE alone, not '%s'"),
+                                    {positional[1]}));
     }
     line_.action = ExportAction::checkData;
     line_.options.railwayDataFile = std::string(positional[0]);
@@ -306,7 +312,7 @@ class ArgumentReader {
     const size_t equals = word.find('=');
     const ExportOptionRow* row = longOption(word.substr(0, equals));
     if (row == nullptr || (equals != std::string_view::npos && row->argument.empty())) {
-      return fail("unrecognized option '" + std::string(word) + "'");
+      return fail(formatText(tr("unrecognized option '%s'"), {word}));
     }
     if (row->argument.empty()) return apply(*row, {});
     if (equals != std::string_view::npos) return apply(*row, word.substr(equals + 1));
@@ -319,7 +325,7 @@ class ArgumentReader {
     for (size_t at = 1; at < word.size(); ++at) {
       const ExportOptionRow* row = shortOption(word[at]);
       if (row == nullptr) {
-        return fail("unrecognized option '-" + std::string(1, word[at]) + "'");
+        return fail(formatText(tr("unrecognized option '%s'"), {"-" + std::string(1, word[at])}));
       }
       if (row->argument.empty()) {
         if (!apply(*row, {})) return false;
@@ -333,7 +339,7 @@ class ArgumentReader {
 
   bool applyNextWord(const ExportOptionRow& row, std::string_view shown) {
     if (next_ == arguments_.size()) {
-      return fail("option '" + std::string(shown) + "' needs a value");
+      return fail(formatText(tr("option '%s' needs a value"), {shown}));
     }
     return apply(row, arguments_[next_++]);
   }
@@ -374,6 +380,21 @@ class ArgumentReader {
   std::string problem_;
 };
 
+// The columns that UTF-8 text takes on a terminal: one for each ASCII character, two for each
+// other (the Japanese of a translation is full-width).
+size_t columnsOf(std::string_view text) {
+  size_t columns = 0;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ++columns;
+    } else if ((byte & 0xC0) != 0x80) {
+      columns += 2;
+    }
+  }
+  return columns;
+}
+
 // `text` after `prefix`, broken between words so that no line is wider than kHelpWidth, the
 // lines after the first from column `indent` on.
 void appendWrapped(std::string& out, std::string prefix, std::string_view text, size_t indent) {
@@ -384,7 +405,7 @@ void appendWrapped(std::string& out, std::string prefix, std::string_view text, 
     size_t end = text.find(' ', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view word = text.substr(start, end - start);
-    if (lineHasWords && line.size() + 1 + word.size() > kHelpWidth) {
+    if (lineHasWords && columnsOf(line) + 1 + columnsOf(word) > kHelpWidth) {
       out += line + '\n';
       line.assign(indent, ' ');
       lineHasWords = false;
@@ -405,15 +426,19 @@ void appendOptionHelp(std::string& out, const ExportOptionRow& row) {
   names += row.name;
   if (!row.argument.empty()) names += " " + std::string(row.argument);
   names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
-  appendWrapped(out, names, row.help, kHelpColumn);
+  appendWrapped(out, names, tr(row.help.data()), kHelpColumn);
 }
 
 // "A", "A and B", "A, B and C".
 std::string namesText(const std::vector<std::string>& names) {
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += names[i];
+    if (i > 0 && i + 1 < names.size()) text += ", ";
+    if (i + 1 < names.size() || i == 0) {
+      text += names[i];
+      continue;
+    }
+    text = formatText(tr("%s and %s"), {text, names[i]});
   }
   return text;
 }
@@ -423,14 +448,14 @@ std::string namesText(const std::vector<std::string>& names) {
 std::string formatNote(const ExportFormat& format) {
   std::string note;
   if (format.use.heldLayers.empty()) {
-    note = "every layer";
+    note = tr("every layer");
   } else {
     for (NetworkLayer layer : format.use.heldLayers) {
       note += (note.empty() ? "" : ", ") + std::string(layerSchema(layer).name);
     }
   }
-  if (format.use.placement == LayerPlacement::oneLayer) note += ", as one";
-  if (format.writesFolder()) note += ", a file each";
+  if (format.use.placement == LayerPlacement::oneLayer) note += tr(", as one");
+  if (format.writesFolder()) note += tr(", a file each");
   for (size_t i = 0; i < format.options.size(); ++i) {
     note += (i == 0 ? "; " : ", ") + std::string(format.options[i]);
   }
@@ -469,8 +494,9 @@ std::string exportUsageError(std::string_view problem) {
   std::string text = "railconv-export: ";
   text += problem;
   text += '\n';
-  text += kUsageLines;
-  text += "Try 'railconv-export --help' for more information.\n";
+  text += usageLines();
+  text += tr("Try 'railconv-export --help' for more information.");
+  text += '\n';
   return text;
 }
 
@@ -481,9 +507,9 @@ std::string exportVersionText() {
 std::optional<std::string> formatMisfit(const ExportFormat& format, const ExportOptions& options) {
   if (format.use.wgs84Only && options.crs == CrsChoice::native &&
       datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
-    return format.name +
-           " holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
-           "they were WGS84";
+    return formatText(tr("%s holds WGS84 positions only; --crs native would write "
+                         "Tokyo-datum positions as if they were WGS84"),
+                      {format.name});
   }
   for (std::string_view name : options.given) {
     const ExportOptionRow* row = longOption(name);
@@ -492,60 +518,58 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     for (const ExportFormat& other : allFormatRows()) {
       if (other.takes(name)) taking.push_back(other.name);
     }
-    std::string text(row->misfit);
-    text.replace(text.find("{formats}"), 9, namesText(taking));
-    text.replace(text.find("{format}"), 8, format.name);
-    return text;
+    return formatText(tr(row->misfit.data()), {namesText(taking), format.name});
   }
   if (options.layersGiven) {
     for (NetworkLayer layer : options.write.layers) {
       if (format.holds(layer)) continue;
-      return format.name + " has no place for the layer " + std::string(layerSchema(layer).name);
+      return formatText(tr("%s has no place for the layer %s"),
+                        {format.name, layerSchema(layer).name});
     }
   }
   return std::nullopt;
 }
 
 std::string exportHelpText() {
-  std::string text(kUsageLines);
-  text +=
-      "\n"
-      "Exports the railway network of a railway data file, as railconv reads it, to a\n"
-      "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
-      "track file railconv writes), lines and links, on WGS84 by default.\n"
-      "\n"
-      "Options:\n";
+  std::string text = usageLines();
+  text += "\n";
+  text += tr("Exports the railway network of a railway data file, as railconv reads it, to a\n"
+             "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
+             "track file railconv writes), lines and links, on WGS84 by default.\n");
+  text += "\n";
+  text += tr("Options:\n");
   for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
-  text +=
-      "\n"
-      "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
-      "options that only some formats take (--formats lists those this GDAL has):\n";
+  text += "\n";
+  text += tr("Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
+             "options that only some formats take (--formats lists those this GDAL has):\n");
   for (const ExportFormat& format : allFormatRows()) appendFormatLine(text, format);
+  text += "\n";
   text +=
-      "\n"
-      "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
+      tr("GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
       "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
       "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
       "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
       "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
       "are maps of the network drawn by railconv-export itself: a picture, and an\n"
-      "offline page with pan, zoom, search and a card for what is clicked.\n"
-      "\n"
+         "offline page with pan, zoom, search and a card for what is clicked.\n");
+  text += "\n";
+  text += tr(
       "GDAL itself reads railway data files, track files and station.pot through the\n"
       "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
       "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
-      "in GDAL_DRIVER_PATH (make install prints the line to use).\n"
-      "\n"
+      "in GDAL_DRIVER_PATH (make install prints the line to use).\n");
+  text += "\n";
+  text += tr(
       "--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
       "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
-      "stops the reading.\n"
-      "\n"
+      "stops the reading.\n");
+  text += "\n";
+  text += tr(
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
       "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
       "when interrupted by signal N, otherwise railconv's failure number for the\n"
-      "railway data file"
-      " (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
+      "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n");
   return text;
 }
 

@@ -51,13 +51,13 @@ struct ExportOptionRow {
   std::string_view name;      // "--format"
   char shortName = 0;         // 'f' for -f; 0: none
   std::string_view argument;  // the value's name in --help ("NAME"); empty: it takes none
-  std::string_view help;      // one sentence for --help, wrapped there
+  std::string_view help;      // one sentence for --help, wrapped there; English, translated there
   // Sets what the option sets from its value; false with `problem` for a value it refuses.
   bool (*set)(std::string_view value, ExportCommandLine& line, std::string& problem);
   bool standsAlone = false;  // --help, --version, --formats: nothing else on the line
   // For an option that only some formats take, the usage error when the chosen one does not:
-  // "{formats}" stands for those that take it, "{format}" for the chosen one. Empty: every
-  // format takes it.
+  // "%1$s" stands for those that take it, "%2$s" for the chosen one (English, translated where
+  // it is shown). Empty: every format takes it.
   std::string_view misfit = {};
 };
 

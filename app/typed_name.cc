@@ -1,5 +1,7 @@
 #include "app/typed_name.h"
 
+#include "messages/messages.h"
+
 namespace railconv {
 namespace {
 
@@ -91,12 +93,10 @@ std::string cutNameHint(std::string_view line) {
   std::string_view whole = line;
   while (!whole.empty() && whole.back() == ' ') whole.remove_suffix(1);
   if (whole.size() <= kTypedNameLength) return {};
-  std::string hint = "railconv: a name is read up to its first 80 bytes; this one was cut to '";
-  hint.append(whole.substr(0, kTypedNameLength));
-  hint += "', before '";
-  hint.append(whole.substr(kTypedNameLength));
-  hint += "'\n";
-  return hint;
+  return formatText(tr("railconv: a name is read up to its first 80 bytes; this one was cut to "
+                       "'%s', before '%s'"),
+                    {whole.substr(0, kTypedNameLength), whole.substr(kTypedNameLength)}) +
+         "\n";
 }
 
 }  // namespace railconv

@@ -6,16 +6,27 @@
 
 #include <string_view>
 
+#include "messages/messages.h"
 #include "textio/shift_jis_utf16.h"
 
 namespace railconv {
 namespace {
 
-// The texts this file shows, in one place.
-constexpr std::wstring_view kOutputsAreIn = L"\r\nThe output files are in ";
-constexpr std::wstring_view kPressAKey = L"Press any key to close this window.";
-constexpr std::string_view kCannotMakeFolder =
-    "railconv: cannot make a folder for the outputs beside ";
+// The texts this file shows, in one place, in the user's language (tr gives Shift-JIS here).
+std::wstring outputsAreInText() {
+  return wideFromCodePage932Replacing(tr("The output files are in "), L'?');
+}
+
+std::wstring pressAKeyText() {
+  return wideFromCodePage932Replacing(tr("Press any key to close this window."), L'?');
+}
+
+std::string cannotMakeFolderLine(const std::string& beside, unsigned long error) {
+  return formatText(tr("railconv: cannot make a folder for the outputs beside %s (Windows "
+                       "error %s)"),
+                    {beside, std::to_string(error)}) +
+         "\r\n";
+}
 
 // How many folders NAME-2, NAME-3 ... are tried before giving up.
 constexpr int kMostFolderTries = 1000;
@@ -93,8 +104,7 @@ std::string nameFromOutputFolder(const OutputFolder& folder) {
 }
 
 std::string outputFolderFailureLine(const OutputFolder& folder) {
-  return std::string(kCannotMakeFolder) + codePage932Of(folder.dataFile) + " (Windows error " +
-         std::to_string(folder.error) + ")\r\n";
+  return cannotMakeFolderLine(codePage932Of(folder.dataFile), folder.error);
 }
 
 int outputFolderFailureStatus(const OutputFolder& folder) {
@@ -102,10 +112,10 @@ int outputFolderFailureStatus(const OutputFolder& folder) {
 }
 
 void showTheOutputsAndWaitForAKey() {
-  std::wstring text(kOutputsAreIn);
+  std::wstring text = L"\r\n" + outputsAreInText();
   text += currentFolder();
   text += L"\r\n";
-  text += kPressAKey;
+  text += pressAKeyText();
   showOnConsole(text);
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FlushConsoleInputBuffer(input);

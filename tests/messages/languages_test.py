@@ -122,11 +122,29 @@ PIPED_CASES = [
      "unnamed stations (station codes the ledger lacks): ", "無名駅（台帳にない駅コード）: "),
     ("check report heading", [EXPORT, "--check", "rail.txt"], "", "stdout",
      "check of ", " の検査\n"),
+    ("railconv --help", [RAILCONV, "--help"], "", "stdout",
+     "Usage: railconv [--file-names=locale|utf-8|shift-jis]",
+     "使い方: railconv [--file-names=locale|utf-8|shift-jis] [--] [鉄道データファイル]"),
+    ("railconv usage error", [RAILCONV, "--bogus"], "", "stderr",
+     "railconv: unrecognized argument '--bogus'\nUsage: railconv",
+     "railconv: 知らない引数「--bogus」です\n使い方: railconv"),
+    ("export --help", [EXPORT, "--help"], "", "stdout",
+     "  --overwrite        replace an existing OUTPUT",
+     "  --overwrite        既にある 出力 を 置き換える"),
+    ("export usage error", [EXPORT, "--crs", "up", "rail.txt", "o.gpkg"], "", "stderr",
+     "--crs takes wgs84 or native, not 'up'", "--crs の値は wgs84 か native です（「up」ではありません）"),
+    ("check finding", [EXPORT, "--check", "rail.txt"], "", "stdout",
+     "is not in the station ledger", "は駅台帳にありません"),
     ("railconv: standard output refused", [RAILCONV, "--version"], "full", "stderr",
      "railconv: cannot write to standard output: ", "railconv: 標準出力に書き込めません: "),
     ("export: standard output refused", [EXPORT, "--version"], "full", "stderr",
      "railconv-export: cannot write to standard output: ",
      "railconv-export: 標準出力に書き込めません: "),
+]
+
+# What stays English in every language: the check's JSON (keys and texts), for scripts.
+JSON_CASES = [
+    ("check JSON", [EXPORT, "--check", "--json", "rail.txt"]),
 ]
 
 # On a terminal: the hint after the failure line, and the export's progress bar.
@@ -182,6 +200,14 @@ def run_cases(scratch, locpath):
             _, _, err = run_piped(argv, folder, env, stdin.encode())
             check(err.count(b"\n") == 1 and err.startswith(b"railconv: severe ("),
                   f"{name} piped under {locale}: not the failure line alone: {err!r}")
+    for name, argv in JSON_CASES:
+        seen = []
+        for locale in ("C", "ja_JP.UTF-8"):
+            folder = fresh_folder(scratch, "json")
+            seen.append(run_piped(argv, folder, environment(locale, locpath))[1])
+            shutil.rmtree(folder)
+        check(seen[0] == seen[1] and b"station ledger" in seen[0],
+              f"{name}: not the same English bytes under C and ja_JP.UTF-8")
     same_bytes_in_every_locale(scratch, locpath)
 
 
