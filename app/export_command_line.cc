@@ -19,9 +19,10 @@ namespace railconv {
 namespace {
 
 std::string usageLines() {
-  return tr("Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
-            "       railconv-export --check [--json] [--fail-on LEVEL] RAILWAY_DATA_FILE\n"
-            "       railconv-export --formats | --help | --version\n");
+  return tr(
+      "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
+      "       railconv-export --check [--json] [--fail-on LEVEL] RAILWAY_DATA_FILE\n"
+      "       railconv-export --formats | --help | --version\n");
 }
 
 // --help's width: the option column, then the help text, each line at most kHelpWidth.
@@ -124,10 +125,10 @@ bool layers(std::string_view value, ExportCommandLine& line, std::string& proble
 bool precision(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<int> decimals = decimalsOf(value);
   if (!decimals) {
-    return refuse(problem,
-                  formatText(tr("--precision takes the decimals of a coordinate, %s to %s, not "
-                                "'%s'"),
-                             {std::to_string(kMinPrecision), std::to_string(kMaxPrecision), value}));
+    return refuse(
+        problem, formatText(tr("--precision takes the decimals of a coordinate, %s to %s, not "
+                               "'%s'"),
+                            {std::to_string(kMinPrecision), std::to_string(kMaxPrecision), value}));
   }
   line.options.write.coordinatePrecision = *decimals;
   line.options.precisionGiven = true;
@@ -221,8 +222,8 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      set::precision, false, trLater("--precision sets the decimals of %1$s; %2$s keeps its own")},
     {"--size", 0, "WxH", trLater("the map's size in pixels (default 1600x1000)"), set::size, false,
      trLater("--size sets the size of a map (%1$s); %2$s draws none")},
-    {"--title", 0, "TEXT", trLater("the map's title (default: RAILWAY_DATA_FILE's name)"), set::title, false,
-     trLater("--title sets the title of a map (%1$s); %2$s draws none")},
+    {"--title", 0, "TEXT", trLater("the map's title (default: RAILWAY_DATA_FILE's name)"),
+     set::title, false, trLater("--title sets the title of a map (%1$s); %2$s draws none")},
     {"--check", 0, "",
      trLater("read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed "
              "stations and routes, references that match no link, short links, track file names "
@@ -297,10 +298,10 @@ class ArgumentReader {
   // --check takes the railway data file alone; of the other options only --datum applies.
   ExportCommandLine checkLine(const std::vector<std::string_view>& positional) {
     if (positional.size() != 1) {
-      return usage(positional.empty()
-                       ? tr("--check needs RAILWAY_DATA_FILE")
-                       : formatText(tr("--check takes RAILWAY_DATA_FILE alone, not '%s'"),
-                                    {positional[1]}));
+      return usage(
+          positional.empty()
+              ? tr("--check needs RAILWAY_DATA_FILE")
+              : formatText(tr("--check takes RAILWAY_DATA_FILE alone, not '%s'"), {positional[1]}));
     }
     line_.action = ExportAction::checkData;
     line_.options.railwayDataFile = std::string(positional[0]);
@@ -533,43 +534,45 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
 std::string exportHelpText() {
   std::string text = usageLines();
   text += "\n";
-  text += tr("Exports the railway network of a railway data file, as railconv reads it, to a\n"
-             "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
-             "track file railconv writes), lines and links, on WGS84 by default.\n");
+  text +=
+      tr("Exports the railway network of a railway data file, as railconv reads it, to a\n"
+         "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
+         "track file railconv writes), lines and links, on WGS84 by default.\n");
   text += "\n";
   text += tr("Options:\n");
   for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
   text += "\n";
-  text += tr("Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
-             "options that only some formats take (--formats lists those this GDAL has):\n");
+  text +=
+      tr("Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
+         "options that only some formats take (--formats lists those this GDAL has):\n");
   for (const ExportFormat& format : allFormatRows()) appendFormatLine(text, format);
   text += "\n";
   text +=
       tr("GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
-      "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
-      "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
-      "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
-      "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
-      "are maps of the network drawn by railconv-export itself: a picture, and an\n"
+         "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
+         "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
+         "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
+         "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
+         "are maps of the network drawn by railconv-export itself: a picture, and an\n"
          "offline page with pan, zoom, search and a card for what is clicked.\n");
   text += "\n";
-  text += tr(
-      "GDAL itself reads railway data files, track files and station.pot through the\n"
-      "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
-      "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
-      "in GDAL_DRIVER_PATH (make install prints the line to use).\n");
+  text +=
+      tr("GDAL itself reads railway data files, track files and station.pot through the\n"
+         "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
+         "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
+         "in GDAL_DRIVER_PATH (make install prints the line to use).\n");
   text += "\n";
-  text += tr(
-      "--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
-      "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
-      "stops the reading.\n");
+  text +=
+      tr("--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
+         "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
+         "stops the reading.\n");
   text += "\n";
-  text += tr(
-      "Exit status: 0 when the export is complete, 1 when the railway data file\n"
-      "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
-      "when interrupted by signal N, otherwise railconv's failure number for the\n"
-      "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n");
+  text +=
+      tr("Exit status: 0 when the export is complete, 1 when the railway data file\n"
+         "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
+         "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
+         "when interrupted by signal N, otherwise railconv's failure number for the\n"
+         "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n");
   return text;
 }
 

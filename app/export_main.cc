@@ -63,8 +63,7 @@ int replyAskedFor(std::string_view out, std::string_view errors, int status) {
     const std::string reason = std::strerror(errno);
     railconv::ConsoleSink(STDERR_FILENO)
         .write(railconv::formatText(
-                   railconv::tr("railconv-export: cannot write to standard output: %s"),
-                   {reason}) +
+                   railconv::tr("railconv-export: cannot write to standard output: %s"), {reason}) +
                "\n");
     return 1;
   }

@@ -21,9 +21,11 @@ bool isJapaneseUtf8(std::string_view bytes) {
   bool wide = false;
   for (size_t i = 0; i < bytes.size();) {
     unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                  : (lead & 0xF8) == 0xF0   ? 4
-                                                            : 0;
+    size_t length = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
     if (length == 0) return false;
     for (size_t k = 1; k < length; ++k) {
       if (i + k == bytes.size()) return wide || length >= 3;
@@ -46,11 +48,13 @@ std::string looksText(FileLooks looks) {
     case FileLooks::geoJson:
       return tr("a GeoJSON file, which railconv-export writes and railconv does not read");
     case FileLooks::csv:
-      return tr("a CSV file: railconv reads the fixed-column text itself, not a table made "
-                "from it");
+      return tr(
+          "a CSV file: railconv reads the fixed-column text itself, not a table made "
+          "from it");
     case FileLooks::utf8Text:
-      return tr("text in UTF-8: the data was saved in another character set; use the file as "
-                "it came, or convert it back (iconv -f UTF-8 -t SHIFT_JIS)");
+      return tr(
+          "text in UTF-8: the data was saved in another character set; use the file as "
+          "it came, or convert it back (iconv -f UTF-8 -t SHIFT_JIS)");
     case FileLooks::unknown:
       break;
   }
@@ -66,13 +70,14 @@ std::string hintLine(const std::string& text) {
 std::string readingHint(const RunFailure& failure, const HintFacts& facts) {
   FileLooks looks = whatFileLooksLike(facts.firstBytes);
   if (looks != FileLooks::unknown) {
-    return hintLine(formatText(
-        tr("this does not look like a railway data file in Shift-JIS; it looks like %s"),
-        {looksText(looks)}));
+    return hintLine(
+        formatText(tr("this does not look like a railway data file in Shift-JIS; it looks like %s"),
+                   {looksText(looks)}));
   }
   if (failure.number() == kEndOfFile) {
-    return hintLine(tr("the file ends before the counts in its header say it should: it "
-                       "may be cut short; get the whole file again"));
+    return hintLine(
+        tr("the file ends before the counts in its header say it should: it "
+           "may be cut short; get the whole file again"));
   }
   return hintLine(
       tr("a field that must hold a number holds something else: the file is not a railway "

@@ -66,26 +66,28 @@ inline constexpr auto kCheckKinds = [] {
   using namespace check_anchors;
   return std::to_array<CheckKindRow>({
       // A station code that the station ledger lacks: station.pot names it by its code.
-      {unnamedStation, "unnamed_stations", trLater("unnamed stations (station codes the ledger lacks)"),
-       warning, kStation},
+      {unnamedStation, "unnamed_stations",
+       trLater("unnamed stations (station codes the ledger lacks)"), warning, kStation},
       // A line's route code that the route ledger lacks: its track file has no route name.
-      {unnamedRoute, "unnamed_routes", trLater("unnamed routes (line route codes the ledger lacks)"),
-       warning, kLine},
+      {unnamedRoute, "unnamed_routes",
+       trLater("unnamed routes (line route codes the ledger lacks)"), warning, kLine},
       // A line's link reference that no link has: the line misses that segment.
-      {unmatchedReference, "unmatched_references", trLater("references that match no link"), warning, kLine},
-      {shortLink, "short_links", trLater("links with fewer than two distinct points"), warning, kLink},
-      {shortSegment, "short_segments", trLater("segments with fewer than two distinct points"), warning,
-       kLine},
+      {unmatchedReference, "unmatched_references", trLater("references that match no link"),
+       warning, kLine},
+      {shortLink, "short_links", trLater("links with fewer than two distinct points"), warning,
+       kLink},
+      {shortSegment, "short_segments", trLater("segments with fewer than two distinct points"),
+       warning, kLine},
       // railconv stops with failure 10 at the second route (or, where file names are UTF-8,
       // at two names that become one there).
       {trackFileTwice, "track_files_twice", trLater("track file names built twice"), error, kLine},
       // One file on Windows, where railconv.exe stops with failure 10.
-      {trackFileCase, "track_files_case", trLater("track file names that differ only in letter case"), error,
-       kLine},
-      {outlyingPosition, "outlying_positions", trLater("positions outside Japan's area or at 0/0"), warning,
-       kStation | kLink},
-      {stationFarFromLines, "stations_far_from_lines", trLater("stations more than 1 km from every line"),
-       info, kStation},
+      {trackFileCase, "track_files_case",
+       trLater("track file names that differ only in letter case"), error, kLine},
+      {outlyingPosition, "outlying_positions", trLater("positions outside Japan's area or at 0/0"),
+       warning, kStation | kLink},
+      {stationFarFromLines, "stations_far_from_lines",
+       trLater("stations more than 1 km from every line"), info, kStation},
       // Not reached yet: what the next, larger file may meet.
       // xgettext:no-c-format
       {nearCapacity, "near_capacity", trLater("counts within 10% of a capacity limit"), info,

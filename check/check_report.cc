@@ -173,7 +173,8 @@ std::string checkSummary(const CheckResult& result, size_t itemsEach) {
     text += formatText(tr("%s: %s:"), {severityShown(row.severity), titleShown(kind)});
     text += "\n";
     for (size_t i = 0; i < found.size() && i < itemsEach; ++i) {
-      text += "  " + formatText(tr("%s: %s"), {rowsShown(found[i]->rows), findingTextShown(*found[i])});
+      text +=
+          "  " + formatText(tr("%s: %s"), {rowsShown(found[i]->rows), findingTextShown(*found[i])});
       text += "\n";
     }
     if (found.size() > itemsEach) {

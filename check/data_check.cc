@@ -8,10 +8,10 @@
 #include <unordered_set>
 
 #include "check/row_tracking_files.h"
-#include "messages/messages.h"
 #include "features/japan_area.h"
 #include "input/capacities.h"
 #include "input/load_pass.h"
+#include "messages/messages.h"
 #include "network/coordinates.h"
 #include "network/network_walk.h"
 #include "textio/run_failure.h"
@@ -367,8 +367,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
       const LinkTable::Link& link = run.links.link(i);
       std::span<const Point> points = run.links.points(i);
       FeatureAnchor anchor{FeatureAnchor::Kind::link, i - 1};
-      std::vector<std::string> keys = {std::to_string(i), codeText(link.keyA),
-                                       codeText(link.keyB)};
+      std::vector<std::string> keys = {std::to_string(i), codeText(link.keyA), codeText(link.keyB)};
       size_t distinct = distinctPoints(points, 2);
       if (distinct < 2) {
         add(CheckKind::shortLink, {row},
@@ -418,7 +417,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
                             : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside "
                                       "Japan's area"));
     Said said{message, with(std::move(keys), {std::to_string(first + 1), positionText(at),
-                                               std::to_string(outlying)})};
+                                              std::to_string(outlying)})};
     fields.push_back({"point", static_cast<int64_t>(first + 1)});
     fields.push_back({"position", at});
     fields.push_back({"outlying_points", static_cast<int64_t>(outlying)});
@@ -527,8 +526,13 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
     }
     if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
     std::string text = formatText(message, values);
-    result.findings.push_back({CheckKind::stop, rows, std::move(text), {}, false,
-                               {{"failure", int64_t{failure.number()}}}, message,
+    result.findings.push_back({CheckKind::stop,
+                               rows,
+                               std::move(text),
+                               {},
+                               false,
+                               {{"failure", int64_t{failure.number()}}},
+                               message,
                                std::move(values)});
   } else if (outcome.capacityLimit) {
     result.stopStatus = outcome.exitStatus;

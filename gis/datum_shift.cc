@@ -116,8 +116,8 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
   if (positions.empty()) return;
   for (const LonLat& position : positions) {
     if (!(std::fabs(position.lat) <= 90)) {
-      failShift(formatText(tr("cannot shift %s to WGS84: not a latitude"),
-                           {positionText(position)}));
+      failShift(
+          formatText(tr("cannot shift %s to WGS84: not a latitude"), {positionText(position)}));
     }
   }
   constexpr size_t stride = sizeof(LonLat);

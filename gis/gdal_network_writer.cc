@@ -11,13 +11,13 @@
 #include <unordered_map>
 
 #include "features/export_failure.h"
-#include "messages/messages.h"
 #include "features/line_geometry.h"
 #include "features/network_layers.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -393,7 +393,8 @@ class GdalNetworkWriter : public NetworkWriter {
                                          const WriteGuard& guard) {
     GdalMessages messages;
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format_.driver.c_str());
-    if (driver == nullptr) failGdal(messages, formatText(tr("no driver named %s"), {format_.driver}));
+    if (driver == nullptr)
+      failGdal(messages, formatText(tr("no driver named %s"), {format_.driver}));
     OGRSpatialReference srs;
     if (srs.importFromEPSG(crs.epsg) != OGRERR_NONE) {
       failGdal(messages, formatText(tr("no CRS EPSG:%s"), {std::to_string(crs.epsg)}));

@@ -67,9 +67,9 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
   if (summary.crs.operation.empty()) {
     line += formatText(tr(" -> %s (%s, EPSG:%s)"), {output, summary.format, epsg});
   } else {
-    line += formatText(tr(" -> %s (%s, EPSG:%s from EPSG:%s by %s)"),
-                       {output, summary.format, epsg, std::to_string(summary.sourceEpsg),
-                        summary.crs.operation});
+    line += formatText(
+        tr(" -> %s (%s, EPSG:%s from EPSG:%s by %s)"),
+        {output, summary.format, epsg, std::to_string(summary.sourceEpsg), summary.crs.operation});
   }
   line += "\n";
   return line;

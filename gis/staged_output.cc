@@ -54,10 +54,10 @@ void checkEarlierFolderExport(const OutputTarget& target) {
   for (const fs::directory_entry& entry : fs::directory_iterator(target.output, error)) {
     std::string name = entry.path().filename().string();
     if (!entry.is_regular_file() || entry.is_symlink() || !isLayerFileName(name)) {
-      refuse(formatText(
-          tr("is a folder that holds other files than an export writes (%s); it is not "
-             "replaced"),
-          {name}));
+      refuse(
+          formatText(tr("is a folder that holds other files than an export writes (%s); it is not "
+                        "replaced"),
+                     {name}));
     }
     if (target.protectedInput && fileIdentity(entry.path()) == target.protectedInput) {
       refuse(tr("holds the railway data file; it is not replaced"));

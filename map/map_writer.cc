@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "features/export_failure.h"
-#include "messages/messages.h"
 #include "map/html_map.h"
 #include "map/svg_map.h"
+#include "messages/messages.h"
 #include "network/datum.h"
 
 namespace railconv {

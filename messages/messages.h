@@ -12,10 +12,10 @@
 namespace railconv {
 
 // Chooses the language of the messages of `program` ("railconv", "railconv-export") for the
-// rest of the process, once, at the start of main: on POSIX LC_ALL, LC_MESSAGES or LANG (through gettext, so the locale must be
-// installed), on Windows the same variables when set, else the user's interface language.
-// Only the messages' category is set: numbers and character types keep the C locale. Without
-// this call every message is English.
+// rest of the process, once, at the start of main: on POSIX LC_ALL, LC_MESSAGES or LANG (through
+// gettext, so the locale must be installed), on Windows the same variables when set, else the
+// user's interface language. Only the messages' category is set: numbers and character types keep
+// the C locale. Without this call every message is English.
 void useUserLanguage(const char* program);
 
 // The message `english` in the chosen language, in the character set the console takes (the

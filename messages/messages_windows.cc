@@ -32,14 +32,13 @@ bool userReadsJapanese() {
 
 // The console sinks take Shift-JIS (code page 932): the catalog's UTF-8 is turned into it.
 std::string codePage932Of(std::string_view utf8) {
-  int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                       nullptr, 0);
+  int wideLength =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   if (wideLength <= 0) return std::string(utf8);
   std::wstring wide(static_cast<size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                       wideLength);
-  int length =
-      WideCharToMultiByte(932, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  int length = WideCharToMultiByte(932, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return std::string(utf8);
   std::string text(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(932, 0, wide.data(), wideLength, text.data(), length, nullptr, nullptr);
