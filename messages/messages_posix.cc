@@ -42,10 +42,14 @@ std::string consoleCodeset() {
 // The catalog's domain is the program's name (railconv.mo, railconv-export.mo: each package
 // holds its own copy of the one catalog), made gettext's default domain; before this call
 // the default domain has no catalog, and every message is English.
+// The system's own messages (strerror, in the hints and error lines) come in the same
+// character set: the program's character types stay "C", which would make them "?".
 void useUserLanguage(const char* program) {
   ::setlocale(LC_MESSAGES, "");
+  const std::string codeset = consoleCodeset();
   ::bindtextdomain(program, catalogFolder().c_str());
-  ::bind_textdomain_codeset(program, consoleCodeset().c_str());
+  ::bind_textdomain_codeset(program, codeset.c_str());
+  ::bind_textdomain_codeset("libc", codeset.c_str());
   ::textdomain(program);
 }
 

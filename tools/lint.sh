@@ -30,8 +30,8 @@ echo "== clang-tidy"
 # One file name a line: the program folders' sources that this build compiles.
 sources=$(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
 import json, os, sys
-folders = {"textio", "input", "network", "output", "app", "features", "check", "map", "gis",
-           "gdal_driver"}
+folders = {"messages", "textio", "input", "network", "output", "app", "features", "check",
+           "map", "gis", "gdal_driver"}
 root = sys.argv[2]
 names = set()
 for entry in json.load(open(sys.argv[1])):
