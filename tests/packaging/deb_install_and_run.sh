@@ -43,7 +43,8 @@ grep -Eq "gdal|proj" <<<"$depends" && fail "railconv's Depends names GDAL or PRO
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/railconv ./usr/share/man/man1/railconv.1.gz ./usr/share/doc/railconv/README.md \
   ./usr/share/doc/railconv/copyright ./usr/share/doc/railconv/changelog.gz \
-  ./usr/share/bash-completion/completions/railconv; do
+  ./usr/share/bash-completion/completions/railconv ./usr/share/man/ja/man1/railconv.1.gz \
+  ./usr/share/locale/ja/LC_MESSAGES/railconv.mo; do
   grep -qx "$file" <<<"$contents" || fail "railconv's package lacks $file"
 done
 grep -q "export" <<<"$contents" && fail "railconv's package holds a file of the export: $contents"
@@ -57,7 +58,9 @@ if [ -f "$export_deb" ]; then
   export_contents=$(dpkg-deb -c "$export_deb" | awk '{print $6}')
   for file in ./usr/bin/railconv-export ./usr/share/man/man1/railconv-export.1.gz \
     ./usr/share/doc/railconv-export/copyright ./usr/share/doc/railconv-export/changelog.gz \
-    ./usr/share/bash-completion/completions/railconv-export; do
+    ./usr/share/bash-completion/completions/railconv-export \
+    ./usr/share/man/ja/man1/railconv-export.1.gz \
+    ./usr/share/locale/ja/LC_MESSAGES/railconv-export.mo; do
     grep -qx "$file" <<<"$export_contents" || fail "railconv-export's package lacks $file"
   done
 elif [ -x "$build/app/railconv-export" ]; then
