@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "messages/messages.h"
 
@@ -89,6 +91,21 @@ bool isReadingFailure(const RunFailure& failure) {
          failure.unit() == kRailwayDataUnit;
 }
 
+// The name as it was looked up: its file name in its folder, or the folder that is not there.
+std::string notFoundText(const RunFailure& failure, const HintFacts& facts) {
+  const std::filesystem::path path(failure.path());
+  const std::string folder = pathAsShown(path.parent_path().string());
+  if (!facts.folderExists) {
+    return formatText(tr("there is no folder %1$s (the name \"%2$s\" was looked up from %3$s); "
+                         "check the path's spelling, or type the file's full path"),
+                      {folder, pathAsShown(facts.typedName), pathAsShown(facts.workingFolder)});
+  }
+  return formatText(tr("no file is named \"%1$s\" in the folder %2$s (the name \"%3$s\" was "
+                       "looked up from %4$s); check its spelling, or type the file's full path"),
+                    {pathAsShown(path.filename().string()), folder, pathAsShown(facts.typedName),
+                     pathAsShown(facts.workingFolder)});
+}
+
 std::string systemReason(int systemError) {
   if (systemError == 0) return tr("the system gave no reason");
   return std::strerror(systemError);
@@ -118,9 +135,7 @@ FileLooks whatFileLooksLike(std::string_view firstBytes) {
 std::string failureHint(const RunFailure& failure, const HintFacts& facts) {
   switch (failure.number()) {
     case kFileNotFound:
-      return hintLine(formatText(tr("no file is named \"%1$s\" in the folder %2$s; check the "
-                                    "name's spelling, or type the file's full path"),
-                                 {facts.typedName, facts.workingFolder}));
+      return hintLine(notFoundText(failure, facts));
     case kConversionError:
     case kEndOfFile:
       return isReadingFailure(failure) ? readingHint(failure, facts) : "";
@@ -134,9 +149,9 @@ std::string failureHint(const RunFailure& failure, const HintFacts& facts) {
                                  {systemReason(failure.systemError())}));
     case kAccessDenied:
       return hintLine(formatText(
-          tr("permission denied: check that you may read the railway data file and write in "
-             "the folder %s (ls -l shows who may), or run in a folder of your own"),
-          {facts.workingFolder}));
+          tr("permission denied on %1$s: check that you may read the railway data file and "
+             "write in the folder %2$s (ls -l shows who may), or run in a folder of your own"),
+          {pathAsShown(failure.path()), pathAsShown(facts.workingFolder)}));
     default:
       break;
   }
@@ -147,6 +162,9 @@ HintFacts hintFactsOf(const RunFailure& failure, RunContext& run) {
   HintFacts facts;
   facts.typedName = std::string(trimTrailingBlanks(run.inputFileName));
   facts.workingFolder = run.files.currentDirectory();
+  std::error_code unknown;
+  const std::filesystem::path folder = std::filesystem::path(failure.path()).parent_path();
+  facts.folderExists = folder.empty() || std::filesystem::is_directory(folder, unknown) || unknown;
   if (!isReadingFailure(failure)) return facts;
   // Read again from the start; what cannot be read leaves the facts without it.
   runToOutcome([&] {

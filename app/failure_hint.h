@@ -22,13 +22,15 @@ struct HintFacts {
   std::string typedName;      // the railway data file's name as typed, without trailing blanks
   std::string workingFolder;  // where a relative name is looked up
   std::string firstBytes;     // the start of the railway data file (failure 24 or 64 on it)
+  bool folderExists = true;   // whether the folder of the failure's path is there
 };
 
 // The hint's lines, each ending as the failure line does; "" for a failure with nothing more
 // to say.
 std::string failureHint(const RunFailure& failure, const HintFacts& facts);
 
-// The facts of the run that failed: its typed name, its folder and, where the railway data
+// The facts of the run that failed: its typed name, its folder, whether the folder of the
+// failure's path exists and, where the railway data
 // file could not be read to its end (failure 24 or 64 on it), the file's first bytes (read
 // again; a file that cannot be read gives none).
 HintFacts hintFactsOf(const RunFailure& failure, RunContext& run);

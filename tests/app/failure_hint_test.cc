@@ -36,8 +36,8 @@ TEST(WhatFileLooksLike, TellsTheFilesGivenInsteadOfRailwayData) {
   }
 }
 
-HintFacts factsFor(std::string firstBytes = "") {
-  return {"rail.txt", "/home/user/data", std::move(firstBytes)};
+HintFacts factsFor(std::string firstBytes = "", bool folderExists = true) {
+  return {"rail.txt", "/home/user/data", std::move(firstBytes), folderExists};
 }
 
 // Each failure a person can act on has a hint that names what to do and what it needs (the
@@ -51,9 +51,10 @@ TEST(FailureHint, SaysWhatMostLikelyHappenedAndWhatToDo) {
   };
   const std::string noSpace = std::strerror(ENOSPC);
   const Case cases[] = {
-      {RunFailure(kFileNotFound, 10, "/home/user/data/rail.txt"),
+      {RunFailure(kFileNotFound, 10, "/home/user/data/in/rail.txt"),
        "",
-       {"\"rail.txt\"", "/home/user/data", "spelling"}},
+       {"no file is named \"rail.txt\" in the folder /home/user/data/in ",
+        "looked up from /home/user/data", "spelling"}},
       {RunFailure(kCannotOverwrite, 20, "/home/user/data/12a.trk"), "", {"new, empty folder"}},
       {RunFailure(kWriteError, 20, "/home/user/data/station.pot", ENOSPC),
        "",
@@ -61,7 +62,7 @@ TEST(FailureHint, SaysWhatMostLikelyHappenedAndWhatToDo) {
       {RunFailure(kWriteError, 20, "/home/user/data/station.pot"), "", {"gave no reason"}},
       {RunFailure(kAccessDenied, 10, "/home/user/data/rail.txt"),
        "",
-       {"permission denied", "/home/user/data"}},
+       {"permission denied on /home/user/data/rail.txt", "folder /home/user/data "}},
       {RunFailure(kConversionError, 10, "/home/user/data/rail.txt"),
        "PK\x03\x04",
        {"does not look like a railway data file in Shift-JIS", "zip archive"}},
@@ -86,6 +87,17 @@ TEST(FailureHint, SaysWhatMostLikelyHappenedAndWhatToDo) {
       EXPECT_NE(hint.find(part), std::string::npos) << c.failure.line() << "\n" << hint;
     }
   }
+}
+
+// A name whose folder is not there is told by its folder; a control byte of the path is shown
+// as the failure line shows it, so the hint stays one line.
+TEST(FailureHint, TellsAMissingFolderAndKeepsToOneLine) {
+  std::string hint =
+      failureHint(RunFailure(kFileNotFound, 10, "/home/usr/data/rail.txt"), factsFor("", false));
+  EXPECT_NE(hint.find("there is no folder /home/usr/data "), std::string::npos) << hint;
+  hint = failureHint(RunFailure(kFileNotFound, 10, "/home/user/data/rail\n.txt"), factsFor());
+  EXPECT_NE(hint.find("\"rail\\x0A.txt\""), std::string::npos) << hint;
+  EXPECT_EQ(hint.find('\n'), hint.size() - 1) << hint;
 }
 
 TEST(FailureHint, IsNoneWhereNothingMoreCanBeSaid) {

@@ -152,6 +152,8 @@ TERMINAL_CASES = [
     ("hint 29", [RAILCONV], "missing.txt\n", "",
      'railconv: hint: no file is named "missing.txt" in the folder ',
      "railconv: ヒント: フォルダー "),
+    ("hint 29 in a folder that is not there", [RAILCONV], "nosuch/rail.txt\n", "",
+     'railconv: hint: there is no folder ', "（名前「nosuch/rail.txt」を "),
     ("hint 24 on GeoJSON", [RAILCONV], "map.geojson\n", "",
      "it looks like a GeoJSON file", "これは GeoJSON ファイルです"),
     ("hint 10 on a second run", [RAILCONV], "rail.txt\n", "again",
