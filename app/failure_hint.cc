@@ -162,9 +162,11 @@ HintFacts hintFactsOf(const RunFailure& failure, RunContext& run) {
   HintFacts facts;
   facts.typedName = std::string(trimTrailingBlanks(run.inputFileName));
   facts.workingFolder = run.files.currentDirectory();
-  std::error_code unknown;
+  // Told missing only when it is not there at all; what cannot be looked at counts as there.
+  std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::path(failure.path()).parent_path();
-  facts.folderExists = folder.empty() || std::filesystem::is_directory(folder, unknown) || unknown;
+  facts.folderExists = folder.empty() || std::filesystem::status(folder, ignored).type() !=
+                                             std::filesystem::file_type::not_found;
   if (!isReadingFailure(failure)) return facts;
   // Read again from the start; what cannot be read leaves the facts without it.
   runToOutcome([&] {
