@@ -4,6 +4,7 @@
 
 #include "app/check_run.h"
 #include "map/map_writer.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -23,14 +24,14 @@ std::vector<ExportFormat> mapFormats(const MapOptions& options) {
   plain.options = {"--size", "--title"};
   ExportFormat svg = plain;
   svg.name = "SVG";
-  svg.description = "map of the network as an SVG picture (railconv)";
+  svg.description = tr("map of the network as an SVG picture (railconv)");
   svg.extensions = {".svg"};
   svg.makeWriter = [options](const WriteOptions& write) {
     return makeSvgMapWriter(options, write.layers);
   };
   ExportFormat html = plain;
   html.name = "HTML";
-  html.description = "map of the network as an offline page: pan, zoom, search (railconv)";
+  html.description = tr("map of the network as an offline page: pan, zoom, search (railconv)");
   html.extensions = {".html", ".htm"};
   html.makeWriter = [options](const WriteOptions& write) {
     return makeHtmlMapWriter(options, write.layers, mapProblemsOf);

@@ -8,6 +8,7 @@
 
 #include "gis/gdal_messages.h"
 #include "gis/gdal_network_writer.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -206,7 +207,8 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
 }
 
 std::string FormatCatalog::listing() const {
-  std::string text = "Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):\n";
+  std::string text =
+      tr("Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):") + "\n";
   for (const ExportFormat& project : projectFormats_) {
     appendListingLine(text, project.name, extensionsText(project), project.description);
   }
@@ -230,7 +232,7 @@ std::string FormatCatalog::listing() const {
     std::string description = longName ? longName : "";
     const ExportFormat& row = *gdalRowOf(driver->GetDescription());
     if (row.writesFolder()) {
-      description += " (one file a layer: OUTPUT is a folder, or the file of one --layers)";
+      description += tr(" (one file a layer: OUTPUT is a folder, or the file of one --layers)");
     }
     appendListingLine(text, driver->GetDescription(), extensionsText(row), description);
   }
