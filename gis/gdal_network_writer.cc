@@ -695,7 +695,8 @@ class GdalNetworkWriter : public NetworkWriter {
   static void writeLayerStyles(GDALDataset& dataSet, const std::vector<TargetLayer>& targets,
                                const GdalMessages& messages) {
     OGRLayer* table = dataSet.CreateLayer("layer_styles", nullptr, wkbNone, nullptr);
-    if (table == nullptr) failGdal(messages, "layer layer_styles not created");
+    if (table == nullptr)
+      failGdal(messages, formatText(tr("layer %s not created"), {"layer_styles"}));
     struct StyleColumn {
       const char* name;
       OGRFieldType type;
@@ -738,7 +739,7 @@ class GdalNetworkWriter : public NetworkWriter {
       row.SetField("owner", "");
       row.SetField("ui", "");
       if (table->CreateFeature(&row) != OGRERR_NONE) {
-        failGdal(messages, "the style of " + target.name + " not written");
+        failGdal(messages, formatText(tr("the style of %s not written"), {target.name}));
       }
     }
   }
