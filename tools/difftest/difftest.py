@@ -202,7 +202,13 @@ def main():
     parser.add_argument("--keep", help="folder to keep the failing inputs in")
     parser.add_argument("--host", choices=["posix", "windows"], default="posix",
                         help="windows: --railconv runs the Windows build (under Wine)")
+    parser.add_argument("--locale", help="run every case in this locale (LC_ALL), in each "
+                        "file-name option, in place of the usual modes")
     args = parser.parse_args()
+    name_modes = NAME_MODES
+    if args.locale:
+        name_modes = [(args.locale, []), (args.locale, ["--file-names=shift-jis"]),
+                      (args.locale, ["--file-names=utf-8"])]
     failures = 0
     skipped = 0  # outcomes that do not carry over to the host
     statuses = {}
@@ -216,7 +222,7 @@ def main():
                 typed = "rail2K.txt" if (seed + m) % 3 == 0 else "rail.txt"
                 # The Windows build names its files in Unicode whatever the locale or option:
                 # the model's Shift-JIS names are carried over instead.
-                mode = NAME_MODES[0 if args.host == "windows" else (seed + m) % len(NAME_MODES)]
+                mode = name_modes[0 if args.host == "windows" else (seed + m) % len(name_modes)]
                 difference, status = compare(args.railconv, data, typed, workdir, args.host, mode)
                 if status == "skipped":
                     skipped += 1
