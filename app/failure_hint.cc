@@ -39,8 +39,16 @@ bool isJapaneseUtf8(std::string_view bytes) {
   return wide;
 }
 
-std::string_view firstLine(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\n'));
+// A table: its first two lines hold two commas or more each (a railway data file's title may
+// hold commas; its counts row never does).
+bool looksLikeCsv(std::string_view bytes) {
+  size_t end = bytes.find('\n');
+  if (end == std::string_view::npos) return false;
+  std::string_view first = bytes.substr(0, end);
+  std::string_view rest = bytes.substr(end + 1);
+  std::string_view second = rest.substr(0, rest.find('\n'));
+  auto commas = [](std::string_view line) { return std::count(line.begin(), line.end(), ','); };
+  return commas(first) >= 2 && commas(second) >= 2;
 }
 
 std::string looksText(FileLooks looks) {
@@ -126,8 +134,7 @@ FileLooks whatFileLooksLike(std::string_view firstBytes) {
       bytes.find("\"type\"") != std::string_view::npos) {
     return FileLooks::geoJson;
   }
-  std::string_view line = firstLine(bytes);
-  if (std::count(line.begin(), line.end(), ',') >= 2) return FileLooks::csv;
+  if (looksLikeCsv(bytes)) return FileLooks::csv;
   if (marked || isJapaneseUtf8(bytes)) return FileLooks::utf8Text;
   return FileLooks::unknown;
 }

@@ -22,6 +22,8 @@ TEST(WhatFileLooksLike, TellsTheFilesGivenInsteadOfRailwayData) {
       {"{\"type\":\"FeatureCollection\",\"features\":[]}", FileLooks::geoJson},
       {"\xEF\xBB\xBF\n  {\"type\": \"Feature\"}", FileLooks::geoJson},
       {"code,name,lon,lat\n1,a,139.7,35.6\n", FileLooks::csv},
+      // a title with commas, then the counts row
+      {"Sendai, Miyagi, 2026\n   16   16   31\n", FileLooks::unknown},
       // 東京 in UTF-8, then in Shift-JIS
       {"    1 \xE6\x9D\xB1\xE4\xBA\xAC\n", FileLooks::utf8Text},
       {"\xEF\xBB\xBF    1    2\n", FileLooks::utf8Text},
@@ -69,7 +71,7 @@ TEST(FailureHint, SaysWhatMostLikelyHappenedAndWhatToDo) {
       {RunFailure(kEndOfFile, 10, "/home/user/data/rail.txt"),
        "{\"type\":\"FeatureCollection\"}",
        {"does not look like", "GeoJSON"}},
-      {RunFailure(kConversionError, 10, "/home/user/data/rail.txt"), "a,b,c\n", {"CSV"}},
+      {RunFailure(kConversionError, 10, "/home/user/data/rail.txt"), "a,b,c\n1,2,3\n", {"CSV"}},
       {RunFailure(kConversionError, 10, "/home/user/data/rail.txt"),
        "\xE6\x9D\xB1",
        {"UTF-8", "iconv"}},
