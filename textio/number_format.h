@@ -1,8 +1,8 @@
 // Fixed-width number texts for the row writers; every function appends exactly `width`
 // bytes, and a value that does not fit is `width` asterisks.
 //
-// The layouts go by the names of Fortran's edit descriptors, in which the record layouts are given,
-// writers: Aw is a text field `width` bytes wide; Iw.m an integer `width` wide with at least
+// The layouts go by the names of Fortran's edit descriptors, in which the record layouts are
+// given, here and in the writers: Aw is a text field `width` bytes wide; Iw.m an integer `width` wide with at least
 // `minDigits` digits; Fw.d a fixed-point number `width` wide with `decimals` places.
 #pragma once
 
