@@ -2,8 +2,9 @@
 // bytes, and a value that does not fit is `width` asterisks.
 //
 // The layouts go by the names of Fortran's edit descriptors, in which the record layouts are
-// given, here and in the writers: Aw is a text field `width` bytes wide; Iw.m an integer `width` wide with at least
-// `minDigits` digits; Fw.d a fixed-point number `width` wide with `decimals` places.
+// given, here and in the writers: Aw is a text field `width` bytes wide; Iw.m an integer
+// `width` wide with at least `minDigits` digits; Fw.d a fixed-point number `width` wide with
+// `decimals` places.
 #pragma once
 
 #include <cstdint>
