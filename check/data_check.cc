@@ -157,10 +157,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
 
   // --- the load pass ---
   void linksLoaded(int32_t linkCount) override {
-    if (nearLimit(linkCount, NNLK)) {
+    if (nearLimit(linkCount, kLinkTableCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
-          std::to_string(linkCount) + " links of at most " + std::to_string(NNLK) + " (nlk)", {},
-          capacityFields("nlk", linkCount, NNLK));
+          std::to_string(linkCount) + " links of at most " +
+              std::to_string(kLinkTableCapacity.limit) + " (nlk)",
+          {}, capacityFields("nlk", linkCount, kLinkTableCapacity.limit));
     }
   }
 
@@ -199,11 +200,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
   }
 
   void stationsEnd(const StationCounts& counts) override {
-    if (nearLimit(counts.stationCount, NNST)) {
+    if (nearLimit(counts.stationCount, kStationLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           std::to_string(counts.stationCount) + " stations (ledger and unnamed) of at most " +
-              std::to_string(NNST) + " (nst)",
-          {}, capacityFields("nst", counts.stationCount, NNST));
+              std::to_string(kStationLedgerCapacity.limit) + " (nst)",
+          {}, capacityFields("nst", counts.stationCount, kStationLedgerCapacity.limit));
     }
   }
 
@@ -233,11 +234,14 @@ class DataCheck final : public LoadObserver, public WalkSink {
         result_.findings[entry->second].rows.push_back(lineRow_);
       }
     }
-    if (nearLimit(line.refCount, NNPE)) {
+    if (nearLimit(line.refCount, kReferencesOfOneLineCapacity.limit)) {
       add(CheckKind::nearCapacity, {lineRow_},
           "a line of route " + codeText(line.routeCode) + " with " + std::to_string(line.refCount) +
-              " link references of at most " + std::to_string(NNPE) + " (npe)",
-          anchor, withRoute(capacityFields("npe", line.refCount, NNPE), line.routeCode));
+              " link references of at most " + std::to_string(kReferencesOfOneLineCapacity.limit) +
+              " (npe)",
+          anchor,
+          withRoute(capacityFields("npe", line.refCount, kReferencesOfOneLineCapacity.limit),
+                    line.routeCode));
     }
   }
 
@@ -281,11 +285,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
           {FeatureAnchor::Kind::station, station.ordinal},
           stationFields(station.code, station.label, station.at));
     }
-    if (nearLimit(run_->routes.count(), NNRT)) {
+    if (nearLimit(run_->routes.count(), kRouteLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           std::to_string(run_->routes.count()) + " routes (ledger and unnamed) of at most " +
-              std::to_string(NNRT) + " (nrt)",
-          {}, capacityFields("nrt", run_->routes.count(), NNRT));
+              std::to_string(kRouteLedgerCapacity.limit) + " (nrt)",
+          {}, capacityFields("nrt", run_->routes.count(), kRouteLedgerCapacity.limit));
     }
   }
 
@@ -359,12 +363,13 @@ class DataCheck final : public LoadObserver, public WalkSink {
             with(with(linkFields(i, link), {"points", int64_t{link.pointCount}}),
                  {"distinct_points", static_cast<int64_t>(distinct)}));
       }
-      if (nearLimit(link.pointCount, NNPK)) {
+      if (nearLimit(link.pointCount, kPointsOfOneLinkCapacity.limit)) {
         add(CheckKind::nearCapacity, {row},
             keys + " has " + std::to_string(link.pointCount) + " points of at most " +
-                std::to_string(NNPK) + " (npk)",
+                std::to_string(kPointsOfOneLinkCapacity.limit) + " (npk)",
             anchor, [&] {
-              std::vector<FindingField> fields = capacityFields("npk", link.pointCount, NNPK);
+              std::vector<FindingField> fields =
+                  capacityFields("npk", link.pointCount, kPointsOfOneLinkCapacity.limit);
               for (FindingField& field : linkFields(i, link)) fields.push_back(std::move(field));
               return fields;
             }());
