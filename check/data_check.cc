@@ -158,11 +158,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
 
   // --- the load pass ---
   void linksLoaded(int32_t linkCount) override {
-    if (nearLimit(linkCount, NNLK)) {
+    if (nearLimit(linkCount, kLinkTableCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           {trLater("%1$s links of at most %2$s (nlk)"),
-           {std::to_string(linkCount), std::to_string(NNLK)}},
-          {}, capacityFields("nlk", linkCount, NNLK));
+           {std::to_string(linkCount), std::to_string(kLinkTableCapacity.limit)}},
+          {}, capacityFields("nlk", linkCount, kLinkTableCapacity.limit));
     }
   }
 
@@ -202,11 +202,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
   }
 
   void stationsEnd(const StationCounts& counts) override {
-    if (nearLimit(counts.stationCount, NNST)) {
+    if (nearLimit(counts.stationCount, kStationLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           {trLater("%1$s stations (ledger and unnamed) of at most %2$s (nst)"),
-           {std::to_string(counts.stationCount), std::to_string(NNST)}},
-          {}, capacityFields("nst", counts.stationCount, NNST));
+           {std::to_string(counts.stationCount), std::to_string(kStationLedgerCapacity.limit)}},
+          {}, capacityFields("nst", counts.stationCount, kStationLedgerCapacity.limit));
     }
   }
 
@@ -236,11 +236,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
         result_.findings[entry->second].rows.push_back(lineRow_);
       }
     }
-    if (nearLimit(line.refCount, NNPE)) {
+    if (nearLimit(line.refCount, kReferencesOfOneLineCapacity.limit)) {
       add(CheckKind::nearCapacity, {lineRow_},
           {trLater("a line of route %1$s with %2$s link references of at most %3$s (npe)"),
-           {codeText(line.routeCode), std::to_string(line.refCount), std::to_string(NNPE)}},
-          anchor, withRoute(capacityFields("npe", line.refCount, NNPE), line.routeCode));
+           {codeText(line.routeCode), std::to_string(line.refCount), std::to_string(kReferencesOfOneLineCapacity.limit)}},
+          anchor, withRoute(capacityFields("npe", line.refCount, kReferencesOfOneLineCapacity.limit), line.routeCode));
     }
   }
 
@@ -291,11 +291,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
           {FeatureAnchor::Kind::station, station.ordinal},
           stationFields(station.code, station.label, station.at));
     }
-    if (nearLimit(run_->routes.count(), NNRT)) {
+    if (nearLimit(run_->routes.count(), kRouteLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           {trLater("%1$s routes (ledger and unnamed) of at most %2$s (nrt)"),
-           {std::to_string(run_->routes.count()), std::to_string(NNRT)}},
-          {}, capacityFields("nrt", run_->routes.count(), NNRT));
+           {std::to_string(run_->routes.count()), std::to_string(kRouteLedgerCapacity.limit)}},
+          {}, capacityFields("nrt", run_->routes.count(), kRouteLedgerCapacity.limit));
     }
   }
 
@@ -380,12 +380,13 @@ class DataCheck final : public LoadObserver, public WalkSink {
             with(with(linkFields(i, link), {"points", int64_t{link.pointCount}}),
                  {"distinct_points", static_cast<int64_t>(distinct)}));
       }
-      if (nearLimit(link.pointCount, NNPK)) {
+      if (nearLimit(link.pointCount, kPointsOfOneLinkCapacity.limit)) {
         add(CheckKind::nearCapacity, {row},
             {trLater("link %1$s (keys %2$s %3$s) has %4$s points of at most %5$s (npk)"),
-             with(keys, {std::to_string(link.pointCount), std::to_string(NNPK)})},
+             with(keys, {std::to_string(link.pointCount), std::to_string(kPointsOfOneLinkCapacity.limit)})},
             anchor, [&] {
-              std::vector<FindingField> fields = capacityFields("npk", link.pointCount, NNPK);
+              std::vector<FindingField> fields =
+                  capacityFields("npk", link.pointCount, kPointsOfOneLinkCapacity.limit);
               for (FindingField& field : linkFields(i, link)) fields.push_back(std::move(field));
               return fields;
             }());
