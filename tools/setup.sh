@@ -50,6 +50,7 @@ libc-bin
 man-db
 groff-base
 bsdutils
+libedit2
 lintian
 clang
 clang-format
