@@ -156,6 +156,15 @@ def main():
                 or not waited:
             failures.append(f"a name outside Shift-JIS gave {status}: {screen_text(shown)!r}")
 
+        # Explorer's "Copy as path", pasted: the quotes are not the name's.
+        quoted = os.path.join(work, "quoted")
+        os.mkdir(quoted)
+        shutil.copy(sample, os.path.join(quoted, TYPED_NAME))
+        typed = '"' + windows_path(os.path.join(quoted, TYPED_NAME)) + '"'
+        shown, status, waited = run_in_console(wrapper, quoted, typed)
+        if status != 0 or files_of(quoted, "utf-8") != files_of(native_folder, "cp932"):
+            failures.append(f"a name in quotes gave {status}: {screen_text(shown)!r}")
+
         # Dropped twice: two new folders beside the file, each with the Linux program's files;
         # the rows are those of the name given on standard input.
         drops = os.path.join(work, "drops")
