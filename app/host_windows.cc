@@ -6,6 +6,7 @@
 
 #include "app/host.h"
 #include "app/run_signals.h"
+#include "app/typed_name.h"
 #include "app/windows_console.h"
 #include "app/windows_drop.h"
 #include "textio/shift_jis_utf16.h"
@@ -25,6 +26,8 @@ void placeTheDroppedFile(Host& host, const std::string& named) {
     return;
   }
   host.namedFile = nameFromOutputFolder(folder);
+  const std::wstring made = folder.path;
+  host.beforeTheWindowCloses = [made] { showTheDropsOutputsAndWaitForAKey(made); };
 }
 
 }  // namespace
@@ -41,9 +44,15 @@ Host openHost(const HostRequest& request) {
   host.textOutput = makeWindowsTextSink();
   host.namedFile = request.railwayDataFile;
   if (consoleIsTheProgramsOwn()) {
-    if (request.conversionRun && request.railwayDataFile)
-      placeTheDroppedFile(host, *request.railwayDataFile);
     host.beforeTheWindowCloses = showTheOutputsAndWaitForAKey;
+    if (request.conversionRun && request.railwayDataFile) {
+      placeTheDroppedFile(host, *request.railwayDataFile);
+    }
+  }
+  // A name over 80 bytes is cut as a typed one is; in a console window, a hint says where.
+  DWORD mode = 0;
+  if (host.namedFile && GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) {
+    host.errorOutput->write(cutNameHint(*host.namedFile));
   }
   return host;
 }

@@ -14,6 +14,7 @@ namespace {
 // The texts this file shows, in one place.
 constexpr std::wstring_view kOutputsAreIn = L"\r\nThe output files are in ";
 constexpr std::wstring_view kPressAKey = L"Press any key to close this window.";
+constexpr std::wstring_view kNoOutputs = L"\r\nNo output files were written.\r\n";
 constexpr std::string_view kCannotMakeFolder =
     "railconv: cannot make a folder for the outputs beside ";
 
@@ -55,6 +56,21 @@ std::wstring currentFolder() {
 
 std::string codePage932Of(std::wstring_view text) {
   return codePage932FromWide(text);
+}
+
+void waitForAKey() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  // Ctrl+C is a key here like any other: the run is over, and the console's handler would
+  // call it interrupted.
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode)) SetConsoleMode(input, mode & ~ENABLE_PROCESSED_INPUT);
+  FlushConsoleInputBuffer(input);
+  INPUT_RECORD record;
+  DWORD read = 0;
+  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  }
+  showOnConsole(L"\r\n");
 }
 
 }  // namespace
@@ -107,14 +123,19 @@ void showTheOutputsAndWaitForAKey() {
   text += L"\r\n";
   text += kPressAKey;
   showOnConsole(text);
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  FlushConsoleInputBuffer(input);
-  INPUT_RECORD record;
-  DWORD read = 0;
-  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  waitForAKey();
+}
+
+void showTheDropsOutputsAndWaitForAKey(const std::wstring& folder) {
+  // Only an empty folder can be removed, and only once the run has left it.
+  SetCurrentDirectoryW((folder + L"\\..").c_str());
+  if (!RemoveDirectoryW(folder.c_str())) {
+    SetCurrentDirectoryW(folder.c_str());
+    showTheOutputsAndWaitForAKey();
+    return;
   }
-  showOnConsole(L"\r\n");
+  showOnConsole(std::wstring(kNoOutputs) + std::wstring(kPressAKey));
+  waitForAKey();
 }
 
 std::wstring wideArgumentMatching(const std::string& codePage932Argument) {

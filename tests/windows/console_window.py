@@ -185,10 +185,13 @@ def main():
                 failures.append(f"a drop's window shows\n{on_screen}\ninstead of\n{rows}")
             if files_of(made, "utf-8") != outputs:
                 failures.append(f"the files in {folder_name} differ from the Linux program's")
-        # A dropped file that is gone: its failure line, and the window still waits.
+        # A dropped file that is gone: its failure line, no empty folder left behind, and the
+        # window still waits.
         shown, status, waited = run_in_console(
             wrapper, work, None, [windows_path(os.path.join(drops, "gone.txt"))])
-        if status != 29 or "railconv: severe (29): file not found" not in shown or not waited:
+        if status != 29 or "railconv: severe (29): file not found" not in shown or not waited \
+                or "No output files were written." not in shown \
+                or os.path.exists(os.path.join(drops, "gone")):
             failures.append(f"a drop of a missing file gave {status}, waited: {waited}: "
                             f"{screen_text(shown)!r}")
     finally:
