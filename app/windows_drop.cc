@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 
 namespace railconv {
@@ -114,7 +115,7 @@ std::string outputFolderFailureLine(const OutputFolder& folder) {
 }
 
 int outputFolderFailureStatus(const OutputFolder& folder) {
-  return folder.error == ERROR_ACCESS_DENIED ? 9 : 30;
+  return folder.error == ERROR_ACCESS_DENIED ? kAccessDenied : kOpenFailure;
 }
 
 void showTheOutputsAndWaitForAKey() {
