@@ -19,8 +19,12 @@ namespace {
 // A file named on the command line of a window of the program's own was dropped on it: the
 // run goes into a new folder beside it, and takes the file's name from there.
 void placeTheDroppedFile(Host& host, const std::string& named) {
-  const OutputFolder folder = makeOutputFolderBeside(wideArgumentMatching(named));
-  if (folder.error != 0 || !SetCurrentDirectoryW(folder.path.c_str())) {
+  OutputFolder folder = makeOutputFolderBeside(wideArgumentMatching(named));
+  if (folder.error == 0 && !SetCurrentDirectoryW(folder.path.c_str())) {
+    folder.error = GetLastError();
+    RemoveDirectoryW(folder.path.c_str());
+  }
+  if (folder.error != 0) {
     host.startFailure = outputFolderFailureLine(folder);
     host.startFailureStatus = outputFolderFailureStatus(folder);
     return;
