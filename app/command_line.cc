@@ -170,7 +170,9 @@ std::string windowsHelpText() {
             "otherwise the failure number (9, 10, 24, 29, 30, 38, 41, 43, 64) that the\n"
             "line on standard error names. Ctrl+C, Ctrl+Break or closing the window\n"
             "writes a line saying so and ends with -1073741510 (0xC000013A).\n"
-            "There is no manual page on Windows: see README.txt beside railconv.exe.\n");
+            "There is no manual page on Windows: see README.txt beside railconv.exe.\n"
+            "railconv-export (GIS formats, maps, --check) needs GDAL and PROJ and is not\n"
+            "in the Windows build: a GeoPackage made elsewhere opens in QGIS for Windows.\n");
 }
 
 // What the arguments say, gathered before the rules between them are checked.

@@ -6,6 +6,7 @@
 
 #include "app/host.h"
 #include "app/run_signals.h"
+#include "app/typed_name.h"
 #include "app/windows_console.h"
 #include "app/windows_drop.h"
 #include "textio/shift_jis_utf16.h"
@@ -18,13 +19,19 @@ namespace {
 // A file named on the command line of a window of the program's own was dropped on it: the
 // run goes into a new folder beside it, and takes the file's name from there.
 void placeTheDroppedFile(Host& host, const std::string& named) {
-  const OutputFolder folder = makeOutputFolderBeside(wideArgumentMatching(named));
-  if (folder.error != 0 || !SetCurrentDirectoryW(folder.path.c_str())) {
+  OutputFolder folder = makeOutputFolderBeside(wideArgumentMatching(named));
+  if (folder.error == 0 && !SetCurrentDirectoryW(folder.path.c_str())) {
+    folder.error = GetLastError();
+    RemoveDirectoryW(folder.path.c_str());
+  }
+  if (folder.error != 0) {
     host.startFailure = outputFolderFailureLine(folder);
     host.startFailureStatus = outputFolderFailureStatus(folder);
     return;
   }
   host.namedFile = nameFromOutputFolder(folder);
+  const std::wstring made = folder.path;
+  host.beforeTheWindowCloses = [made] { showTheDropsOutputsAndWaitForAKey(made); };
 }
 
 }  // namespace
@@ -43,9 +50,14 @@ Host openHost(const HostRequest& request) {
   host.errorOutputIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
   host.namedFile = request.railwayDataFile;
   if (consoleIsTheProgramsOwn()) {
-    if (request.conversionRun && request.railwayDataFile)
-      placeTheDroppedFile(host, *request.railwayDataFile);
     host.beforeTheWindowCloses = showTheOutputsAndWaitForAKey;
+    if (request.conversionRun && request.railwayDataFile) {
+      placeTheDroppedFile(host, *request.railwayDataFile);
+    }
+  }
+  // A name over 80 bytes is cut as a typed one is; in a console window, a hint says where.
+  if (host.namedFile && host.errorOutputIsTerminal) {
+    host.errorOutput->write(cutNameHint(*host.namedFile));
   }
   return host;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "messages/messages.h"
+#include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 
 namespace railconv {
@@ -15,6 +16,11 @@ namespace {
 // The texts this file shows, in one place, in the user's language (tr gives Shift-JIS here).
 std::wstring outputsAreInText() {
   return wideFromCodePage932Replacing(tr("The output files are in "), L'?');
+}
+
+std::wstring noOutputsText() {
+  return L"\r\n" + wideFromCodePage932Replacing(tr("No output files were written."), L'?') +
+         L"\r\n";
 }
 
 std::wstring pressAKeyText() {
@@ -68,6 +74,21 @@ std::string codePage932Of(std::wstring_view text) {
   return codePage932FromWide(text);
 }
 
+void waitForAKey() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  // Ctrl+C is a key here like any other: the run is over, and the console's handler would
+  // call it interrupted.
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode)) SetConsoleMode(input, mode & ~ENABLE_PROCESSED_INPUT);
+  FlushConsoleInputBuffer(input);
+  INPUT_RECORD record;
+  DWORD read = 0;
+  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  }
+  showOnConsole(L"\r\n");
+}
+
 }  // namespace
 
 bool consoleIsTheProgramsOwn() {
@@ -108,7 +129,7 @@ std::string outputFolderFailureLine(const OutputFolder& folder) {
 }
 
 int outputFolderFailureStatus(const OutputFolder& folder) {
-  return folder.error == ERROR_ACCESS_DENIED ? 9 : 30;
+  return folder.error == ERROR_ACCESS_DENIED ? kAccessDenied : kOpenFailure;
 }
 
 void showTheOutputsAndWaitForAKey() {
@@ -117,14 +138,19 @@ void showTheOutputsAndWaitForAKey() {
   text += L"\r\n";
   text += pressAKeyText();
   showOnConsole(text);
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  FlushConsoleInputBuffer(input);
-  INPUT_RECORD record;
-  DWORD read = 0;
-  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
-    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  waitForAKey();
+}
+
+void showTheDropsOutputsAndWaitForAKey(const std::wstring& folder) {
+  // Only an empty folder can be removed, and only once the run has left it.
+  SetCurrentDirectoryW((folder + L"\\..").c_str());
+  if (!RemoveDirectoryW(folder.c_str())) {
+    SetCurrentDirectoryW(folder.c_str());
+    showTheOutputsAndWaitForAKey();
+    return;
   }
-  showOnConsole(L"\r\n");
+  showOnConsole(noOutputsText() + pressAKeyText());
+  waitForAKey();
 }
 
 std::wstring wideArgumentMatching(const std::string& codePage932Argument) {

@@ -34,6 +34,10 @@ int outputFolderFailureStatus(const OutputFolder& folder);
 // Says on the console where the outputs are (the current folder) and waits for a key.
 void showTheOutputsAndWaitForAKey();
 
+// For a dropped file: a run that wrote nothing leaves no empty folder behind (it is removed,
+// and the window says so); else as showTheOutputsAndWaitForAKey.
+void showTheDropsOutputsAndWaitForAKey(const std::wstring& folder);
+
 // The Unicode argument whose code page 932 form is `codePage932Argument` (the last such),
 // so that a folder is made beside the very file named; empty when none is.
 std::wstring wideArgumentMatching(const std::string& codePage932Argument);

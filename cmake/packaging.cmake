@@ -39,6 +39,9 @@ else()
 
   set(CPACK_DEBIAN_RAILCONV_PACKAGE_NAME railconv)
   set(CPACK_DEBIAN_RAILCONV_PACKAGE_SECTION utils)
+  # Line editing and file-name completion at the prompt, where libedit is there: railconv
+  # loads it when a terminal asks for it and runs on libc alone without it.
+  set(CPACK_DEBIAN_RAILCONV_PACKAGE_RECOMMENDS libedit2)
   string(CONCAT CPACK_DEBIAN_RAILCONV_DESCRIPTION
     "converter of railway network data to PCX5 track files\n"
     "railconv reads a fixed-column Shift-JIS railway data file (nodes, links,\n"

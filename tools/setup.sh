@@ -53,6 +53,7 @@ locales
 man-db
 groff-base
 bsdutils
+libedit2
 lintian
 clang
 clang-format

@@ -75,9 +75,9 @@ TEST(CommandLine, TheWindowsHelpTellsOfWindows) {
                        0),
             0u)
       << help;
-  for (const char* word :
-       {"code\npage", "CR LF", "Dropped on railconv.exe", "NAME-2", "waits for a key", "PowerShell",
-        "README.txt", "no manual page", "-1073741510", "80 bytes", "%ERRORLEVEL%"}) {
+  for (const char* word : {"code\npage", "CR LF", "Dropped on railconv.exe", "NAME-2",
+                           "waits for a key", "PowerShell", "README.txt", "no manual page",
+                           "-1073741510", "80 bytes", "%ERRORLEVEL%", "QGIS for Windows"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   for (const char* word : {"LC_ALL", "railconv(1)", "128 +", "signal", "terminal"}) {

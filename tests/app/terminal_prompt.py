@@ -22,14 +22,14 @@ import time
 DATA = "rail 2K.txt"
 
 
-def run_on_terminal(program, folder, keys, locale, home):
+def run_on_terminal(program, folder, keys, locale, home, arguments=()):
     """Runs the program on a pseudo-terminal in `folder`, types `keys` once the prompt is
     shown, and gives back everything shown and the exit status."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
         os.environ.update(LC_ALL=locale, HOME=home, TERM="xterm")
-        os.execv(program, [program])
+        os.execv(program, [program, *arguments])
     shown = b""
     typed = False
     deadline = time.monotonic() + 20
@@ -124,6 +124,12 @@ def main():
             hint = f"this one was cut to '{'a' * 80}', before 'aaaaa'"
             if status != 29 or hint.encode() not in shown:
                 failures.append(f"a name over 80 bytes ({locale}): {status}, {shown[-400:]!r}")
+            # On the command line, the same cut and the same hint.
+            shown, status = run_on_terminal(program, fresh(f"long-named-{locale}"), [], locale,
+                                            home, [long_name])
+            if status != 29 or hint.encode() not in shown:
+                failures.append(f"a named file over 80 bytes ({locale}): {status}, "
+                                f"{shown[-400:]!r}")
 
         # Piped, the quotes are the name's own: no file by that name.
         piped = fresh("piped")

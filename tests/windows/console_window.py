@@ -156,6 +156,15 @@ def main():
                 or not waited:
             failures.append(f"a name outside Shift-JIS gave {status}: {screen_text(shown)!r}")
 
+        # Explorer's "Copy as path", pasted: the quotes are not the name's.
+        quoted = os.path.join(work, "quoted")
+        os.mkdir(quoted)
+        shutil.copy(sample, os.path.join(quoted, TYPED_NAME))
+        typed = '"' + windows_path(os.path.join(quoted, TYPED_NAME)) + '"'
+        shown, status, waited = run_in_console(wrapper, quoted, typed)
+        if status != 0 or files_of(quoted, "utf-8") != files_of(native_folder, "cp932"):
+            failures.append(f"a name in quotes gave {status}: {screen_text(shown)!r}")
+
         # Dropped twice: two new folders beside the file, each with the Linux program's files;
         # the rows are those of the name given on standard input.
         drops = os.path.join(work, "drops")
@@ -176,10 +185,13 @@ def main():
                 failures.append(f"a drop's window shows\n{on_screen}\ninstead of\n{rows}")
             if files_of(made, "utf-8") != outputs:
                 failures.append(f"the files in {folder_name} differ from the Linux program's")
-        # A dropped file that is gone: its failure line, and the window still waits.
+        # A dropped file that is gone: its failure line, no empty folder left behind, and the
+        # window still waits.
         shown, status, waited = run_in_console(
             wrapper, work, None, [windows_path(os.path.join(drops, "gone.txt"))])
-        if status != 29 or "railconv: severe (29): file not found" not in shown or not waited:
+        if status != 29 or "railconv: severe (29): file not found" not in shown or not waited \
+                or "No output files were written." not in shown \
+                or os.path.exists(os.path.join(drops, "gone")):
             failures.append(f"a drop of a missing file gave {status}, waited: {waited}: "
                             f"{screen_text(shown)!r}")
     finally:
