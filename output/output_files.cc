@@ -1,5 +1,6 @@
 #include "output/output_files.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "output/route_ledger_file.h"
@@ -62,7 +63,9 @@ void OutputFiles::linesBegin() {
   auto sink = std::make_unique<TrackFileSink>();
   trackSink_ = sink.get();
   trackWriter_.emplace(std::move(sink), UnitId{});
-  keptLimit_ = run_->files.createdFilesKeptOpen();
+  // One at least, the file being written: a file system that says none would leave nothing
+  // to close when room must be made.
+  keptLimit_ = std::max<size_t>(1, run_->files.createdFilesKeptOpen());
 }
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
@@ -81,7 +84,6 @@ void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
   closeOpenFile();
   auto kept = keptByRoute_.find(routes.fileRoute);
   if (kept != keptByRoute_.end()) {
-    kept->second->writtenAgain = true;
     writeTo(kept->second);
     return;
   }
@@ -133,7 +135,9 @@ void OutputFiles::keep(int32_t fileRoute, std::string name, OpenSink opened) {
 }
 
 void OutputFiles::closeKept(KeptTrackFile& file) {
-  if (file.writtenAgain) run_->files.checkCreatedFileInPlace(file.unit, file.name);
+  // Every close, whatever its reason: a file removed, moved or replaced after its last write
+  // would otherwise leave a run that reports success without it.
+  run_->files.checkCreatedFileInPlace(file.unit, file.name);
   std::unique_ptr<ByteSink> sink = std::move(file.sink);
   if (!sink->close()) failRun(kWriteError, file.unit.number, file.unit.path);
 }
