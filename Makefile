@@ -39,14 +39,18 @@ windows: setup-package $(WINDOWS_BUILD)/CMakeCache.txt
 # railconv-export_VERSION_amd64.deb and railconv-VERSION-win64.zip. The packages' Maintainer
 # is MAINTAINER="Name <address>" (by default "railconv developers <railconv@example.org>");
 # the files in them carry the date SOURCE_DATE_EPOCH, by default the last commit's, so that
-# the same commit gives the same packages.
+# the same commit gives the same packages. CPack runs under umask 022, which the members of a
+# .deb take their modes from (the files inside get the packages' own modes whatever the umask:
+# cmake/package_file_modes.cmake); the folder may have any name, blanks included.
 MAINTAINER ?=
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2> /dev/null)
 package: build windows
 	rm -rf packages
-	cd $(BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB -B $(CURDIR)/packages \
+	cd "$(BUILD)" && umask 022 && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	  cpack -G DEB -B "$(CURDIR)/packages" \
 	  $(if $(MAINTAINER),-D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$(MAINTAINER)")
-	cd $(WINDOWS_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G ZIP -B $(CURDIR)/packages
+	cd "$(WINDOWS_BUILD)" && umask 022 && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	  cpack -G ZIP -B "$(CURDIR)/packages"
 	rm -rf packages/_CPack_Packages
 	@ls -l packages
 
