@@ -207,18 +207,15 @@ TEST(FileNames, Utf8NamesWithoutTheCodePageConverterAreFailure43) {
     SCOPED_TRACE(names);
     ProgramStart start;
     start.program = "/usr/bin/strace";
-    start.arguments = {"-f",
-                       "-qq",
-                       "-o",
-                       "/dev/null",
-                       "-e",
-                       "trace=openat,open",
-                       "-P",
-                       module->string(),
-                       "-e",
-                       "inject=openat,open:error=EIO",
-                       RAILCONV_BINARY,
-                       names};
+    // LeakSanitizer, in the sanitized build, cannot work under a tracer.
+    const std::vector<std::string> strace = {"-f", "-qq",
+                                             "-o", "/dev/null",
+                                             "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                             "-e", "trace=openat,open",
+                                             "-P", module->string(),
+                                             "-e", "inject=openat,open:error=EIO"};
+    start.arguments = strace;
+    start.arguments.insert(start.arguments.end(), {RAILCONV_BINARY, names});
     TempFolder run;
     run.writeFile("input.txt", input);
     ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);

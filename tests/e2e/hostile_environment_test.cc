@@ -31,16 +31,21 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimitsWork = false;  // the sanitizer reserves terabytes up front
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimitsWork = false;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSpaceLimitsWork = true;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSpaceLimitsWork = true;
+constexpr bool kSanitized = false;
 #endif
+constexpr bool kAddressSpaceLimitsWork = !kSanitized;  // the sanitizer reserves terabytes up front
+// The sanitizers' runtime (built with ASan and UBSan together) makes pipes of its own to probe
+// memory, and takes a probe it cannot make for a fault of the program: below this many open
+// files it reports faults that are none.
+constexpr unsigned long kLowestOpenFileLimit = kSanitized ? 8 : 0;
 
 Files smallNetworkFiles(const std::string& input) {
   const SmallNetworkOutputs out = smallNetworkOutputs();
@@ -91,7 +96,7 @@ TEST(HostileEnvironment, EveryOpenFileLimitGivesTheSameOutputsOrAnOpenFailure) {
   ASSERT_EQ(expected.exitStatus, 0) << printable(expected.stderrBytes);
   const std::string openFailure = "railconv: severe (30): open failure, unit ";
   bool started = false, completed = false;
-  for (unsigned long openFiles = 0; openFiles <= 64; ++openFiles) {
+  for (unsigned long openFiles = kLowestOpenFileLimit; openFiles <= 64; ++openFiles) {
     SCOPED_TRACE(openFiles);
     TempFolder run;
     run.writeFile("input.txt", input);
