@@ -1,6 +1,7 @@
 #include "output/output_files.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "output/route_ledger_file.h"
@@ -23,6 +24,9 @@ class OutputFiles::TrackFileSink final : public ByteSink {
     if (file_ == nullptr) return false;
     if (!file_->write(bytes)) {
       file_ = nullptr;
+      // The writer's destruction, as the run stops at another failure, writes its last rows
+      // and ignores a refusal: a second stop thrown there would abort the program.
+      if (std::uncaught_exceptions() > 0) return false;
       failRun(kWriteError, unit_->number, unit_->path);
     }
     return true;
