@@ -82,13 +82,15 @@ format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')
 
 # railconv's tests under ThreadSanitizer, in their own build (railconv alone, without the export,
-# whose libraries are not built for it): `make tsan`. The address space limit tests skip there.
+# whose libraries are not built for it, and without the packages, which the plain build tests):
+# `make tsan`. The address space limit tests skip there.
 TSAN_BUILD ?= build-tsan
 tsan: setup-test
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILCONV_TESTS=ON \
 	  -DRAILCONV_TSAN=ON -DRAILCONV_EXPORT=OFF -DRAILCONV_WINE_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E 'install_and_run|deb_package|lintian|reproducible'
 
 # The style checks of .ci/run: clang-format (nothing to change) and clang-tidy (.clang-tidy).
 lint: setup-test $(BUILD)/CMakeCache.txt
