@@ -28,8 +28,6 @@ namespace railconv::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
-
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -46,15 +44,6 @@ constexpr bool kAddressSpaceLimitsWork = !kSanitized;  // the sanitizer reserves
 // memory, and takes a probe it cannot make for a fault of the program: below this many open
 // files it reports faults that are none.
 constexpr unsigned long kLowestOpenFileLimit = kSanitized ? 8 : 0;
-
-Files smallNetworkFiles(const std::string& input) {
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  return {{"input.txt", input},
-          {kLedgerName, out.ledger},
-          {"station.pot", out.stationPot},
-          {kAozoraTrack, out.aozoraTrack},
-          {kAkasakaTrack, out.akasakaTrack}};
-}
 
 TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
   const std::string input = smallNetwork().bytes();
