@@ -72,6 +72,7 @@ wine64
 dpkg-dev
 python3-gdal
 python3-qgis
+strace
 LIST
 )
 
