@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "messages/messages.h"
 
@@ -26,9 +28,25 @@ std::string catalogFolder() {
   return (program.parent_path().parent_path() / "share" / "locale").string();
 }
 
+// The character set named in a locale's name ("ja_JP.UTF-8": "UTF-8"), or "".
+std::string codesetInName(const char* name) {
+  std::string_view text = name;
+  text = text.substr(0, text.find('@'));
+  size_t dot = text.find('.');
+  return dot == std::string_view::npos ? std::string() : std::string(text.substr(dot + 1));
+}
+
 // The character set that the environment's locale writes, for the translations as gettext
 // hands them over; UTF-8 when the environment's character types are plain ASCII or unknown.
+// The locale's name tells it most often, without loading the locale's character tables.
 std::string consoleCodeset() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    std::string named = codesetInName(value);
+    if (!named.empty()) return named;
+    break;
+  }
   locale_t environment = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (environment == static_cast<locale_t>(0)) return "UTF-8";
   std::string codeset = ::nl_langinfo_l(CODESET, environment);
