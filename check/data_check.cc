@@ -239,8 +239,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
     if (nearLimit(line.refCount, kReferencesOfOneLineCapacity.limit)) {
       add(CheckKind::nearCapacity, {lineRow_},
           {trLater("a line of route %1$s with %2$s link references of at most %3$s (npe)"),
-           {codeText(line.routeCode), std::to_string(line.refCount), std::to_string(kReferencesOfOneLineCapacity.limit)}},
-          anchor, withRoute(capacityFields("npe", line.refCount, kReferencesOfOneLineCapacity.limit), line.routeCode));
+           {codeText(line.routeCode), std::to_string(line.refCount),
+            std::to_string(kReferencesOfOneLineCapacity.limit)}},
+          anchor,
+          withRoute(capacityFields("npe", line.refCount, kReferencesOfOneLineCapacity.limit),
+                    line.routeCode));
     }
   }
 
@@ -383,7 +386,8 @@ class DataCheck final : public LoadObserver, public WalkSink {
       if (nearLimit(link.pointCount, kPointsOfOneLinkCapacity.limit)) {
         add(CheckKind::nearCapacity, {row},
             {trLater("link %1$s (keys %2$s %3$s) has %4$s points of at most %5$s (npk)"),
-             with(keys, {std::to_string(link.pointCount), std::to_string(kPointsOfOneLinkCapacity.limit)})},
+             with(keys, {std::to_string(link.pointCount),
+                         std::to_string(kPointsOfOneLinkCapacity.limit)})},
             anchor, [&] {
               std::vector<FindingField> fields =
                   capacityFields("npk", link.pointCount, kPointsOfOneLinkCapacity.limit);
