@@ -162,7 +162,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
     return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
   }
   progress.breakLine();
-  reply("", outcome.errorLine, outcome.exitStatus);
+  reply("", outcome.errorLine + (::isatty(STDERR_FILENO) == 1 ? outcome.hint : ""),
+        outcome.exitStatus);
   if (interrupted != 0) {
     // Nothing is left behind; the process now ends by the signal, as its sender expects.
     ::signal(interrupted, SIG_DFL);

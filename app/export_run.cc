@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/command_line.h"
+#include "app/failure_hint.h"
 #include "app/host_locale.h"
 #include "features/export_failure.h"
 #include "features/network_collector.h"
@@ -25,6 +26,18 @@ std::string failureLine(const RunFailure& failure) {
   constexpr std::string_view railconvName = "railconv: ";
   if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
   return std::string(kProgram) + line + "\n";
+}
+
+// The hint of a railway data file that is not there or is no railway data file; railconv's
+// other hints speak of its own outputs, which the export does not write.
+std::string readingHint(const RunFailure& failure, const std::string& railwayDataFile) {
+  const bool reading = failure.number() == kFileNotFound || failure.number() == kEndOfFile ||
+                       failure.number() == kConversionError;
+  if (!reading || failure.unit() != kRailwayDataUnit) return "";
+  PosixFileSystem files;
+  HintFacts facts = hintFactsOf(failure, files, railwayDataFile);
+  facts.program = "railconv-export";
+  return failureHint(failure, facts);
 }
 
 std::string fullPath(const std::string& name) {
@@ -90,6 +103,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     outcome.exitStatus = stop.exitStatus;
     if (stop.failure) {
       outcome.errorLine = failureLine(*stop.failure);
+      outcome.hint = readingHint(*stop.failure, options.railwayDataFile);
     } else if (stop.capacityLimit) {
       outcome.errorLine = capacityLine(*stop.capacityLimit, options.railwayDataFile);
     } else {

@@ -14,6 +14,7 @@ namespace railconv {
 struct ExportOutcome {
   int exitStatus = 0;
   std::string errorLine;     // for standard error, with its line end; empty when none
+  std::string hint;          // what to do about the railway data file's fault, for a terminal
   std::string warningLines;  // what the format's library warned of, for standard error
   std::string summary;       // the closing line for standard output when the export completed
 };

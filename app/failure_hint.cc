@@ -71,8 +71,9 @@ std::string looksText(FileLooks looks) {
   return "";
 }
 
-std::string hintLine(const std::string& text) {
-  return formatText(tr("railconv: hint: %s"), {text}) + std::string(kRowEnd);
+// Translators: the program's name, then the hint.
+std::string hintLine(const HintFacts& facts, const std::string& text) {
+  return formatText(tr("%1$s: hint: %2$s"), {facts.program, text}) + std::string(kRowEnd);
 }
 
 // A railway data file that cannot be read to its end: most often another file given in its
@@ -81,17 +82,17 @@ std::string readingHint(const RunFailure& failure, const HintFacts& facts) {
   FileLooks looks = whatFileLooksLike(facts.firstBytes);
   if (looks != FileLooks::unknown) {
     return hintLine(
+        facts,
         formatText(tr("this does not look like a railway data file in Shift-JIS; it looks like %s"),
                    {looksText(looks)}));
   }
   if (failure.number() == kEndOfFile) {
-    return hintLine(
-        tr("the file ends before the counts in its header say it should: it "
-           "may be cut short; get the whole file again"));
+    return hintLine(facts, tr("the file ends before the counts in its header say it should: it "
+                              "may be cut short; get the whole file again"));
   }
   return hintLine(
-      tr("a field that must hold a number holds something else: the file is not a railway "
-         "data file in Shift-JIS, or it is damaged or cut short"));
+      facts, tr("a field that must hold a number holds something else: the file is not a railway "
+                "data file in Shift-JIS, or it is damaged or cut short"));
 }
 
 bool isReadingFailure(const RunFailure& failure) {
@@ -142,33 +143,35 @@ FileLooks whatFileLooksLike(std::string_view firstBytes) {
 std::string failureHint(const RunFailure& failure, const HintFacts& facts) {
   switch (failure.number()) {
     case kFileNotFound:
-      return hintLine(notFoundText(failure, facts));
+      return hintLine(facts, notFoundText(failure, facts));
     case kConversionError:
     case kEndOfFile:
       return isReadingFailure(failure) ? readingHint(failure, facts) : "";
     case kCannotOverwrite:
       return hintLine(
-          tr("railconv never overwrites a file, and this folder already holds one of that "
-             "name, most likely from an earlier run; run it again in a new, empty folder"));
+          facts, tr("railconv never overwrites a file, and this folder already holds one of that "
+                    "name, most likely from an earlier run; run it again in a new, empty folder"));
     case kWriteError:
-      return hintLine(formatText(tr("the file could not be written: %s; make room on the "
-                                    "disk (or use another) and run again in a new folder"),
-                                 {systemReason(failure.systemError())}));
+      return hintLine(facts, formatText(tr("the file could not be written: %s; make room on the "
+                                           "disk (or use another) and run again in a new folder"),
+                                        {systemReason(failure.systemError())}));
     case kAccessDenied:
-      return hintLine(formatText(
-          tr("permission denied on %1$s: check that you may read the railway data file and "
-             "write in the folder %2$s (ls -l shows who may), or run in a folder of your own"),
-          {pathAsShown(failure.path()), pathAsShown(facts.workingFolder)}));
+      return hintLine(
+          facts,
+          formatText(
+              tr("permission denied on %1$s: check that you may read the railway data file and "
+                 "write in the folder %2$s (ls -l shows who may), or run in a folder of your own"),
+              {pathAsShown(failure.path()), pathAsShown(facts.workingFolder)}));
     default:
       break;
   }
   return "";
 }
 
-HintFacts hintFactsOf(const RunFailure& failure, RunContext& run) {
+HintFacts hintFactsOf(const RunFailure& failure, FileSystem& files, std::string_view typedName) {
   HintFacts facts;
-  facts.typedName = std::string(trimTrailingBlanks(run.inputFileName));
-  facts.workingFolder = run.files.currentDirectory();
+  facts.typedName = std::string(trimTrailingBlanks(typedName));
+  facts.workingFolder = files.currentDirectory();
   // Told missing only when it is not there at all; what cannot be looked at counts as there.
   std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::path(failure.path()).parent_path();
@@ -178,7 +181,7 @@ HintFacts hintFactsOf(const RunFailure& failure, RunContext& run) {
   // Read again from the start; what cannot be read leaves the facts without it.
   runToOutcome([&] {
     std::unique_ptr<ByteSource> source =
-        run.files.openForReading(UnitId{kRailwayDataUnit, failure.path()}, facts.typedName);
+        files.openForReading(UnitId{kRailwayDataUnit, failure.path()}, facts.typedName);
     std::string bytes(kBytesLookedAt, '\0');
     size_t got = 0;
     while (got < bytes.size()) {

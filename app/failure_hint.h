@@ -8,6 +8,7 @@
 
 #include "input/run_context.h"
 #include "textio/run_failure.h"
+#include "textio/text_file.h"
 
 namespace railconv {
 
@@ -23,16 +24,17 @@ struct HintFacts {
   std::string workingFolder;  // where a relative name is looked up
   std::string firstBytes;     // the start of the railway data file (failure 24 or 64 on it)
   bool folderExists = true;   // whether the folder of the failure's path is there
+  std::string program = "railconv";  // the name the hint's line starts with
 };
 
 // The hint's lines, each ending as the failure line does; "" for a failure with nothing more
 // to say.
 std::string failureHint(const RunFailure& failure, const HintFacts& facts);
 
-// The facts of the run that failed: its typed name, its folder, whether the folder of the
-// failure's path exists and, where the railway data
-// file could not be read to its end (failure 24 or 64 on it), the file's first bytes (read
-// again; a file that cannot be read gives none).
-HintFacts hintFactsOf(const RunFailure& failure, RunContext& run);
+// The facts of the run that failed on `files`, the railway data file named `typedName`: the
+// name, the folder, whether the folder of the failure's path exists and, where the railway
+// data file could not be read to its end (failure 24 or 64 on it), the file's first bytes
+// (read again; a file that cannot be read gives none).
+HintFacts hintFactsOf(const RunFailure& failure, FileSystem& files, std::string_view typedName);
 
 }  // namespace railconv

@@ -66,7 +66,8 @@ int runConversionOn(railconv::Host& host) {
   if (outcome.failure) {
     host.errorOutput->write(outcome.failure->line() + "\r\n");
     if (host.errorOutputIsTerminal) {
-      host.errorOutput->write(failureHint(*outcome.failure, hintFactsOf(*outcome.failure, run)));
+      host.errorOutput->write(failureHint(
+          *outcome.failure, hintFactsOf(*outcome.failure, run.files, run.inputFileName)));
     }
   }
   return outcome.exitStatus;

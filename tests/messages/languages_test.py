@@ -158,6 +158,12 @@ TERMINAL_CASES = [
      "it looks like a GeoJSON file", "これは GeoJSON ファイルです"),
     ("hint 10 on a second run", [RAILCONV], "rail.txt\n", "again",
      "run it again in a new, empty folder", "新しい空のフォルダーで実行し直してください"),
+    ("hint 24 after the export's failure line", [EXPORT, "map.geojson", "o.gpkg"], "", "",
+     "railconv-export: hint: this does not look like a railway data file in Shift-JIS",
+     "railconv-export: ヒント: Shift-JIS の鉄道データファイルではないようです"),
+    ("hint 29 after the export's failure line", [EXPORT, "missing.txt", "o.gpkg"], "", "",
+     'railconv-export: hint: no file is named "missing.txt"',
+     "railconv-export: ヒント: フォルダー "),
     ("export progress", [EXPORT, "rail.txt", "p.gpkg"], "", "", "100 - done.", "100 - 完了。"),
 ]
 
@@ -196,11 +202,12 @@ def run_cases(scratch, locpath):
             text = shown.decode("utf-8", errors="replace")
             check(expected in text, f"{name} on a terminal under {locale}: no {expected!r} in "
                                     f"{text!r}")
-            if not argv[0].endswith("railconv"):
+            if not name.startswith("hint"):
                 continue
             # Piped, standard error is the failure line alone, in every locale.
             _, _, err = run_piped(argv, folder, env, stdin.encode())
-            check(err.count(b"\n") == 1 and err.startswith(b"railconv: severe ("),
+            program = os.path.basename(argv[0]).encode()
+            check(err.count(b"\n") == 1 and err.startswith(program + b": severe ("),
                   f"{name} piped under {locale}: not the failure line alone: {err!r}")
     for name, argv in JSON_CASES:
         seen = []
