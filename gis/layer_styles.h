@@ -5,6 +5,7 @@
 // OGC's SLD for a GeoPackage's layer_styles table, OGR style strings for KML's shared styles.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +17,14 @@
 namespace railconv {
 
 // A QGIS style (QML) of `layer`: a categorized renderer by route class for routes, by
-// in_ledger for stations, one symbol for lines and links.
+// in_ledger for stations, one symbol for lines and links; route names along the lines and
+// station names beside their dots; each layer and its names shown from the scale at which
+// they read (the country: the routes alone; a region: their names; a city: the stations,
+// their names, the lines and the links).
 std::string qgisLayerStyle(NetworkLayer layer);
+// The same symbols, names and scales as one style for a file that holds `layers` as one, the
+// layer of each feature in its field `layerField` (GeoJSON): rules on that field.
+std::string qgisCombinedStyle(std::span<const NetworkLayer> layers, std::string_view layerField);
 // The same as an SLD document, for clients other than QGIS. `layerName` names the layer in it.
 std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName);
 
