@@ -19,8 +19,6 @@ namespace {
 
 // The bytes Identify looks at: enough for the first rows of any of the three formats.
 constexpr int kIdentifyBytes = 4096;
-// A track file or station.pot is read whole; one larger than this is not one railconv wrote.
-constexpr vsi_l_offset kLargestTextFile = vsi_l_offset{1} << 31;
 
 constexpr char kOpenOptions[] =
     "<OpenOptionList>"
@@ -58,17 +56,6 @@ bool datumOption(GDALOpenInfo& info, std::optional<Datum>& datum) {
   return true;
 }
 
-std::optional<std::string> wholeFile(const char* path) {
-  GByte* bytes = nullptr;
-  vsi_l_offset size = 0;
-  if (!VSIIngestFile(nullptr, path, &bytes, &size, static_cast<GIntBig>(kLargestTextFile))) {
-    return std::nullopt;
-  }
-  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-  VSIFree(bytes);
-  return text;
-}
-
 GDALDataset* open(GDALOpenInfo* info) {
   RailwayFileKind kind = kindOf(*info);
   if (kind == RailwayFileKind::none) return nullptr;
@@ -82,13 +69,8 @@ GDALDataset* open(GDALOpenInfo* info) {
   if (kind == RailwayFileKind::railwayData) {
     return openRailwayDataFile(path, datum).release();
   }
-  std::optional<std::string> bytes = wholeFile(path.c_str());
-  if (!bytes) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s: cannot be read whole", path.c_str());
-    return nullptr;
-  }
-  if (kind == RailwayFileKind::trackFile) return openTrackFile(path, *bytes, datum).release();
-  return openStationPot(path, *bytes, datum).release();
+  if (kind == RailwayFileKind::trackFile) return openTrackFile(path, datum).release();
+  return openStationPot(path, datum).release();
 }
 
 }  // namespace
