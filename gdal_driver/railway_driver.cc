@@ -33,8 +33,10 @@ constexpr char kOpenOptions[] =
 RailwayFileKind kindOf(GDALOpenInfo& info) {
   if (info.fpL == nullptr || info.nHeaderBytes == 0) return RailwayFileKind::none;
   if (info.nHeaderBytes < kIdentifyBytes) info.TryToIngest(kIdentifyBytes);
+  // Fewer bytes than asked for: the file ends there.
   return railwayFileKindOf(std::string_view(reinterpret_cast<const char*>(info.pabyHeader),
-                                            static_cast<size_t>(info.nHeaderBytes)));
+                                            static_cast<size_t>(info.nHeaderBytes)),
+                           info.nHeaderBytes < kIdentifyBytes);
 }
 
 int identify(GDALOpenInfo* info) {
@@ -75,10 +77,10 @@ GDALDataset* open(GDALOpenInfo* info) {
 
 }  // namespace
 
-RailwayFileKind railwayFileKindOf(std::string_view start) {
+RailwayFileKind railwayFileKindOf(std::string_view start, bool wholeFile) {
   if (looksLikeTrackFile(start)) return RailwayFileKind::trackFile;
   if (looksLikeStationPot(start)) return RailwayFileKind::stationPot;
-  if (looksLikeRailwayData(start)) return RailwayFileKind::railwayData;
+  if (looksLikeRailwayData(start, wholeFile)) return RailwayFileKind::railwayData;
   return RailwayFileKind::none;
 }
 
