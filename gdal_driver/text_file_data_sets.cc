@@ -133,6 +133,7 @@ class StreamedLayer final : public RowLayer {
   StreamedLayer(const char* name, OGRwkbGeometryType geometry, const OGRSpatialReference* srs,
                 const std::string& path, FileScan<Parser>& scan, FillRow fill)
       : RowLayer(name, geometry, srs),
+        path_(path),
         rows_(scan.rows),
         extent_(scan.extent),
         reading_(path, std::move(scan.marks)),
@@ -148,12 +149,13 @@ class StreamedLayer final : public RowLayer {
     } else if (!reported_) {
       reported_ = true;
       CPLError(CE_Failure, CPLE_FileIO, "%s: changed since it was opened; row %lld is not there",
-               GetDescription(), static_cast<long long>(row + 1));
+               path_.c_str(), static_cast<long long>(row) + 1);
     }
   }
   std::optional<OGREnvelope> extentOfAllRows() override { return extent_; }
 
  private:
+  std::string path_;
   int64_t rows_;
   std::optional<OGREnvelope> extent_;
   RowReading<Parser> reading_;
@@ -171,7 +173,7 @@ class TrackLayer final : public RowLayer {
         path_(std::move(path)),
         name_(std::move(name)),
         description_(std::move(description)),
-        extent_(extent) {
+        extent_(std::move(extent)) {
     addField("name", OFTString);
     addField("desc", OFTString);
   }

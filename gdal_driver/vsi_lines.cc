@@ -44,7 +44,9 @@ std::optional<TextLine> VsiLines::next() {
     const char* start = buffer_.data() + begin_;
     size_t available = end_ - begin_;
     const char* found =
-        static_cast<const char*>(std::memchr(start + scanned, '\n', available - scanned));
+        available > scanned
+            ? static_cast<const char*>(std::memchr(start + scanned, '\n', available - scanned))
+            : nullptr;
     if (found != nullptr) {
       size_t length = static_cast<size_t>(found - start);
       begin_ += length + 1;
