@@ -2,7 +2,8 @@
 // (features/route_style.h): routes coloured by class (kinds 1 and 2 as JR, the unnamed routes
 // that the conversion appends dashed in a colour of their own), stations as dark dots and the
 // unnamed stations as larger red ones. Each format gets them in its own form: QGIS's QML and
-// OGC's SLD for a GeoPackage's layer_styles table, OGR style strings for KML's shared styles.
+// OGC's SLD for a GeoPackage's layer_styles table, the same QML in a file beside a Shapefile,
+// FlatGeobuf or GeoJSON file (gis/qgis_sidecar.h), OGR style strings for KML's shared styles.
 #pragma once
 
 #include <span>
