@@ -22,7 +22,8 @@ std::filesystem::path qgisSidecarPath(const std::filesystem::path& dataFile) {
 
 void writeQgisSidecar(const std::filesystem::path& dataFile, std::span<const NetworkLayer> layers,
                       const WriteGuard& guard) {
-  if (layers.empty()) return;
+  // A data file named as its style would be (a GeoJSON file "style.qml") has no place for one.
+  if (layers.empty() || qgisSidecarPath(dataFile) == dataFile) return;
   std::string style =
       layers.size() == 1 ? qgisLayerStyle(layers.front()) : qgisCombinedStyle(layers, kLayerField);
   std::filesystem::path path = qgisSidecarPath(dataFile);

@@ -16,7 +16,8 @@ namespace railconv {
 std::filesystem::path qgisSidecarPath(const std::filesystem::path& dataFile);
 
 // Writes the style of `dataFile`, which holds `layers`: the layer's own style for one layer,
-// one style by the `layer` field for several. ExportFailure when the file system refuses it.
+// one style by the `layer` field for several; none when `dataFile` itself ends in ".qml".
+// ExportFailure when the file system refuses it.
 void writeQgisSidecar(const std::filesystem::path& dataFile, std::span<const NetworkLayer> layers,
                       const WriteGuard& guard);
 

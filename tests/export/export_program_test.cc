@@ -365,6 +365,10 @@ TEST(ExportProgram, StylesTravelWithTheData) {
   std::string webStyle = readFileBytes(folder / "web.qml");
   EXPECT_NE(webStyle.find("type=\"RuleRenderer\""), std::string::npos) << webStyle;
   EXPECT_NE(webStyle.find("<labeling type=\"rule-based\">"), std::string::npos) << webStyle;
+  // A GeoJSON file named as a style is the data, with no style beside it.
+  ToolResult named = runExport(folder.path(), {"-f", "GeoJSON", "sample.txt", "named.qml"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(readLayer(folder / "named.qml", "named").rows.size(), 13u + 5u + 6u + 14u);
   // Another web.qml, the user's own: OUTPUT's, refused without --overwrite and kept.
   fs::remove(folder / "web.geojson");
   std::ofstream(folder / "web.qml") << "mine";
