@@ -311,6 +311,12 @@ def check_input(program, work, source, first, picture_to_compare):
         if whole.renderer().type() == "RuleRenderer":
             for name in LAYERS:
                 check_label_and_scale_styles(whole, name, f"{what} GeoJSON", rules_by_layer=True)
+        # As QGIS adds the file's layers of one geometry type each, every one with that style.
+        for geometry in ("Point", "MultiLineString", "LineString"):
+            part = layer(f"{geojson}|geometrytype={geometry}", geometry)
+            check(part.renderer() is not None and part.renderer().type() == "RuleRenderer"
+                  and part.labelsEnabled(),
+                  f"{what} GeoJSON {geometry}: not drawn by the style beside the file")
 
     shapes = base + "-shapes"
     export(program, source, shapes, "-f", "ESRI Shapefile")
