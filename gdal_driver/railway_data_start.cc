@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,9 +101,8 @@ std::string_view wholeRows(std::string_view start, bool wholeFile) {
   return end == std::string_view::npos ? std::string_view() : start.substr(0, end + 1);
 }
 
-}  // namespace
-
-bool looksLikeRailwayData(std::string_view start, bool wholeFile) {
+// The rule of looksLikeRailwayData.
+bool startsAsRailwayData(std::string_view start, bool wholeFile) {
   std::string_view rows = wholeRows(start, wholeFile);
   if (rows.empty()) return false;
   RecordReader reader = readerOf(rows);
@@ -122,6 +122,17 @@ bool looksLikeRailwayData(std::string_view start, bool wholeFile) {
     if (!after.readRowOrEnd()) return false;
   }
   return nextRows(after) == NextRows::nodes;
+}
+
+}  // namespace
+
+bool looksLikeRailwayData(std::string_view start, bool wholeFile) {
+  // GDAL calls it for every file it opens: memory running out is no railway data file here.
+  try {
+    return startsAsRailwayData(start, wholeFile);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace railconv

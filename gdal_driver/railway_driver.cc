@@ -5,6 +5,7 @@
 #include <gdal_priv.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -71,8 +72,14 @@ GDALDataset* open(GDALOpenInfo* info) {
   if (kind == RailwayFileKind::railwayData) {
     return openRailwayDataFile(path, datum).release();
   }
-  if (kind == RailwayFileKind::trackFile) return openTrackFile(path, datum).release();
-  return openStationPot(path, datum).release();
+  // Nothing leaves the driver as an exception into GDAL.
+  try {
+    if (kind == RailwayFileKind::trackFile) return openTrackFile(path, datum).release();
+    return openStationPot(path, datum).release();
+  } catch (const std::bad_alloc&) {
+    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: not enough memory to open it", path.c_str());
+    return nullptr;
+  }
 }
 
 }  // namespace
