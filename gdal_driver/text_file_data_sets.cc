@@ -79,6 +79,7 @@ class RowReading {
   // Row `row` (from 0) and the reading's state after it; nothing when the file no longer
   // holds it (it changed since it was opened).
   const Row* rowAt(int64_t row) {
+    if (lines_ && row == currentRow_) return &current_;  // the same row again (a read by FID)
     if (!lines_ || row < next_ || row >= nextMarkAfter(next_)) {
       if (!startAtMarkBefore(row)) return nullptr;
     }
@@ -87,7 +88,7 @@ class RowReading {
       if (!line) return nullptr;
       if (std::optional<Row> read = parser_.read(*line)) {
         current_ = std::move(*read);
-        ++next_;
+        currentRow_ = next_++;
       }
     }
     return &current_;
@@ -111,6 +112,7 @@ class RowReading {
     }
     parser_ = mark.parser;
     next_ = mark.row;
+    currentRow_ = -1;
     return true;
   }
 
@@ -118,7 +120,8 @@ class RowReading {
   std::vector<RowMark<Parser>> marks_;
   std::unique_ptr<VsiLines> lines_;
   Parser parser_;
-  int64_t next_ = 0;  // the row the reading gives next
+  int64_t next_ = 0;         // the row the reading gives next
+  int64_t currentRow_ = -1;  // the row current_ holds, -1 for none
   Row current_{};
 };
 
