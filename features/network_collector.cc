@@ -66,10 +66,10 @@ void NetworkCollector::lineBegins(const LineHeader& line, const RouteChoice& rou
   const RouteEntry& own = run_->routes.entry(routes.lineRoute);
   features_.lines.push_back({line.routeCode,
                              run_->routes.entry(routes.fileRoute).code,
-                             std::string(textBeforeFirstBlank(own.name)),
-                             own.kind,
                              0,
-                             {}});
+                             {},
+                             std::string(textBeforeFirstBlank(own.name)),
+                             own.kind});
   ++routeOfFile(routes.fileRoute).lines;
 }
 

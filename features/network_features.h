@@ -53,12 +53,12 @@ struct RouteFeature {
 struct LineFeature {
   int64_t routeCode = 0;      // the code of the line's own route
   int64_t fileRouteCode = 0;  // the code of the route whose track file receives it
+  int32_t segments = 0;
+  std::vector<PointRange> parts;
   // The line's own route as the ledger names it (the cleaned name before its first blank) and
   // its kind: a branch merged into its base's track file is known by these.
   std::string routeName;
   int32_t routeKind = 0;
-  int32_t segments = 0;
-  std::vector<PointRange> parts;
 };
 
 // One link record, in file order.

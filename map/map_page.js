@@ -229,7 +229,7 @@ const sides = [
   { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
   { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
   { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
-  { placement: 'line', textBaseline: 'bottom', offsetY: -2, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
+  { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
 ];
 
 // Every name as [placement, make its feature], in the order of their placements: the page
@@ -737,5 +737,39 @@ search.addEventListener('keydown', function (event) {
   }
 });
 window.railconvMap.selected = () => selected;
+
+// For the browser tests and the benchmarks: where things are on the screen, and the station
+// names shown with their boxes as drawn.
+const measure = document.createElement('canvas').getContext('2d');
+measure.font = nameFont;
+Object.assign(window.railconvMap, {
+  data,
+  zoom: () => 1 / view.getResolution(),
+  stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
+  routePixels(r) {
+    const pixels = [];
+    for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+    return pixels;
+  },
+  outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
+  problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
+  problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
+  shownNames() {
+    const resolution = view.getResolution();
+    const size = map.getSize();
+    const shown = [];
+    for (const feature of nameSource.getFeatures()) {
+      if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
+      const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
+      if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
+      const width = measure.measureText(feature.t).width;
+      const side = sides[feature.p & 7];
+      const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
+      const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
+      shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+    }
+    return shown;
+  },
+});
 // When the map was first drawn whole, for a benchmark or a test to read.
 map.once('rendercomplete', () => (map.__drawn = performance.now()));

@@ -110,8 +110,10 @@ std::optional<LonLat> problemPosition(const NetworkFeatures& features,
 namespace {
 
 std::string styleSheet() {
-  std::string css =
-      ".sea{fill:#f6f8f4}"
+  std::string css = ".sea{fill:";
+  css += kMapBackground;
+  css +=
+      "}"
       ".grid{fill:none;stroke:#b9c3c9;stroke-width:.7px;vector-effect:non-scaling-stroke}"
       ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
       "vector-effect:non-scaling-stroke}"
