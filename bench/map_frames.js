@@ -106,8 +106,9 @@ async function measure(browser, file) {
   try {
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load', timeout: 120000 });
     const times = await page.evaluate(
-      () =>
-        new Promise((done) => {
+      async () => {
+        await window.railconvMapReady;
+        return new Promise((done) => {
           const paint = () => performance.getEntriesByName('first-contentful-paint')[0];
           const finish = (drawn) => {
             const wait = () => (paint() ? done({ paint: paint().startTime, drawn }) : setTimeout(wait, 10));
@@ -118,7 +119,8 @@ async function measure(browser, file) {
             if (map.__drawn) finish(map.__drawn);
             else map.once('rendercomplete', () => finish(performance.now()));
           } else requestAnimationFrame(() => requestAnimationFrame(() => finish(performance.now())));
-        })
+        });
+      }
     );
     await settle(page);
     const centre = { x: 800, y: 500 };

@@ -106,11 +106,19 @@ class PageWriter {
     appendHeading(out);
     appendLegend(out);
     appendControls(out);
-    // Its texts have "<", ">" and "&" escaped: nothing in it can close the block.
-    out += "<script type=\"application/json\" id=\"mapData\">";
-    appendData(out);
-    out += "</script><script type=\"application/octet-stream\" id=\"geometry\">";
-    appendBase64(geometry_, out);
+    // The data and the lines, compressed, in base64: nothing in it can close the block.
+    std::string data;
+    appendData(data);
+    std::string payload;
+    for (const std::string* part : {&data, &counts_, &xs_}) {
+      appendUnsignedVarint(part->size(), payload);
+    }
+    payload += data;
+    payload += counts_;
+    payload += xs_;
+    payload += ys_;
+    out += "<script type=\"application/octet-stream\" id=\"mapData\">";
+    appendBase64(compressed(payload), out);
     out += "</script><script>";
     out += mapPageScript();
     out += "</script></body></html>\n";
@@ -122,25 +130,26 @@ class PageWriter {
     return options_.title.empty() ? std::string(pageText(PageText::fallbackTitle)) : options_.title;
   }
 
-  // Route after route: its run count, then each run's point count and its points as steps
-  // from the point before; then every station's dot the same way.
+  // Three streams of varints: the counts (route after route its run count, then each run's
+  // point count), and the points' x and y as steps from the point before, every route's and
+  // then every station's dot. Steps of one axis together compress far better.
   void writeGeometry() {
     double tolerance = kClosestTolerancePixels * static_cast<double>(units_) / maxZoom_;
     UnitPoint last;
     auto step = [&](UnitPoint p) {
-      appendVarint(p.x - last.x, geometry_);
-      appendVarint(p.y - last.y, geometry_);
+      appendVarint(p.x - last.x, xs_);
+      appendVarint(p.y - last.y, ys_);
       last = p;
     };
     routeMiddles_.reserve(features_.routes.size());
     for (const RouteFeature& route : features_.routes) {
       std::vector<std::vector<UnitPoint>> runs =
           pageRuns(features_, route, projection_, units_, tolerance);
-      appendUnsignedVarint(runs.size(), geometry_);
+      appendUnsignedVarint(runs.size(), counts_);
       std::optional<RunMiddle> middle;
       int32_t labelRun = -1;
       for (size_t r = 0; r < runs.size(); ++r) {
-        appendUnsignedVarint(runs[r].size(), geometry_);
+        appendUnsignedVarint(runs[r].size(), counts_);
         std::vector<MapPoint> pixels;
         for (UnitPoint p : runs[r]) {
           step(p);
@@ -479,7 +488,9 @@ class PageWriter {
   std::vector<MapOutlier> outliers_;
   Utf8Text text_{TextRule::name};
   Utf8Text fileNames_{TextRule::fileName};
-  std::string geometry_;
+  std::string counts_;
+  std::string xs_;
+  std::string ys_;
   std::vector<std::optional<RunMiddle>> routeMiddles_;
   std::vector<int32_t> labelRuns_;
 };

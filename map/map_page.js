@@ -23,53 +23,64 @@ import Stroke from 'ol/style/Stroke.js';
 import Style from 'ol/style/Style.js';
 import Text from 'ol/style/Text.js';
 
-const data = JSON.parse(document.getElementById('mapData').textContent);
-const texts = data.texts;
-const M = data.map;
-const kilometresPerDegree = (6371.0088 * Math.PI) / 180;
-const kilometresPerMapPixel = kilometresPerDegree / M.ppd;
-
-function say(key, values) {
-  let text = texts[key] || key;
-  if (values) for (const name of Object.keys(values)) text = text.split('{' + name + '}').join(String(values[name]));
-  return text;
-}
-
-// --- geometry: the base64 block of zigzag varint steps ----------------------------------
-
-function decodeGeometry() {
-  const text = atob(document.getElementById('geometry').textContent);
-  const length = text.length;
-  const bytes = new Uint8Array(length);
-  for (let i = 0; i < length; i++) bytes[i] = text.charCodeAt(i);
+// The data block: base64 of the zlib stream of four parts (the data as JSON, then the counts,
+// the x steps and the y steps of the lines and dots, each zigzag varints), the sizes of the
+// first three in front.
+async function loadData() {
+  const text = atob(document.getElementById('mapData').textContent);
+  const packed = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
   let at = 0;
-  function unsigned() {
+  const sizes = [];
+  for (let k = 0; k < 3; k++) {
     let value = 0;
-    let scale = 1;
-    for (;;) {
+    for (let scale = 1; ; scale *= 128) {
       const byte = bytes[at++];
       value += (byte & 0x7f) * scale;
-      if (byte < 0x80) return value;
-      scale *= 128;
+      if (byte < 0x80) break;
     }
+    sizes.push(value);
   }
-  function signed() {
-    const value = unsigned();
-    return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
+  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(at, at + sizes[0])));
+  at += sizes[0];
+  const counts = { bytes, at, end: at + sizes[1] };
+  const xs = { bytes, at: counts.end, end: counts.end + sizes[2] };
+  const ys = { bytes, at: xs.end, end: bytes.length };
+  return { data, geometry: decodeGeometry(data, counts, xs, ys) };
+}
+
+function unsignedOf(reader) {
+  const bytes = reader.bytes;
+  let value = 0;
+  let scale = 1;
+  for (;;) {
+    const byte = bytes[reader.at++];
+    value += (byte & 0x7f) * scale;
+    if (byte < 0x80) return value;
+    scale *= 128;
   }
-  const unit = 1 / M.units;
+}
+function signedOf(reader) {
+  const value = unsignedOf(reader);
+  return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
+}
+
+function decodeGeometry(data, counts, xs, ys) {
+  const unit = 1 / data.map.units;
   let ux = 0;
   let uy = 0;
   const routes = [];
   for (let r = 0; r < data.routes.length; r++) {
     const runs = [];
-    const count = unsigned();
+    const count = unsignedOf(counts);
     for (let k = 0; k < count; k++) {
-      const points = unsigned();
+      const points = unsignedOf(counts);
       const flat = new Array(points * 2);
       for (let p = 0; p < points; p++) {
-        ux += signed();
-        uy += signed();
+        ux += signedOf(xs);
+        uy += signedOf(ys);
         flat[2 * p] = ux * unit;
         flat[2 * p + 1] = -uy * unit;
       }
@@ -79,697 +90,713 @@ function decodeGeometry() {
   }
   const stations = new Array(data.stations.length);
   for (let s = 0; s < stations.length; s++) {
-    ux += signed();
-    uy += signed();
+    ux += signedOf(xs);
+    uy += signedOf(ys);
     stations[s] = [ux * unit, -uy * unit];
   }
   return { routes, stations };
 }
 
-const geometry = decodeGeometry();
+function main({ data, geometry }) {
+  const texts = data.texts;
+  const M = data.map;
+  const kilometresPerDegree = (6371.0088 * Math.PI) / 180;
+  const kilometresPerMapPixel = kilometresPerDegree / M.ppd;
 
-// Map pixels (y down) and positions: the converter's projection.
-function lonLatOf(coordinate) {
-  return [M.lon0 + coordinate[0] / (M.east * M.ppd), M.lat0 + coordinate[1] / M.ppd];
-}
-function coordinateOf(lon, lat) {
-  return [(lon - M.lon0) * M.east * M.ppd, (lat - M.lat0) * M.ppd];
-}
-
-// --- styles --------------------------------------------------------------------------
-
-const lineWidth = 1.6;
-const routeStyles = data.classes.map(function ([colour, dash]) {
-  const lineDash = dash ? dash.split(' ').map((v) => Number(v) * lineWidth) : undefined;
-  return new Style({ stroke: new Stroke({ color: colour, width: lineWidth, lineCap: 'round', lineJoin: 'round', lineDash }) });
-});
-const selectedRouteStyle = new Style({ stroke: new Stroke({ color: '#1b1f23', width: 6, lineCap: 'round', lineJoin: 'round' }) });
-
-// --- features ------------------------------------------------------------------------
-
-// Two levels of detail. Far out (zoom below overviewZoom) each route is one feature whose
-// lines are simplified, once, to a quarter of a pixel at that zoom; OpenLayers simplifies
-// further to the view's pixel. Closer in the lines come in pieces of at most pieceLength
-// points under a spatial index, so that the view costs only the pieces on the screen; they are
-// built in idle time after the first drawing, or at once when the view needs them first.
-const overviewZoom = 4;
-const pieceLength = 64;
-const overviewTolerance = 0.25 / overviewZoom;
-
-function overviewFeature(r) {
-  const flat = [];
-  const ends = [];
-  for (const run of geometry.routes[r]) {
-    const end = douglasPeucker(run, 0, run.length, 2, overviewTolerance * overviewTolerance, flat, flat.length);
-    flat.length = end;
-    ends.push(end);
+  function say(key, values) {
+    let text = texts[key] || key;
+    if (values) for (const name of Object.keys(values)) text = text.split('{' + name + '}').join(String(values[name]));
+    return text;
   }
-  const feature = new Feature(new MultiLineString(flat, 'XY', ends));
-  feature.r = r;
-  return feature;
-}
-const overviewFeatures = [];
-data.routes.forEach(function (route, r) {
-  if (geometry.routes[r].length > 0) overviewFeatures.push(overviewFeature(r));
-});
 
-function piecesOf(r) {
-  const pieces = [];
-  for (const flat of geometry.routes[r]) {
-    const points = flat.length / 2;
-    for (let first = 0; first < points - 1; first += pieceLength - 1) {
-      const last = Math.min(points, first + pieceLength);
-      const feature = new Feature(new LineString(flat.slice(2 * first, 2 * last), 'XY'));
-      feature.r = r;
-      pieces.push(feature);
+
+  // Map pixels (y down) and positions: the converter's projection.
+  function lonLatOf(coordinate) {
+    return [M.lon0 + coordinate[0] / (M.east * M.ppd), M.lat0 + coordinate[1] / M.ppd];
+  }
+  function coordinateOf(lon, lat) {
+    return [(lon - M.lon0) * M.east * M.ppd, (lat - M.lat0) * M.ppd];
+  }
+
+  // --- styles --------------------------------------------------------------------------
+
+  const lineWidth = 1.6;
+  const routeStyles = data.classes.map(function ([colour, dash]) {
+    const lineDash = dash ? dash.split(' ').map((v) => Number(v) * lineWidth) : undefined;
+    return new Style({ stroke: new Stroke({ color: colour, width: lineWidth, lineCap: 'round', lineJoin: 'round', lineDash }) });
+  });
+  const selectedRouteStyle = new Style({ stroke: new Stroke({ color: '#1b1f23', width: 6, lineCap: 'round', lineJoin: 'round' }) });
+
+  // --- features ------------------------------------------------------------------------
+
+  // Two levels of detail. Far out (zoom below overviewZoom) each route is one feature whose
+  // lines are simplified, once, to a quarter of a pixel at that zoom; OpenLayers simplifies
+  // further to the view's pixel. Closer in the lines come in pieces of at most pieceLength
+  // points under a spatial index, so that the view costs only the pieces on the screen; they are
+  // built in idle time after the first drawing, or at once when the view needs them first.
+  const overviewZoom = 4;
+  const pieceLength = 64;
+  const overviewTolerance = 0.25 / overviewZoom;
+
+  function overviewFeature(r) {
+    const flat = [];
+    const ends = [];
+    for (const run of geometry.routes[r]) {
+      const end = douglasPeucker(run, 0, run.length, 2, overviewTolerance * overviewTolerance, flat, flat.length);
+      flat.length = end;
+      ends.push(end);
     }
+    const feature = new Feature(new MultiLineString(flat, 'XY', ends));
+    feature.r = r;
+    return feature;
   }
-  return pieces;
-}
+  const overviewFeatures = [];
+  data.routes.forEach(function (route, r) {
+    if (geometry.routes[r].length > 0) overviewFeatures.push(overviewFeature(r));
+  });
 
-// Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
-// unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
-const shownStations = [];
-data.stations.forEach(function (station, s) {
-  if (!(station[2] & 2)) shownStations.push(s); // an outlier is marked, not drawn where it lies
-});
+  function piecesOf(r) {
+    const pieces = [];
+    for (const flat of geometry.routes[r]) {
+      const points = flat.length / 2;
+      for (let first = 0; first < points - 1; first += pieceLength - 1) {
+        const last = Math.min(points, first + pieceLength);
+        const feature = new Feature(new LineString(flat.slice(2 * first, 2 * last), 'XY'));
+        feature.r = r;
+        pieces.push(feature);
+      }
+    }
+    return pieces;
+  }
 
-function dotDiameter(unnamed, resolution) {
-  const diameter = Math.min(5, Math.max(1.5, 0.6 / (kilometresPerMapPixel * resolution)));
-  return unnamed ? Math.max(4, diameter * 1.6) : diameter;
-}
+  // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
+  // unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
+  const shownStations = [];
+  data.stations.forEach(function (station, s) {
+    if (!(station[2] & 2)) shownStations.push(s); // an outlier is marked, not drawn where it lies
+  });
 
-function drawStations(extent, resolution, pixelRatio, size) {
-  const canvas = document.createElement('canvas');
-  canvas.width = size[0];
-  canvas.height = size[1];
-  const context = canvas.getContext('2d');
-  const scale = pixelRatio / resolution;
-  for (const unnamed of [false, true]) {
-    const radius = (dotDiameter(unnamed, resolution) * pixelRatio) / 2;
-    const margin = radius * resolution;
-    context.beginPath();
+  function dotDiameter(unnamed, resolution) {
+    const diameter = Math.min(5, Math.max(1.5, 0.6 / (kilometresPerMapPixel * resolution)));
+    return unnamed ? Math.max(4, diameter * 1.6) : diameter;
+  }
+
+  function drawStations(extent, resolution, pixelRatio, size) {
+    const canvas = document.createElement('canvas');
+    canvas.width = size[0];
+    canvas.height = size[1];
+    const context = canvas.getContext('2d');
+    const scale = pixelRatio / resolution;
+    for (const unnamed of [false, true]) {
+      const radius = (dotDiameter(unnamed, resolution) * pixelRatio) / 2;
+      const margin = radius * resolution;
+      context.beginPath();
+      for (const s of shownStations) {
+        if (!(data.stations[s][2] & 1) !== unnamed) continue;
+        const [x, y] = geometry.stations[s];
+        if (x < extent[0] - margin || x > extent[2] + margin || y < extent[1] - margin || y > extent[3] + margin) continue;
+        const px = (x - extent[0]) * scale;
+        const py = (extent[3] - y) * scale;
+        context.moveTo(px + radius, py);
+        context.arc(px, py, radius, 0, 2 * Math.PI);
+      }
+      context.fillStyle = data.station[unnamed ? 1 : 0];
+      context.fill();
+    }
+    return canvas;
+  }
+
+  // The station whose dot is nearest `coordinate` within `pixels` of it, or -1.
+  function stationAt(coordinate, pixels) {
+    const resolution = view.getResolution();
+    let best = -1;
+    let bestDistance = Infinity;
     for (const s of shownStations) {
-      if (!(data.stations[s][2] & 1) !== unnamed) continue;
       const [x, y] = geometry.stations[s];
-      if (x < extent[0] - margin || x > extent[2] + margin || y < extent[1] - margin || y > extent[3] + margin) continue;
-      const px = (x - extent[0]) * scale;
-      const py = (extent[3] - y) * scale;
-      context.moveTo(px + radius, py);
-      context.arc(px, py, radius, 0, 2 * Math.PI);
+      const reach = (pixels + dotDiameter(!(data.stations[s][2] & 1), resolution) / 2) * resolution;
+      const dx = Math.abs(x - coordinate[0]);
+      const dy = Math.abs(y - coordinate[1]);
+      if (dx > reach || dy > reach) continue;
+      const distance = Math.hypot(dx, dy);
+      if (distance <= reach && distance < bestDistance) {
+        best = s;
+        bestDistance = distance;
+      }
     }
-    context.fillStyle = data.station[unnamed ? 1 : 0];
-    context.fill();
+    return best;
   }
-  return canvas;
-}
 
-// The station whose dot is nearest `coordinate` within `pixels` of it, or -1.
-function stationAt(coordinate, pixels) {
-  const resolution = view.getResolution();
-  let best = -1;
-  let bestDistance = Infinity;
-  for (const s of shownStations) {
-    const [x, y] = geometry.stations[s];
-    const reach = (pixels + dotDiameter(!(data.stations[s][2] & 1), resolution) / 2) * resolution;
-    const dx = Math.abs(x - coordinate[0]);
-    const dy = Math.abs(y - coordinate[1]);
-    if (dx > reach || dy > reach) continue;
-    const distance = Math.hypot(dx, dy);
-    if (distance <= reach && distance < bestDistance) {
-      best = s;
-      bestDistance = distance;
+  const outlierFeatures = data.outliers.map(function (outlier, o) {
+    const feature = new Feature(new Point([outlier[5], -outlier[6]]));
+    feature.o = o;
+    return feature;
+  });
+
+  // --- names ---------------------------------------------------------------------------
+  // The converter placed every name at the first zoom level from which it overlaps no other
+  // (levels in half steps of 2); a name shows from its level on, on its side of the dot, a
+  // route's name along its line where it fits.
+
+  const firstLevel = -2;
+  const lastLevel = 23;
+  function levelOf(zoom) {
+    return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(zoom) + 1e-9)));
+  }
+  const nameFont = '11px sans-serif';
+  const nameFill = new Fill({ color: '#1b1f23' });
+  const routeNameFill = new Fill({ color: '#3d4750' });
+  const halo = new Stroke({ color: '#ffffff', width: 3 });
+  const sides = [
+    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6 },
+    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
+    { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
+    { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
+  ];
+
+  // Every name as [placement, make its feature], in the order of their placements: the page
+  // adds a level's names the first time the view comes that close.
+  const pendingNames = [];
+  data.routes.forEach(function (route, r) {
+    const placement = route[5];
+    const run = route[6];
+    if (placement < 0 || run < 0) return;
+    pendingNames.push([placement, r, true]);
+  });
+  data.stations.forEach(function (station, s) {
+    if (station[3] < 0 || station[2] & 2) return;
+    pendingNames.push([station[3], s, false]);
+  });
+  pendingNames.sort((a, b) => a[0] - b[0]);
+  let namesAdded = 0;
+
+  function nameFeatureOf([placement, i, isRoute]) {
+    const feature = isRoute
+      ? new Feature(new LineString(geometry.routes[i][data.routes[i][6]], 'XY'))
+      : new Feature(new Point(geometry.stations[i]));
+    feature.p = placement;
+    feature.t = isRoute ? data.routes[i][3] : data.stations[i][1];
+    return feature;
+  }
+
+  function nameStyle(feature, resolution) {
+    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    if (feature.p > highest) return null;
+    if (!feature.style) {
+      const side = sides[feature.p & 7];
+      feature.style = new Style({
+        text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: feature.t }, side)),
+      });
     }
+    return feature.style;
   }
-  return best;
-}
 
-const outlierFeatures = data.outliers.map(function (outlier, o) {
-  const feature = new Feature(new Point([outlier[5], -outlier[6]]));
-  feature.o = o;
-  return feature;
-});
+  // --- the map -------------------------------------------------------------------------
 
-// --- names ---------------------------------------------------------------------------
-// The converter placed every name at the first zoom level from which it overlaps no other
-// (levels in half steps of 2); a name shows from its level on, on its side of the dot, a
-// route's name along its line where it fits.
+  const extent = [0, -M.h, M.w, 0];
+  const projection = new Projection({ code: 'railconv-map', units: 'pixels', extent });
 
-const firstLevel = -2;
-const lastLevel = 23;
-function levelOf(zoom) {
-  return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(zoom) + 1e-9)));
-}
-const nameFont = '11px sans-serif';
-const nameFill = new Fill({ color: '#1b1f23' });
-const routeNameFill = new Fill({ color: '#3d4750' });
-const halo = new Stroke({ color: '#ffffff', width: 3 });
-const sides = [
-  { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6 },
-  { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
-  { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
-  { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
-  { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
-];
-
-// Every name as [placement, make its feature], in the order of their placements: the page
-// adds a level's names the first time the view comes that close.
-const pendingNames = [];
-data.routes.forEach(function (route, r) {
-  const placement = route[5];
-  const run = route[6];
-  if (placement < 0 || run < 0) return;
-  pendingNames.push([placement, r, true]);
-});
-data.stations.forEach(function (station, s) {
-  if (station[3] < 0 || station[2] & 2) return;
-  pendingNames.push([station[3], s, false]);
-});
-pendingNames.sort((a, b) => a[0] - b[0]);
-let namesAdded = 0;
-
-function nameFeatureOf([placement, i, isRoute]) {
-  const feature = isRoute
-    ? new Feature(new LineString(geometry.routes[i][data.routes[i][6]], 'XY'))
-    : new Feature(new Point(geometry.stations[i]));
-  feature.p = placement;
-  feature.t = isRoute ? data.routes[i][3] : data.stations[i][1];
-  return feature;
-}
-
-function nameStyle(feature, resolution) {
-  const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
-  if (feature.p > highest) return null;
-  if (!feature.style) {
-    const side = sides[feature.p & 7];
-    feature.style = new Style({
-      text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: feature.t }, side)),
+  function imageLayer(features, style) {
+    return new VectorImageLayer({
+      source: new VectorSource({ features, useSpatialIndex: true }),
+      style,
+      imageRatio: 1.5,
     });
   }
-  return feature.style;
-}
 
-// --- the map -------------------------------------------------------------------------
-
-const extent = [0, -M.h, M.w, 0];
-const projection = new Projection({ code: 'railconv-map', units: 'pixels', extent });
-
-function imageLayer(features, style) {
-  return new VectorImageLayer({
-    source: new VectorSource({ features, useSpatialIndex: true }),
-    style,
-    imageRatio: 1.5,
-  });
-}
-
-function routeStyle(feature) {
-  return routeStyles[data.routes[feature.r][2]];
-}
-const overviewLayer = imageLayer(overviewFeatures, routeStyle);
-overviewLayer.setMinResolution(1 / overviewZoom);
-const pieceSource = new VectorSource({ useSpatialIndex: true });
-const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.5, maxResolution: 1 / overviewZoom });
-const routePieces = new Array(data.routes.length);
-let piecesBuilt = 0;
-// Builds the pieces of routes until `deadline` says stop; true when all are built.
-function buildPieces(deadline) {
-  const batch = [];
-  while (piecesBuilt < data.routes.length && !deadline()) {
-    routePieces[piecesBuilt] = piecesOf(piecesBuilt);
-    batch.push(...routePieces[piecesBuilt]);
-    piecesBuilt++;
+  function routeStyle(feature) {
+    return routeStyles[data.routes[feature.r][2]];
   }
-  if (batch.length) pieceSource.addFeatures(batch);
-  return piecesBuilt === data.routes.length;
-}
-function allPieces() {
-  buildPieces(() => false);
-}
-function buildPiecesWhenIdle() {
-  const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 8 }), 1));
-  idle(function step(deadline) {
-    if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
-  });
-}
-const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.5 }) });
-const outlierStyle = [
-  new Style({ image: new CircleStyle({ radius: 6.5, fill: new Fill({ color: '#000000' }) }) }),
-  new Style({ image: new CircleStyle({ radius: 3.5, fill: new Fill({ color: '#ffffff' }) }) }),
-  new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
-];
-const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
-const nameSource = new VectorSource();
-const nameLayer = new VectorLayer({
-  source: nameSource,
-  style: nameStyle,
-  renderBuffer: 200,
-});
-const selectionSource = new VectorSource();
-const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
-
-const view = new View({
-  projection,
-  center: [M.w / 2, -M.h / 2],
-  resolution: 1,
-  minResolution: 1 / M.maxZoom,
-  maxResolution: 2,
-  constrainResolution: false,
-  smoothResolutionConstraint: false,
-  showFullExtent: true,
-});
-
-const map = new OlMap({
-  target: 'map',
-  layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
-  view,
-  controls: [],
-  interactions: defaultInteractions({ altShiftDragRotate: false, pinchRotate: false, mouseWheelZoom: true, onFocusOnly: false }),
-  moveTolerance: 4,
-});
-
-function showWhole() {
-  view.fit(extent, { size: map.getSize(), padding: [0, 0, 0, 0] });
-}
-
-// What the view needs before it draws: the pieces of line closer in, the names of its level.
-function prepareView() {
-  const resolution = view.getResolution();
-  if (resolution < 1 / overviewZoom && piecesBuilt < data.routes.length) allPieces();
-  const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
-  if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
+  const overviewLayer = imageLayer(overviewFeatures, routeStyle);
+  overviewLayer.setMinResolution(1 / overviewZoom);
+  const pieceSource = new VectorSource({ useSpatialIndex: true });
+  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.5, maxResolution: 1 / overviewZoom });
+  const routePieces = new Array(data.routes.length);
+  let piecesBuilt = 0;
+  // Builds the pieces of routes until `deadline` says stop; true when all are built.
+  function buildPieces(deadline) {
     const batch = [];
-    while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) batch.push(nameFeatureOf(pendingNames[namesAdded++]));
-    nameSource.addFeatures(batch);
+    while (piecesBuilt < data.routes.length && !deadline()) {
+      routePieces[piecesBuilt] = piecesOf(piecesBuilt);
+      batch.push(...routePieces[piecesBuilt]);
+      piecesBuilt++;
+    }
+    if (batch.length) pieceSource.addFeatures(batch);
+    return piecesBuilt === data.routes.length;
   }
-}
-view.on('change:resolution', prepareView);
-showWhole();
-prepareView();
-map.once('rendercomplete', buildPiecesWhenIdle);
-window.railconvMap = { map, view };
-
-// --- graticule and scale bar ---------------------------------------------------------
-
-const svgNs = 'http://www.w3.org/2000/svg';
-const gridSvg = document.createElementNS(svgNs, 'svg');
-gridSvg.id = 'grid';
-const gridPath = document.createElementNS(svgNs, 'path');
-const gridLabels = document.createElementNS(svgNs, 'g');
-gridSvg.append(gridPath, gridLabels);
-document.getElementById('map').prepend(gridSvg);
-const scale = document.createElement('div');
-scale.id = 'scale';
-const scaleBar = document.createElement('div');
-scaleBar.id = 'scaleBar';
-const scaleText = document.createElement('span');
-scaleText.id = 'scaleText';
-scale.append(scaleText, scaleBar);
-document.body.append(scale);
-
-function roundUp125(value) {
-  const power = Math.pow(10, Math.floor(Math.log10(value)));
-  for (const factor of [1, 2, 5, 10]) if (factor * power >= value * (1 - 1e-9)) return factor * power;
-  return 10 * power;
-}
-function roundDown125(value) {
-  const power = Math.pow(10, Math.floor(Math.log10(value)));
-  for (const factor of [5, 2, 1]) if (factor * power <= value * (1 + 1e-9)) return factor * power;
-  return power;
-}
-function decimalsFor(step) {
-  let decimals = 0;
-  while (decimals < 6 && Math.abs(step * 10 ** decimals - Math.round(step * 10 ** decimals)) > 1e-6) decimals++;
-  return decimals;
-}
-function degreeLabel(degrees, step, isLatitude) {
-  const text = Math.abs(degrees).toFixed(decimalsFor(step));
-  if (Number(text) === 0) return text + '\u00B0';
-  const hemisphere = isLatitude ? say(degrees < 0 ? 'south' : 'north') : say(degrees < 0 ? 'west' : 'east');
-  return text + '\u00B0' + hemisphere;
-}
-function addGridLabel(x, y, anchor, text) {
-  const label = document.createElementNS(svgNs, 'text');
-  label.setAttribute('x', x.toFixed(1));
-  label.setAttribute('y', y.toFixed(1));
-  label.setAttribute('text-anchor', anchor);
-  label.textContent = text;
-  gridLabels.appendChild(label);
-}
-
-let lastFrame = '';
-function drawFurniture() {
-  const size = map.getSize();
-  if (!size) return;
-  const [width, height] = size;
-  const box = view.calculateExtent(size);
-  const resolution = view.getResolution();
-  const key = box.join(',') + ',' + width + ',' + height;
-  if (key === lastFrame) return;
-  lastFrame = key;
-  const [west, south] = lonLatOf([box[0], box[1]]);
-  const [east, north] = lonLatOf([box[2], box[3]]);
-  const step = roundUp125(Math.max(east - west, north - south) / 8);
-  let d = '';
-  gridLabels.replaceChildren();
-  for (let i = Math.ceil(west / step); i * step <= east; i++) {
-    const x = (coordinateOf(i * step, 0)[0] - box[0]) / resolution;
-    d += 'M' + x.toFixed(1) + ' 0V' + height;
-    addGridLabel(x, height - 8, 'middle', degreeLabel(i * step, step, false));
+  function allPieces() {
+    buildPieces(() => false);
   }
-  for (let i = Math.ceil(south / step); i * step <= north; i++) {
-    const y = (box[3] - coordinateOf(0, i * step)[1]) / resolution;
-    d += 'M0 ' + y.toFixed(1) + 'H' + width;
-    if (y > 20 && y < height - 50) addGridLabel(width - 6, y - 3, 'end', degreeLabel(i * step, step, true));
+  function buildPiecesWhenIdle() {
+    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 8 }), 1));
+    idle(function step(deadline) {
+      if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
+    });
   }
-  gridPath.setAttribute('d', d);
-  const kilometresPerPixel = kilometresPerMapPixel * resolution;
-  const kilometres = roundDown125(kilometresPerPixel * 160);
-  scaleBar.style.width = (kilometres / kilometresPerPixel).toFixed(1) + 'px';
-  scaleText.textContent = kilometres < 1 ? (kilometres * 1000).toFixed(0) + ' m' : kilometres.toFixed(decimalsFor(kilometres)) + ' km';
-}
-map.on('postrender', drawFurniture);
-
-// --- selection and the card ----------------------------------------------------------
-
-let selected = null;
-function selectedStyle(feature) {
-  return feature.getGeometry().getType() === 'Point'
-    ? new Style({ image: new CircleStyle({ radius: 6, stroke: new Stroke({ color: '#1b1f23', width: 2.5 }) }) })
-    : selectedRouteStyle;
-}
-
-function kindText(kind) {
-  return kind === 1 || kind === 2 ? say('jr', { kind }) : String(kind);
-}
-
-function positionText(coordinate) {
-  const [lon, lat] = lonLatOf(coordinate);
-  return say('lonLat', { lon: lon.toFixed(5), lat: lat.toFixed(5) });
-}
-
-function rowsOf(item) {
-  if (item.type === 'station') {
-    const station = data.stations[item.i];
-    return [
-      [say('station'), station[1]],
-      [say('code'), station[0]],
-      [say('ledger'), station[2] & 1 ? say('inLedger') : say('notInLedger')],
-      [say('position'), positionText(geometry.stations[item.i])],
-    ];
-  }
-  if (item.type === 'route') {
-    const route = data.routes[item.i];
-    const unnamed = data.classes.length - 1 === route[2];
-    return [
-      [say('route'), route[3]],
-      [say('code'), route[0]],
-      [say('kind'), kindText(route[1]) + (unnamed ? ', ' + say('unnamedRoute') : '')],
-      [say('trackFile'), route[4]],
-    ];
-  }
-  if (item.type === 'branch') {
-    const branch = data.branches[item.i];
-    const route = data.routes[branch[3]];
-    return [
-      [say('branch'), branch[2]],
-      [say('code'), branch[0]],
-      [say('kind'), kindText(branch[1])],
-      [say('heldBy'), route[3] + ' (' + route[0] + '): ' + say('heldByNote')],
-      [say('trackFile'), route[4]],
-    ];
-  }
-  if (item.type === 'outlier') {
-    const outlier = data.outliers[item.i];
-    return [
-      [say('outlier'), outlier[2]],
-      [say('of'), say(outlier[0] ? 'station' : 'route').toLowerCase() + ' ' + outlier[1]],
-      [say('position'), say('lonLat', { lon: outlier[3], lat: outlier[4] })],
-      [say('mapNote'), say('outlierNote')],
-    ];
-  }
-  const problem = data.problems.items[item.i];
-  const check = data.problems.checks[problem[0]];
-  const rows = [
-    [say('problem'), check[0]],
-    [say('where'), problem[3]],
-    [say('foundText'), problem[4]],
+  const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.5 }) });
+  const outlierStyle = [
+    new Style({ image: new CircleStyle({ radius: 6.5, fill: new Fill({ color: '#000000' }) }) }),
+    new Style({ image: new CircleStyle({ radius: 3.5, fill: new Fill({ color: '#ffffff' }) }) }),
+    new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
   ];
-  const shown = data.problems.items.filter((other) => other[0] === problem[0]).length;
-  if (shown < check[1]) rows.push([say('note'), say('problemsNote', { n: shown, m: check[1] })]);
-  return rows;
-}
-
-const card = document.getElementById('card');
-const cardFields = document.getElementById('cardFields');
-
-function highlight(item) {
-  selectionSource.clear();
-  let features = [];
-  if (item.type === 'route') features = geometry.routes[item.i].map((run) => new Feature(new LineString(run, 'XY')));
-  else if (item.type === 'station') features = [new Feature(new Point(geometry.stations[item.i]))];
-  selectionSource.addFeatures(features);
-}
-
-// Built from text nodes only: names are data, never markup.
-function showCard(item) {
-  cardFields.replaceChildren();
-  for (const [term, value] of rowsOf(item)) {
-    const dt = document.createElement('dt');
-    dt.textContent = term;
-    const dd = document.createElement('dd');
-    dd.textContent = value;
-    cardFields.append(dt, dd);
-  }
-  card.hidden = false;
-  card.dataset.type = item.type;
-  selected = item;
-  highlight(item);
-}
-
-document.getElementById('cardClose').addEventListener('click', function () {
-  card.hidden = true;
-  selected = null;
-  selectionSource.clear();
-});
-
-function itemAt(pixel) {
-  let found = null;
-  const order = { problem: 0, outlier: 1, station: 2, route: 3 };
-  map.forEachFeatureAtPixel(
-    pixel,
-    function (feature) {
-      let item = null;
-      if (feature.o !== undefined) item = { type: 'outlier', i: feature.o };
-      else if (feature.q !== undefined) item = { type: 'problem', i: feature.q };
-      else if (feature.r !== undefined) item = { type: 'route', i: feature.r };
-      if (item && (!found || order[item.type] < order[found.type])) found = item;
-    },
-    { hitTolerance: 3, layerFilter: (layer) => layer !== nameLayer && layer !== selectionLayer && layer !== stationLayer }
-  );
-  if (!found || found.type === 'route') {
-    const s = stationAt(map.getCoordinateFromPixel(pixel), 3);
-    if (s >= 0) found = { type: 'station', i: s };
-  }
-  return found;
-}
-
-map.on('singleclick', function (event) {
-  const item = itemAt(event.pixel);
-  if (item) showCard(item);
-});
-map.on('pointermove', function (event) {
-  if (event.dragging) return;
-  map.getTargetElement().style.cursor = itemAt(event.pixel) ? 'pointer' : '';
-});
-
-// --- the view's buttons ----------------------------------------------------------------
-
-function zoomBy(factor) {
-  view.setResolution(view.getConstrainedResolution(view.getResolution() / factor));
-}
-document.getElementById('zoomIn').addEventListener('click', () => zoomBy(2));
-document.getElementById('zoomOut').addEventListener('click', () => zoomBy(0.5));
-document.getElementById('reset').addEventListener('click', showWhole);
-
-// Centres the view on a box of map pixels (y down), zoomed so that it fills most of it.
-function showBox(left, top, right, bottom, closest) {
-  const size = map.getSize();
-  const resolution = Math.max(
-    1 / closest,
-    Math.min(view.getResolution(), 1, Math.max((right - left) / (size[0] * 0.7), (bottom - top) / (size[1] * 0.7)))
-  );
-  view.setCenter([(left + right) / 2, -(top + bottom) / 2]);
-  view.setResolution(Math.max(resolution, 1 / M.maxZoom));
-}
-
-// --- the problems layer ----------------------------------------------------------------
-
-const problemsToggle = document.getElementById('showProblems');
-let problemsLayer = null;
-if (problemsToggle && data.problems) {
-  problemsToggle.checked = false;
-  problemsToggle.addEventListener('change', function () {
-    if (problemsToggle.checked && !problemsLayer) {
-      const features = [];
-      data.problems.items.forEach(function (item, i) {
-        if (item[1] === null) return;
-        const feature = new Feature(new Point([item[1], -item[2]]));
-        feature.q = i;
-        features.push(feature);
-      });
-      const mark = [
-        new Style({ image: new RegularShapeSquare(6, '#000000') }),
-        new Style({ image: new RegularShapeSquare(3.5, '#f0e442') }),
-      ];
-      problemsLayer = new VectorLayer({ source: new VectorSource({ features }), style: mark });
-      map.addLayer(problemsLayer);
-    }
-    if (problemsLayer) problemsLayer.setVisible(problemsToggle.checked);
+  const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
+  const nameSource = new VectorSource();
+  const nameLayer = new VectorLayer({
+    source: nameSource,
+    style: nameStyle,
+    renderBuffer: 200,
   });
-}
+  const selectionSource = new VectorSource();
+  const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
 
-function RegularShapeSquare(half, colour) {
-  return new CircleStyle({ radius: half, fill: new Fill({ color: colour }) });
-}
+  const view = new View({
+    projection,
+    center: [M.w / 2, -M.h / 2],
+    resolution: 1,
+    minResolution: 1 / M.maxZoom,
+    maxResolution: 2,
+    constrainResolution: false,
+    smoothResolutionConstraint: false,
+    showFullExtent: true,
+  });
 
-// --- search --------------------------------------------------------------------------
+  const map = new OlMap({
+    target: 'map',
+    layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
+    view,
+    controls: [],
+    interactions: defaultInteractions({ altShiftDragRotate: false, pinchRotate: false, mouseWheelZoom: true, onFocusOnly: false }),
+    moveTolerance: 4,
+  });
 
-const search = document.getElementById('search');
-const matchList = document.getElementById('matches');
-const found = document.getElementById('found');
-const maxMatches = 30;
-let index = null;
-let matches = [];
-
-// Full-width letters and digits fold to their plain forms, so "jr" finds "ＪＲ".
-function folded(text) {
-  return text.normalize('NFKC').toLowerCase();
-}
-
-function searchIndex() {
-  if (!index) {
-    index = [];
-    data.stations.forEach((s, i) => index.push({ type: 'station', i, name: s[1], key: folded(s[1]), code: s[0] }));
-    data.routes.forEach((r, i) => index.push({ type: 'route', i, name: r[3], key: folded(r[3]), code: r[0] }));
-    data.branches.forEach((b, i) => index.push({ type: 'branch', i, name: b[2], key: folded(b[2]), code: b[0] }));
+  function showWhole() {
+    view.fit(extent, { size: map.getSize(), padding: [0, 0, 0, 0] });
   }
-  return index;
-}
 
-function findMatches(query) {
-  const key = folded(query.trim());
-  if (!key) return [];
-  const rank = function (entry) {
-    if (entry.key === key || entry.code === key) return 0;
-    if (entry.key.startsWith(key) || entry.code.startsWith(key)) return 1;
-    return 2;
-  };
-  const hits = searchIndex().filter((entry) => entry.key.includes(key) || entry.code.startsWith(key));
-  hits.sort((a, b) => rank(a) - rank(b) || a.key.length - b.key.length);
-  return hits;
-}
-
-function detailOf(entry) {
-  if (entry.type === 'station') {
-    const [lon, lat] = lonLatOf(geometry.stations[entry.i]);
-    return say('stationRow', { code: entry.code }) + ' \u00B7 ' + lat.toFixed(4) + ', ' + lon.toFixed(4);
-  }
-  if (entry.type === 'route') return say('routeRow', { code: entry.code });
-  return say('branchRow', { code: entry.code, route: data.routes[data.branches[entry.i][3]][3] });
-}
-
-function showMatches() {
-  const all = findMatches(search.value);
-  matches = all.slice(0, maxMatches);
-  matchList.replaceChildren();
-  for (const entry of matches) {
-    const item = document.createElement('li');
-    item.textContent = entry.name;
-    const detail = document.createElement('small');
-    detail.textContent = detailOf(entry);
-    item.append(detail);
-    item.addEventListener('click', () => choose(entry));
-    matchList.append(item);
-  }
-  matchList.hidden = matches.length === 0;
-  found.hidden = search.value.trim() === '';
-  found.textContent =
-    all.length === 0 ? say('noMatch') : all.length === 1 ? say('matchesOne') : all.length > maxMatches ? say('matchesShown', { n: all.length, m: maxMatches }) : say('matchesMany', { n: all.length });
-}
-
-function boxOfFlats(flats) {
-  let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
-  for (const flat of flats) {
-    for (let p = 0; p < flat.length; p += 2) {
-      left = Math.min(left, flat[p]);
-      right = Math.max(right, flat[p]);
-      top = Math.min(top, -flat[p + 1]);
-      bottom = Math.max(bottom, -flat[p + 1]);
+  // What the view needs before it draws: the pieces of line closer in, the names of its level.
+  function prepareView() {
+    const resolution = view.getResolution();
+    if (resolution < 1 / overviewZoom && piecesBuilt < data.routes.length) allPieces();
+    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
+      const batch = [];
+      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) batch.push(nameFeatureOf(pendingNames[namesAdded++]));
+      nameSource.addFeatures(batch);
     }
   }
-  return left <= right ? [left, top, right, bottom] : null;
-}
+  view.on('change:resolution', prepareView);
+  showWhole();
+  prepareView();
+  map.once('rendercomplete', buildPiecesWhenIdle);
+  window.railconvMap = { map, view };
 
-function choose(entry) {
-  matchList.hidden = true;
-  found.hidden = true;
-  search.value = entry.name;
-  const item = { type: entry.type, i: entry.i };
-  if (entry.type === 'station') {
-    const [x, y] = geometry.stations[entry.i];
-    if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
-  } else {
-    // A route whose references matched no link has no line to go to; its card still shows.
-    const box = entry.type === 'route' ? boxOfFlats(geometry.routes[entry.i]) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
-    if (box) showBox(box[0], box[1], box[2], box[3], 64);
+  // --- graticule and scale bar ---------------------------------------------------------
+
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const gridSvg = document.createElementNS(svgNs, 'svg');
+  gridSvg.id = 'grid';
+  const gridPath = document.createElementNS(svgNs, 'path');
+  const gridLabels = document.createElementNS(svgNs, 'g');
+  gridSvg.append(gridPath, gridLabels);
+  document.getElementById('map').prepend(gridSvg);
+  const scale = document.createElement('div');
+  scale.id = 'scale';
+  const scaleBar = document.createElement('div');
+  scaleBar.id = 'scaleBar';
+  const scaleText = document.createElement('span');
+  scaleText.id = 'scaleText';
+  scale.append(scaleText, scaleBar);
+  document.body.append(scale);
+
+  function roundUp125(value) {
+    const power = Math.pow(10, Math.floor(Math.log10(value)));
+    for (const factor of [1, 2, 5, 10]) if (factor * power >= value * (1 - 1e-9)) return factor * power;
+    return 10 * power;
   }
-  showCard(item);
-}
+  function roundDown125(value) {
+    const power = Math.pow(10, Math.floor(Math.log10(value)));
+    for (const factor of [5, 2, 1]) if (factor * power <= value * (1 + 1e-9)) return factor * power;
+    return power;
+  }
+  function decimalsFor(step) {
+    let decimals = 0;
+    while (decimals < 6 && Math.abs(step * 10 ** decimals - Math.round(step * 10 ** decimals)) > 1e-6) decimals++;
+    return decimals;
+  }
+  function degreeLabel(degrees, step, isLatitude) {
+    const text = Math.abs(degrees).toFixed(decimalsFor(step));
+    if (Number(text) === 0) return text + '\u00B0';
+    const hemisphere = isLatitude ? say(degrees < 0 ? 'south' : 'north') : say(degrees < 0 ? 'west' : 'east');
+    return text + '\u00B0' + hemisphere;
+  }
+  function addGridLabel(x, y, anchor, text) {
+    const label = document.createElementNS(svgNs, 'text');
+    label.setAttribute('x', x.toFixed(1));
+    label.setAttribute('y', y.toFixed(1));
+    label.setAttribute('text-anchor', anchor);
+    label.textContent = text;
+    gridLabels.appendChild(label);
+  }
 
-search.addEventListener('input', showMatches);
-search.addEventListener('keydown', function (event) {
-  if (event.key === 'Enter') {
-    if (matches.length === 0) showMatches();
-    if (matches.length > 0) choose(matches[0]);
-  } else if (event.key === 'Escape') {
+  let lastFrame = '';
+  function drawFurniture() {
+    const size = map.getSize();
+    if (!size) return;
+    const [width, height] = size;
+    const box = view.calculateExtent(size);
+    const resolution = view.getResolution();
+    const key = box.join(',') + ',' + width + ',' + height;
+    if (key === lastFrame) return;
+    lastFrame = key;
+    const [west, south] = lonLatOf([box[0], box[1]]);
+    const [east, north] = lonLatOf([box[2], box[3]]);
+    const step = roundUp125(Math.max(east - west, north - south) / 8);
+    let d = '';
+    gridLabels.replaceChildren();
+    for (let i = Math.ceil(west / step); i * step <= east; i++) {
+      const x = (coordinateOf(i * step, 0)[0] - box[0]) / resolution;
+      d += 'M' + x.toFixed(1) + ' 0V' + height;
+      addGridLabel(x, height - 8, 'middle', degreeLabel(i * step, step, false));
+    }
+    for (let i = Math.ceil(south / step); i * step <= north; i++) {
+      const y = (box[3] - coordinateOf(0, i * step)[1]) / resolution;
+      d += 'M0 ' + y.toFixed(1) + 'H' + width;
+      if (y > 20 && y < height - 50) addGridLabel(width - 6, y - 3, 'end', degreeLabel(i * step, step, true));
+    }
+    gridPath.setAttribute('d', d);
+    const kilometresPerPixel = kilometresPerMapPixel * resolution;
+    const kilometres = roundDown125(kilometresPerPixel * 160);
+    scaleBar.style.width = (kilometres / kilometresPerPixel).toFixed(1) + 'px';
+    scaleText.textContent = kilometres < 1 ? (kilometres * 1000).toFixed(0) + ' m' : kilometres.toFixed(decimalsFor(kilometres)) + ' km';
+  }
+  map.on('postrender', drawFurniture);
+
+  // --- selection and the card ----------------------------------------------------------
+
+  let selected = null;
+  function selectedStyle(feature) {
+    return feature.getGeometry().getType() === 'Point'
+      ? new Style({ image: new CircleStyle({ radius: 6, stroke: new Stroke({ color: '#1b1f23', width: 2.5 }) }) })
+      : selectedRouteStyle;
+  }
+
+  function kindText(kind) {
+    return kind === 1 || kind === 2 ? say('jr', { kind }) : String(kind);
+  }
+
+  function positionText(coordinate) {
+    const [lon, lat] = lonLatOf(coordinate);
+    return say('lonLat', { lon: lon.toFixed(5), lat: lat.toFixed(5) });
+  }
+
+  function rowsOf(item) {
+    if (item.type === 'station') {
+      const station = data.stations[item.i];
+      return [
+        [say('station'), station[1]],
+        [say('code'), station[0]],
+        [say('ledger'), station[2] & 1 ? say('inLedger') : say('notInLedger')],
+        [say('position'), positionText(geometry.stations[item.i])],
+      ];
+    }
+    if (item.type === 'route') {
+      const route = data.routes[item.i];
+      const unnamed = data.classes.length - 1 === route[2];
+      return [
+        [say('route'), route[3]],
+        [say('code'), route[0]],
+        [say('kind'), kindText(route[1]) + (unnamed ? ', ' + say('unnamedRoute') : '')],
+        [say('trackFile'), route[4]],
+      ];
+    }
+    if (item.type === 'branch') {
+      const branch = data.branches[item.i];
+      const route = data.routes[branch[3]];
+      return [
+        [say('branch'), branch[2]],
+        [say('code'), branch[0]],
+        [say('kind'), kindText(branch[1])],
+        [say('heldBy'), route[3] + ' (' + route[0] + '): ' + say('heldByNote')],
+        [say('trackFile'), route[4]],
+      ];
+    }
+    if (item.type === 'outlier') {
+      const outlier = data.outliers[item.i];
+      return [
+        [say('outlier'), outlier[2]],
+        [say('of'), say(outlier[0] ? 'station' : 'route').toLowerCase() + ' ' + outlier[1]],
+        [say('position'), say('lonLat', { lon: outlier[3], lat: outlier[4] })],
+        [say('mapNote'), say('outlierNote')],
+      ];
+    }
+    const problem = data.problems.items[item.i];
+    const check = data.problems.checks[problem[0]];
+    const rows = [
+      [say('problem'), check[0]],
+      [say('where'), problem[3]],
+      [say('foundText'), problem[4]],
+    ];
+    const shown = data.problems.items.filter((other) => other[0] === problem[0]).length;
+    if (shown < check[1]) rows.push([say('note'), say('problemsNote', { n: shown, m: check[1] })]);
+    return rows;
+  }
+
+  const card = document.getElementById('card');
+  const cardFields = document.getElementById('cardFields');
+
+  function highlight(item) {
+    selectionSource.clear();
+    let features = [];
+    if (item.type === 'route') features = geometry.routes[item.i].map((run) => new Feature(new LineString(run, 'XY')));
+    else if (item.type === 'station') features = [new Feature(new Point(geometry.stations[item.i]))];
+    selectionSource.addFeatures(features);
+  }
+
+  // Built from text nodes only: names are data, never markup.
+  function showCard(item) {
+    cardFields.replaceChildren();
+    for (const [term, value] of rowsOf(item)) {
+      const dt = document.createElement('dt');
+      dt.textContent = term;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      cardFields.append(dt, dd);
+    }
+    card.hidden = false;
+    card.dataset.type = item.type;
+    selected = item;
+    highlight(item);
+  }
+
+  document.getElementById('cardClose').addEventListener('click', function () {
+    card.hidden = true;
+    selected = null;
+    selectionSource.clear();
+  });
+
+  function itemAt(pixel) {
+    let found = null;
+    const order = { problem: 0, outlier: 1, station: 2, route: 3 };
+    map.forEachFeatureAtPixel(
+      pixel,
+      function (feature) {
+        let item = null;
+        if (feature.o !== undefined) item = { type: 'outlier', i: feature.o };
+        else if (feature.q !== undefined) item = { type: 'problem', i: feature.q };
+        else if (feature.r !== undefined) item = { type: 'route', i: feature.r };
+        if (item && (!found || order[item.type] < order[found.type])) found = item;
+      },
+      { hitTolerance: 3, layerFilter: (layer) => layer !== nameLayer && layer !== selectionLayer && layer !== stationLayer }
+    );
+    if (!found || found.type === 'route') {
+      const s = stationAt(map.getCoordinateFromPixel(pixel), 3);
+      if (s >= 0) found = { type: 'station', i: s };
+    }
+    return found;
+  }
+
+  map.on('singleclick', function (event) {
+    const item = itemAt(event.pixel);
+    if (item) showCard(item);
+  });
+  map.on('pointermove', function (event) {
+    if (event.dragging) return;
+    map.getTargetElement().style.cursor = itemAt(event.pixel) ? 'pointer' : '';
+  });
+
+  // --- the view's buttons ----------------------------------------------------------------
+
+  function zoomBy(factor) {
+    view.setResolution(view.getConstrainedResolution(view.getResolution() / factor));
+  }
+  document.getElementById('zoomIn').addEventListener('click', () => zoomBy(2));
+  document.getElementById('zoomOut').addEventListener('click', () => zoomBy(0.5));
+  document.getElementById('reset').addEventListener('click', showWhole);
+
+  // Centres the view on a box of map pixels (y down), zoomed so that it fills most of it.
+  function showBox(left, top, right, bottom, closest) {
+    const size = map.getSize();
+    const resolution = Math.max(
+      1 / closest,
+      Math.min(view.getResolution(), 1, Math.max((right - left) / (size[0] * 0.7), (bottom - top) / (size[1] * 0.7)))
+    );
+    view.setCenter([(left + right) / 2, -(top + bottom) / 2]);
+    view.setResolution(Math.max(resolution, 1 / M.maxZoom));
+  }
+
+  // --- the problems layer ----------------------------------------------------------------
+
+  const problemsToggle = document.getElementById('showProblems');
+  let problemsLayer = null;
+  if (problemsToggle && data.problems) {
+    problemsToggle.checked = false;
+    problemsToggle.addEventListener('change', function () {
+      if (problemsToggle.checked && !problemsLayer) {
+        const features = [];
+        data.problems.items.forEach(function (item, i) {
+          if (item[1] === null) return;
+          const feature = new Feature(new Point([item[1], -item[2]]));
+          feature.q = i;
+          features.push(feature);
+        });
+        const mark = [
+          new Style({ image: new RegularShapeSquare(6, '#000000') }),
+          new Style({ image: new RegularShapeSquare(3.5, '#f0e442') }),
+        ];
+        problemsLayer = new VectorLayer({ source: new VectorSource({ features }), style: mark });
+        map.addLayer(problemsLayer);
+      }
+      if (problemsLayer) problemsLayer.setVisible(problemsToggle.checked);
+    });
+  }
+
+  function RegularShapeSquare(half, colour) {
+    return new CircleStyle({ radius: half, fill: new Fill({ color: colour }) });
+  }
+
+  // --- search --------------------------------------------------------------------------
+
+  const search = document.getElementById('search');
+  const matchList = document.getElementById('matches');
+  const found = document.getElementById('found');
+  const maxMatches = 30;
+  let index = null;
+  let matches = [];
+
+  // Full-width letters and digits fold to their plain forms, so "jr" finds "ＪＲ".
+  function folded(text) {
+    return text.normalize('NFKC').toLowerCase();
+  }
+
+  function searchIndex() {
+    if (!index) {
+      index = [];
+      data.stations.forEach((s, i) => index.push({ type: 'station', i, name: s[1], key: folded(s[1]), code: s[0] }));
+      data.routes.forEach((r, i) => index.push({ type: 'route', i, name: r[3], key: folded(r[3]), code: r[0] }));
+      data.branches.forEach((b, i) => index.push({ type: 'branch', i, name: b[2], key: folded(b[2]), code: b[0] }));
+    }
+    return index;
+  }
+
+  function findMatches(query) {
+    const key = folded(query.trim());
+    if (!key) return [];
+    const rank = function (entry) {
+      if (entry.key === key || entry.code === key) return 0;
+      if (entry.key.startsWith(key) || entry.code.startsWith(key)) return 1;
+      return 2;
+    };
+    const hits = searchIndex().filter((entry) => entry.key.includes(key) || entry.code.startsWith(key));
+    hits.sort((a, b) => rank(a) - rank(b) || a.key.length - b.key.length);
+    return hits;
+  }
+
+  function detailOf(entry) {
+    if (entry.type === 'station') {
+      const [lon, lat] = lonLatOf(geometry.stations[entry.i]);
+      return say('stationRow', { code: entry.code }) + ' \u00B7 ' + lat.toFixed(4) + ', ' + lon.toFixed(4);
+    }
+    if (entry.type === 'route') return say('routeRow', { code: entry.code });
+    return say('branchRow', { code: entry.code, route: data.routes[data.branches[entry.i][3]][3] });
+  }
+
+  function showMatches() {
+    const all = findMatches(search.value);
+    matches = all.slice(0, maxMatches);
+    matchList.replaceChildren();
+    for (const entry of matches) {
+      const item = document.createElement('li');
+      item.textContent = entry.name;
+      const detail = document.createElement('small');
+      detail.textContent = detailOf(entry);
+      item.append(detail);
+      item.addEventListener('click', () => choose(entry));
+      matchList.append(item);
+    }
+    matchList.hidden = matches.length === 0;
+    found.hidden = search.value.trim() === '';
+    found.textContent =
+      all.length === 0 ? say('noMatch') : all.length === 1 ? say('matchesOne') : all.length > maxMatches ? say('matchesShown', { n: all.length, m: maxMatches }) : say('matchesMany', { n: all.length });
+  }
+
+  function boxOfFlats(flats) {
+    let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+    for (const flat of flats) {
+      for (let p = 0; p < flat.length; p += 2) {
+        left = Math.min(left, flat[p]);
+        right = Math.max(right, flat[p]);
+        top = Math.min(top, -flat[p + 1]);
+        bottom = Math.max(bottom, -flat[p + 1]);
+      }
+    }
+    return left <= right ? [left, top, right, bottom] : null;
+  }
+
+  function choose(entry) {
     matchList.hidden = true;
     found.hidden = true;
-  }
-});
-window.railconvMap.selected = () => selected;
-
-// For the browser tests and the benchmarks: where things are on the screen, and the station
-// names shown with their boxes as drawn.
-const measure = document.createElement('canvas').getContext('2d');
-measure.font = nameFont;
-Object.assign(window.railconvMap, {
-  data,
-  zoom: () => 1 / view.getResolution(),
-  stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
-  routePixels(r) {
-    const pixels = [];
-    for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
-    return pixels;
-  },
-  outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
-  problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
-  problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
-  shownNames() {
-    const resolution = view.getResolution();
-    const size = map.getSize();
-    const shown = [];
-    for (const feature of nameSource.getFeatures()) {
-      if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
-      const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
-      if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
-      const width = measure.measureText(feature.t).width;
-      const side = sides[feature.p & 7];
-      const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
-      const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
-      shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+    search.value = entry.name;
+    const item = { type: entry.type, i: entry.i };
+    if (entry.type === 'station') {
+      const [x, y] = geometry.stations[entry.i];
+      if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
+    } else {
+      // A route whose references matched no link has no line to go to; its card still shows.
+      const box = entry.type === 'route' ? boxOfFlats(geometry.routes[entry.i]) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
+      if (box) showBox(box[0], box[1], box[2], box[3], 64);
     }
-    return shown;
-  },
-});
-// When the map was first drawn whole, for a benchmark or a test to read.
-map.once('rendercomplete', () => (map.__drawn = performance.now()));
+    showCard(item);
+  }
+
+  search.addEventListener('input', showMatches);
+  search.addEventListener('keydown', function (event) {
+    if (event.key === 'Enter') {
+      if (matches.length === 0) showMatches();
+      if (matches.length > 0) choose(matches[0]);
+    } else if (event.key === 'Escape') {
+      matchList.hidden = true;
+      found.hidden = true;
+    }
+  });
+  window.railconvMap.selected = () => selected;
+
+  // For the browser tests and the benchmarks: where things are on the screen, and the station
+  // names shown with their boxes as drawn.
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = nameFont;
+  Object.assign(window.railconvMap, {
+    data,
+    zoom: () => 1 / view.getResolution(),
+    stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
+    routePixels(r) {
+      const pixels = [];
+      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+      return pixels;
+    },
+    outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
+    problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
+    problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
+    shownNames() {
+      const resolution = view.getResolution();
+      const size = map.getSize();
+      const shown = [];
+      for (const feature of nameSource.getFeatures()) {
+        if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
+        const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
+        if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
+        const width = measure.measureText(feature.t).width;
+        const side = sides[feature.p & 7];
+        const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
+        const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
+        shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+      }
+      return shown;
+    },
+  });
+  // When the map was first drawn whole, for a benchmark or a test to read.
+  map.once('rendercomplete', () => (map.__drawn = performance.now()));
+
+}
+
+// Ready when the map is set up: tests and benchmarks wait for it.
+window.railconvMapReady = loadData().then(main);

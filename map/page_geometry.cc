@@ -1,7 +1,10 @@
 #include "map/page_geometry.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace railconv {
 namespace {
@@ -81,6 +84,36 @@ void appendUnsignedVarint(uint64_t value, std::string& bytes) {
 void appendVarint(int64_t value, std::string& bytes) {
   uint64_t zigzag = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
   appendUnsignedVarint(zigzag, bytes);
+}
+
+std::string compressed(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  int status =
+      compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 6);
+  if (status != Z_OK) throw std::bad_alloc();
+  out.resize(size);
+  return out;
+}
+
+std::optional<std::string> decompressed(const std::string& bytes) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  std::string out;
+  char buffer[1 << 16];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    status = inflate(&stream, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return out;
 }
 
 void appendBase64(const std::string& bytes, std::string& out) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ std::vector<UnitPoint> simplifiedRun(const std::vector<UnitPoint>& run, double t
 // Appends a number as a zigzag varint (7 bits a byte, lowest first).
 void appendVarint(int64_t value, std::string& bytes);
 void appendUnsignedVarint(uint64_t value, std::string& bytes);
+
+// `bytes` in the zlib format (deflate), which a browser's DecompressionStream("deflate")
+// reads back.
+std::string compressed(const std::string& bytes);
+
+// Reads what `compressed` wrote; nothing when it is not whole.
+std::optional<std::string> decompressed(const std::string& bytes);
 
 // Appends `bytes` in base64 (RFC 4648, with padding).
 void appendBase64(const std::string& bytes, std::string& out);

@@ -33,6 +33,7 @@ libc-bin
 nodejs node
 npm npm
 libgdal-dev
+zlib1g-dev
 gdal-bin
 LIST
 )

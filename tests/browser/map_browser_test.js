@@ -65,6 +65,7 @@ async function openOffline(browser, file) {
     return route.abort('blockedbyclient');
   });
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+  await page.evaluate(() => window.railconvMapReady);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return { context, page, problems };
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "map/map_projection.h"
+#include "tests/map/test_networks.h"
 
 namespace railconv {
 namespace {
@@ -64,26 +65,6 @@ TEST(PageGeometry, SimplifiesNoiseAwayOnlyWithinTheTolerance) {
   }
 }
 
-// Reads what appendBase64 and appendVarint wrote.
-std::string fromBase64(std::string_view text) {
-  std::string bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    const std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    bits = bits << 6 | static_cast<uint32_t>(alphabet.find(c));
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
-      bits &= (1u << count) - 1;
-    }
-  }
-  return bytes;
-}
-
 struct VarintReader {
   std::string_view bytes;
   size_t at = 0;
@@ -122,6 +103,11 @@ TEST(PageGeometry, VarintsAndBase64ReadBackExactly) {
   ASSERT_EQ(reader.bytes, bytes);
   for (int64_t v : values) EXPECT_EQ(reader.value(), v);
   EXPECT_EQ(reader.at, bytes.size());
+  EXPECT_EQ(decompressed(compressed(bytes)), bytes);
+  EXPECT_EQ(decompressed(compressed("")), "");
+  EXPECT_EQ(decompressed("not zlib"), std::nullopt);
+  std::string cut = compressed(bytes);
+  EXPECT_EQ(decompressed(cut.substr(0, cut.size() / 2)), std::nullopt);
   std::string one;
   appendVarint(-64, one);
   EXPECT_EQ(one.size(), 1u) << "small steps take a byte";

@@ -202,8 +202,8 @@ TEST(SvgMap, HostileNamesStayText) {
   EXPECT_NE(svg.find("\xE4\xBB\x99\xE5\x8F\xB0?</title>"), std::string::npos);  // 仙台?
   // The track file as railconv names it where file names are UTF-8.
   EXPECT_NE(svg.find("data-file=\"33\xE4\xBB\x99\xE5\x8F\xB0_.trk\""), std::string::npos);
-  // The page holds names as JSON strings in a data block that nothing in them can close.
-  const std::string& page = documents[1];
+  // The page holds names as JSON strings, compressed in a data block.
+  const std::string page = pageDataJson(renderHtmlMap(hostileNetwork(), {}));
   EXPECT_NE(page.find("\"\\\"\\u003e\\u003cscript\\u003ewindow.pwned=1\\u003c/script\\u003e\""),
             std::string::npos);
   EXPECT_NE(page.find("\"A\\u0026B\\u003cC\\u003e'D'\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"),
@@ -247,9 +247,7 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   EXPECT_NE(page.find("<h1>sample.txt</h1>"), std::string::npos);
   EXPECT_NE(page.find("id=\"search\""), std::string::npos);
   // Codes as strings: they are 64-bit.
-  EXPECT_NE(page.find("\"stations\":[[\"1130101\","), std::string::npos);
-  EXPECT_NE(page.find("<script type=\"application/octet-stream\" id=\"geometry\">"),
-            std::string::npos);
+  EXPECT_NE(pageDataJson(page).find("\"stations\":[[\"1130101\","), std::string::npos);
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
   EXPECT_EQ(page.find("<svg xmlns"), std::string::npos) << "the map is drawn, not held";
   // Nothing that names another resource: no src, no href, no url().
@@ -268,9 +266,10 @@ TEST(HtmlMap, TheProblemsLayerMarksEachFindingWhereItIsAndQuotesItsTextSafely) {
   };
   std::string page = renderHtmlMap(sendaiNetwork(), options);
   EXPECT_NE(page.find("> Problems (4)</label>"), std::string::npos);
-  size_t data = page.find("\"problems\":{");
+  std::string json = pageDataJson(page);
+  size_t data = json.find("\"problems\":{");
   ASSERT_NE(data, std::string::npos);
-  std::string block = page.substr(data, page.find("</script>", data + 10) - data);
+  std::string block = json.substr(data);
   EXPECT_NE(block.find("{\"checks\":[[\"unnamed stations\",1],[\"references that match no "
                        "link\",3]],\"items\":[[0,"),
             std::string::npos)
