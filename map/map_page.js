@@ -773,6 +773,11 @@ function main({ data, geometry }) {
       for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
       return pixels;
     },
+    routeCoordinates(r) {
+      const coordinates = [];
+      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
+      return coordinates;
+    },
     outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
     problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
     problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),

@@ -7,7 +7,10 @@
 // CHECK is one of
 //   picture  an SVG map: parses, no console error, no request leaves the machine, the
 //            screenshot is not blank and shows each route's colour where the route runs;
-//   page     an HTML map page: the same, and then search, card, click and zoom;
+//   page     an HTML map page: the same (read through the page's hooks, window.railconvMap,
+//            since it draws on canvases), its heading on a background, and then search by
+//            name and code with the number of matches, a branch found by its name, stations
+//            of one name told apart, card, click and zoom;
 //   hostile  a picture or page whose names are markup: none of it runs or becomes elements;
 //   names    a page: names show on the screen, more of them closer in, a station named only
 //            closer in appears when zoomed to, and no two names ever overlap;
