@@ -77,7 +77,7 @@ function decodeGeometry(data, counts, xs, ys) {
     const count = unsignedOf(counts);
     for (let k = 0; k < count; k++) {
       const points = unsignedOf(counts);
-      const flat = new Array(points * 2);
+      const flat = new Float64Array(points * 2);
       for (let p = 0; p < points; p++) {
         ux += signedOf(xs);
         uy += signedOf(ys);
@@ -161,7 +161,7 @@ function main({ data, geometry }) {
       const points = flat.length / 2;
       for (let first = 0; first < points - 1; first += pieceLength - 1) {
         const last = Math.min(points, first + pieceLength);
-        const feature = new Feature(new LineString(flat.slice(2 * first, 2 * last), 'XY'));
+        const feature = new Feature(new LineString(flat.subarray(2 * first, 2 * last), 'XY'));
         feature.r = r;
         pieces.push(feature);
       }
