@@ -9,8 +9,9 @@
 // the page's own).
 //
 //   node map_frames.js MODULES_DIR RUNS FILE...
-// Prints one line per file: name, bytes, first paint ms, map drawn ms, wheel step median and
-// slowest ms, continuous zoom p50 and p95 frame ms, peak renderer MB (medians of the runs).
+// Prints one line per file: name, bytes, first paint ms, map drawn ms, wheel step (to the first
+// frame at the new zoom) median and slowest ms, wheel step until drawn afresh median ms,
+// continuous zoom p50 and p95 frame ms, peak renderer MB (medians of the runs).
 
 const fs = require('fs');
 const path = require('path');
@@ -126,24 +127,34 @@ async function measure(browser, file) {
     const centre = { x: 800, y: 500 };
     await page.mouse.move(centre.x, centre.y);
 
-    // Wheel steps: one notch in, timed to its drawing; six in, six out.
+    // Wheel steps: one notch in or out, timed from the event until the map is drawn at its new
+    // zoom (on a page that does not say when: two frames later); six in, six out.
     const steps = [];
     for (let i = 0; i < 12; i++) {
       const deltaY = i < 6 ? -100 : 100;
-      const started = await page.evaluate(() => {
+      await page.evaluate(() => {
         window.__wheelAt = null;
+        window.__before = window.railconvMap ? window.railconvMap.view.getResolution() : null;
         window.addEventListener('wheel', () => (window.__wheelAt = performance.now()), { once: true, capture: true });
-        return true;
       });
-      if (!started) continue;
       await page.mouse.wheel(0, deltaY);
       const step = await page.evaluate(
         () =>
           new Promise((done) => {
-            const map = window.railconvMap && window.railconvMap.map;
-            const end = () => done(performance.now() - window.__wheelAt);
-            const frames = () => requestAnimationFrame(() => requestAnimationFrame(end));
-            const begin = () => (window.__wheelAt === null ? setTimeout(begin, 1) : map ? map.once('rendercomplete', frames) : frames());
+            const hooks = window.railconvMap;
+            // The first frame drawn at another zoom, then the map drawn afresh at the last.
+            let shown = null;
+            const redrawn = () => done([shown, performance.now() - window.__wheelAt]);
+            const zoomed = () => {
+              if (hooks.view.getResolution() === window.__before) return requestAnimationFrame(zoomed);
+              requestAnimationFrame(() => {
+                shown = performance.now() - window.__wheelAt;
+                const wait = () => (hooks.view.getAnimating() ? requestAnimationFrame(wait) : hooks.map.once('rendercomplete', redrawn));
+                wait();
+              });
+            };
+            const bothFrames = () => requestAnimationFrame(() => requestAnimationFrame(() => { const t = performance.now() - window.__wheelAt; done([t, t]); }));
+            const begin = () => (window.__wheelAt === null ? setTimeout(begin, 1) : hooks ? zoomed() : bothFrames());
             begin();
           })
       );
@@ -205,8 +216,9 @@ async function main() {
           fs.statSync(file).size,
           pick((r) => r.paint).toFixed(0),
           pick((r) => r.drawn).toFixed(0),
-          pick((r) => median(r.wheel)).toFixed(0),
-          pick((r) => Math.max(...r.wheel)).toFixed(0),
+          pick((r) => median(r.wheel.map((w) => w[0]))).toFixed(0),
+          pick((r) => Math.max(...r.wheel.map((w) => w[0]))).toFixed(0),
+          pick((r) => median(r.wheel.map((w) => w[1]))).toFixed(0),
           pick((r) => median(r.frames)).toFixed(1),
           pick((r) => percentile(r.frames, 95)).toFixed(1),
           pick((r) => r.peak).toFixed(0),

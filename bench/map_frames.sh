@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg), $(chromium --version 2>/dev/null | head -1); $runs pages a file"
 "$export_program" -q "$top/examples/sample.txt" "$work/sample.html"
-printf '%-26s %9s %8s %8s %7s %7s %7s %7s %7s\n' page bytes paint_ms drawn_ms wheel wheel_max p50_ms p95_ms peak_MB
+printf '%-26s %9s %8s %8s %7s %7s %8s %7s %7s %7s\n' page bytes paint_ms drawn_ms wheel wheel_max redrawn p50_ms p95_ms peak_MB
 for shape in $shapes; do
   IFS=: read -r seed scale dense noise <<<"$shape"
   name=s$seed-d$dense-n$noise
@@ -46,8 +46,8 @@ for shape in $shapes; do
   fi
   rm -f "$input"
   node "$top/bench/map_frames.js" "$modules" "$runs" "${pages[@]}" |
-    while IFS=$'\t' read -r file bytes paint drawn wheel wheelMax p50 p95 peak; do
-      printf '%-26s %9d %8s %8s %7s %7s %7s %7s %7s\n' "$file" "$bytes" "$paint" "$drawn" "$wheel" "$wheelMax" "$p50" "$p95" "$peak"
+    while IFS=$'\t' read -r file bytes paint drawn wheel wheelMax redrawn p50 p95 peak; do
+      printf '%-26s %9d %8s %8s %7s %7s %8s %7s %7s %7s\n' "$file" "$bytes" "$paint" "$drawn" "$wheel" "$wheelMax" "$redrawn" "$p50" "$p95" "$peak"
     done
   rm -f "$work/$name.html" "$work/$name.earlier.html"
 done

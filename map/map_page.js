@@ -11,6 +11,7 @@ import MultiLineString from 'ol/geom/MultiLineString.js';
 import { douglasPeucker } from 'ol/geom/flat/simplify.js';
 import Point from 'ol/geom/Point.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
+import MouseWheelZoom from 'ol/interaction/MouseWheelZoom.js';
 import VectorLayer from 'ol/layer/Vector.js';
 import VectorImageLayer from 'ol/layer/VectorImage.js';
 import ImageLayer from 'ol/layer/Image.js';
@@ -300,7 +301,7 @@ function main({ data, geometry }) {
     return new VectorImageLayer({
       source: new VectorSource({ features, useSpatialIndex: true }),
       style,
-      imageRatio: 1.5,
+      imageRatio: 1.25,
     });
   }
 
@@ -310,7 +311,7 @@ function main({ data, geometry }) {
   const overviewLayer = imageLayer(overviewFeatures, routeStyle);
   overviewLayer.setMinResolution(1 / overviewZoom);
   const pieceSource = new VectorSource({ useSpatialIndex: true });
-  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.5, maxResolution: 1 / overviewZoom });
+  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
   const routePieces = new Array(data.routes.length);
   let piecesBuilt = 0;
   // Builds the pieces of routes until `deadline` says stop; true when all are built.
@@ -333,7 +334,7 @@ function main({ data, geometry }) {
       if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
     });
   }
-  const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.5 }) });
+  const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.25 }) });
   const outlierStyle = [
     new Style({ image: new CircleStyle({ radius: 6.5, fill: new Fill({ color: '#000000' }) }) }),
     new Style({ image: new CircleStyle({ radius: 3.5, fill: new Fill({ color: '#ffffff' }) }) }),
@@ -365,7 +366,11 @@ function main({ data, geometry }) {
     layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
     view,
     controls: [],
-    interactions: defaultInteractions({ altShiftDragRotate: false, pinchRotate: false, mouseWheelZoom: true, onFocusOnly: false }),
+    // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
+    // afresh at the new zoom when it ends.
+    interactions: defaultInteractions({ altShiftDragRotate: false, pinchRotate: false, mouseWheelZoom: false }).extend([
+      new MouseWheelZoom({ duration: 100, timeout: 20 }),
+    ]),
     moveTolerance: 4,
   });
 
