@@ -54,6 +54,7 @@ libc-bin
 man-db
 groff-base
 bsdutils
+libedit2
 lintian
 clang
 clang-format
@@ -72,6 +73,7 @@ wine64
 dpkg-dev
 python3-gdal
 python3-qgis
+strace
 LIST
 )
 
