@@ -182,8 +182,12 @@ function main({ data, geometry }) {
     return unnamed ? Math.max(4, diameter * 1.6) : diameter;
   }
 
+  // Two canvases in turn, the one shown and the one drawn: a fresh canvas for every drawing
+  // would leave megabytes each for the collector.
+  const stationCanvases = [document.createElement('canvas'), document.createElement('canvas')];
+  let stationDrawings = 0;
   function drawStations(extent, resolution, pixelRatio, size) {
-    const canvas = document.createElement('canvas');
+    const canvas = stationCanvases[stationDrawings++ % 2];
     canvas.width = size[0];
     canvas.height = size[1];
     const context = canvas.getContext('2d');
