@@ -136,7 +136,7 @@ function main({ data, geometry }) {
   // points under a spatial index, so that the view costs only the pieces on the screen; they are
   // built in idle time after the first drawing, or at once when the view needs them first.
   const overviewZoom = 4;
-  const pieceLength = 64;
+  const pieceLength = 256;
   const overviewTolerance = 0.25 / overviewZoom;
 
   function overviewFeature(r) {
