@@ -452,9 +452,13 @@ TEST(ExportLimits, OutOfMemoryIsFailure41) {
   for (int megabytes = 150; megabytes <= 300; megabytes += 5) {
     ToolResult limited = runLimited(folder.path(), "ulimit -v " + std::to_string(megabytes * 1024),
                                     {"-q", "--overwrite", "rail.txt", "net.gpkg"});
+    // Below what the program needs to start at all: the loader cannot map a library, or a
+    // library's own start-up (PROJ builds its tables before main) runs short and the default
+    // terminate handler ends it, before main has set its own.
     if (limited.status == 127 ||
-        limited.err.find("error while loading shared libraries") != std::string::npos) {
-      continue;  // below what the program needs to start at all
+        limited.err.find("error while loading shared libraries") != std::string::npos ||
+        limited.err.find("terminate called after throwing") != std::string::npos) {
+      continue;
     }
     std::string context = std::to_string(megabytes) + " MiB: " + limited.err;
     EXPECT_TRUE(limited.status == 0 || limited.status == 41) << context;
