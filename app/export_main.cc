@@ -151,8 +151,10 @@ int runProgram(const railconv::ExportCommandLine& line) {
   }
 
   if (options.precisionGiven && !format->precisionApplies()) {
-    return usageError("--precision sets the decimals of GeoJSON and GeoJSONSeq; " + format->name +
-                      " keeps its own");
+    return usageError(
+        "--precision sets the decimals of the formats that write coordinates as text (GeoJSON, "
+        "GeoJSONSeq, KML, GPX, CSV); " +
+        format->name + " keeps its own");
   }
   for (NetworkLayer layer : options.write.layers) {
     const std::vector<NetworkLayer>& held = format->use.heldLayers;

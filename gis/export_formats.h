@@ -38,8 +38,8 @@ struct ExportFormat {
   bool writtenByGdal() const { return !use.driver.empty(); }
   // OUTPUT is a folder with more than one layer chosen.
   bool writesFolder() const { return use.placement == LayerPlacement::dataSetPerLayer; }
-  // --precision changes its coordinates (GeoJSON).
-  bool precisionApplies() const { return use.precisionOption; }
+  // --precision changes its coordinates (the formats that write them as decimal text).
+  bool precisionApplies() const { return use.textCoordinates; }
 };
 
 // The names of the format table's GDAL rows, in its order, whether this GDAL has them or not.

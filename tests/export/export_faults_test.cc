@@ -263,8 +263,21 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
   ASSERT_EQ(exported.status, 0) << exported.err;
   std::map<std::string, long> expected = countsOfSummary(exported.out);
   ASSERT_FALSE(expected.empty()) << exported.out;
-  ToolResult info = runTool({"ogrinfo", "-ro", "-so", "-al", (folder / output).string()});
-  ASSERT_EQ(info.status, 0) << info.err;
+  // GDAL takes a folder of CSV files for one data set only while most of its files are CSV:
+  // beside each layer's .csvt and .prj, its layers are opened one by one, as QGIS opens them.
+  std::vector<fs::path> dataSets{folder / output};
+  if (format == "CSV") {
+    dataSets.clear();
+    for (const auto& entry : fs::directory_iterator(folder / output)) {
+      if (entry.path().extension() == ".csv") dataSets.push_back(entry.path());
+    }
+  }
+  ToolResult info;
+  for (const fs::path& dataSet : dataSets) {
+    ToolResult one = runTool({"ogrinfo", "-ro", "-so", "-al", dataSet.string()});
+    ASSERT_EQ(one.status, 0) << one.err;
+    info.out += one.out;
+  }
   std::map<std::string, long> read;
   std::istringstream lines(info.out);
   std::string line, layer;
@@ -286,15 +299,16 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
   }
   for (const auto& [name, count] : read) {
     if (count == 0) continue;
+    const fs::path dataSet = format == "CSV" ? folder / output / (name + ".csv") : folder / output;
     // The one geometry of the layer, whatever the driver names its column.
     ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
                               "SELECT COUNT(*) AS bad FROM \"" + name +
                                   "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
                                   "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
-                              (folder / output).string()});
+                              dataSet.string()});
     if (bad.out.find("bad (Integer)") == std::string::npos) {
       // A driver that names the geometry column: take the first column of the geometry.
-      ToolResult columns = runTool({"ogrinfo", "-ro", "-so", (folder / output).string(), name});
+      ToolResult columns = runTool({"ogrinfo", "-ro", "-so", dataSet.string(), name});
       size_t at = columns.out.find("Geometry Column = ");
       ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
       std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
@@ -302,7 +316,7 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
                      "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
                          column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
                          "\") OR ST_NPoints(\"" + column + "\") < 2)",
-                     (folder / output).string()});
+                     dataSet.string()});
     }
     ASSERT_EQ(bad.status, 0) << bad.err;
     EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << format << " " << name << "\n"

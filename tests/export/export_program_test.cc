@@ -277,7 +277,8 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
        {}},
       {{"--layers", "stations,routes", "sample.txt", "two.csv"},
        "stations 13, routes 5 -> two.csv (CSV",
-       {"routes.csv", "stations.csv"}},
+       {"routes.csv", "routes.csvt", "routes.prj", "stations.csv", "stations.csvt",
+        "stations.prj"}},
       // Without the layer file's extension, a folder of that one layer.
       {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
        "routes 5 -> shapes (ESRI Shapefile",
@@ -346,27 +347,41 @@ TEST(ExportProgram, StylesTravelWithTheData) {
   EXPECT_EQ(styles.rows[1]["f_table_name"], "routes");
   EXPECT_NE(styles.rows[1]["styleQML"].find("type=\"categorizedSymbol\""), std::string::npos);
 
-  // Every placemark named: lines by their route's name and code, links by their keys; every
-  // one with a shared style.
-  std::string kml = readFileBytes(folder / "sample.kml");
-  size_t placemarks = 0;
-  for (size_t at = kml.find("<Placemark"); at != std::string::npos;
-       at = kml.find("<Placemark", at + 1)) {
-    ++placemarks;
-    size_t end = kml.find("</Placemark>", at);
-    std::string placemark = kml.substr(at, end - at);
-    EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
-    EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
-    EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+  // Every placemark named: lines by their route's name and code, links by their keys. GDAL's
+  // streaming KML writes each line's style in its placemark (it has no shared styles, and a
+  // station takes the reader's own pin); libkml's shares one style per class.
+  ToolResult libkml = runExport(folder.path(), {"-f", "LIBKML", "sample.txt", "shared.kml"});
+  ASSERT_EQ(libkml.status, 0) << libkml.err;
+  for (const char* file : {"sample.kml", "shared.kml"}) {
+    bool shared = std::string(file) == "shared.kml";
+    std::string kml = readFileBytes(folder / file);
+    size_t placemarks = 0;
+    for (size_t at = kml.find("<Placemark"); at != std::string::npos;
+         at = kml.find("<Placemark", at + 1)) {
+      ++placemarks;
+      size_t end = kml.find("</Placemark>", at);
+      std::string placemark = kml.substr(at, end - at);
+      EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
+      EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+      if (shared) {
+        EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
+      } else if (placemark.find("<Point>") == std::string::npos &&
+                 placemark.find("Line") != std::string::npos) {
+        EXPECT_NE(placemark.find("<LineStyle><color>"), std::string::npos) << placemark;
+      }
+    }
+    EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u) << file;
+    if (shared) {
+      EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
+      EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
+    }
+    EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
+    // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
+    EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
+                       "\xE7\xB7\x9A 12000100</name>"),
+              std::string::npos)
+        << file;
   }
-  EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u);
-  EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
-  EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
-  EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
-  // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
-  EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
-                     "\xE7\xB7\x9A 12000100</name>"),
-            std::string::npos);
 
   std::string gpx = readFileBytes(folder / "sample.gpx");
   EXPECT_NE(gpx.find("<desc>code 12000100, kind 2</desc>\n  <type>kind 2</type>"),
@@ -503,13 +518,14 @@ TEST(ExportProgram, UsageErrors) {
       {{"-f", "ESRIJSON", "in.txt", "net.json"},
        "no format 'ESRIJSON' to write ('railconv-export --formats' lists them)"},
       {{"--crs", "native", "in.txt", "net.kml"},
-       "LIBKML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "KML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
       {{"--crs", "native", "in.txt", "net.geojson"},
        "GeoJSON holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
       {{"--precision", "5", "in.txt", "net.gpkg"},
-       "--precision sets the decimals of GeoJSON and GeoJSONSeq; GPKG keeps its own"},
+       "--precision sets the decimals of the formats that write coordinates as text (GeoJSON, "
+       "GeoJSONSeq, KML, GPX, CSV); GPKG keeps its own"},
       {{"--layers", "stations,links", "in.txt", "net.gpx"}, "GPX has no place for the layer links"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
   };

@@ -23,11 +23,16 @@ TEST(GeoPackage, FieldsHaveTheirTypes) {
   ScratchFolder folder;
   exportAs(sampleFeatures(), "GPKG", folder / "net.gpkg");
   const std::map<std::string, std::map<std::string, std::string>> expected = {
-      {"stations", {{"code", "Integer64"}, {"name", "String"}, {"in_ledger", "Integer(Boolean)"}}},
+      {"stations",
+       {{"code", "Integer64"},
+        {"name", "String"},
+        {"label", "String"},
+        {"in_ledger", "Integer(Boolean)"}}},
       {"routes",
        {{"code", "Integer64"},
         {"kind", "Integer"},
         {"name", "String"},
+        {"label", "String"},
         {"track_file", "String"},
         {"lines", "Integer"},
         {"segments", "Integer"},
@@ -44,6 +49,76 @@ TEST(GeoPackage, FieldsHaveTheirTypes) {
   EXPECT_NE(info.out.find("ID[\"EPSG\",4326]"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Data axis to CRS axis mapping: 2,1"), std::string::npos)
       << "longitude first: " << info.out;
+}
+
+// The types each format's reader gives the routes' fields (codes that no float holds, booleans
+// where the format has them), as ogrinfo reads them back: a code never as Real.
+struct TypesCase {
+  std::string format;
+  std::string output;
+  std::string dataSet;  // of the routes, under the folder
+  std::map<std::string, std::string> types;
+};
+
+class FieldTypesReadBack : public ::testing::TestWithParam<TypesCase> {};
+
+TEST_P(FieldTypesReadBack, CodesAreExactAndFlagsBoolean) {
+  const TypesCase& c = GetParam();
+  ScratchFolder folder;
+  NetworkFeatures features = sampleFeatures();
+  features.routes[0].code = 9876543210;  // ten digits: beyond a 32-bit integer and a float
+  exportAs(features, c.format, folder / c.output);
+  std::map<std::string, std::string> types = fieldTypes(folder / c.dataSet, "routes");
+  for (const auto& [field, type] : c.types) EXPECT_EQ(types[field], type) << field;
+  LayerRows routes = readPlace({folder / c.dataSet, "routes", "", ""});
+  ASSERT_FALSE(routes.rows.empty());
+  bool found = false;
+  for (auto& row : routes.rows) found = found || row["code"] == "9876543210";
+  EXPECT_TRUE(found) << "every digit of the code";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FieldTypesReadBack,
+    ::testing::Values(
+        TypesCase{"ESRI Shapefile",
+                  "net",
+                  "net/routes.shp",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer"}}},
+        TypesCase{"FlatGeobuf",
+                  "net",
+                  "net/routes.fgb",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer(Boolean)"}}},
+        TypesCase{"CSV",
+                  "net",
+                  "net/routes.csv",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer(Boolean)"}}},
+        TypesCase{"MapInfo File",
+                  "net",
+                  "net/routes.tab",
+                  {{"code", "String"}, {"kind", "Integer"}, {"in_ledger", "Integer"}}},
+        TypesCase{"KML", "net.kml", "net.kml", {{"code", "String"}, {"kind", "Integer"}}},
+        TypesCase{"LIBKML", "net.kml", "net.kml", {{"code", "String"}, {"kind", "Integer"}}}),
+    [](const auto& info) {
+      std::string name = info.param.format;
+      std::erase(name, ' ');
+      return name;
+    });
+
+// QGIS and ogr2ogr read a CSV layer's CRS from the .prj beside it, and MapInfo's bytes are
+// those of the charset it declares.
+TEST(CompanionFiles, CsvDeclaresItsCrsAndMapInfoItsCharset) {
+  ScratchFolder folder;
+  exportAs(sampleFeatures(), "CSV", folder / "csv");
+  ToolResult csv = runTool({"ogrinfo", "-so", (folder / "csv/stations.csv").string(), "stations"});
+  EXPECT_NE(csv.out.find("WGS 84"), std::string::npos) << csv.out;
+  exportAs(sampleFeatures(), "MapInfo File", folder / "tab");
+  std::string tab = readFileBytes(folder / "tab/stations.tab");
+  EXPECT_NE(tab.find("!charset WindowsJapanese"), std::string::npos) << tab;
+  // 仙台 in code page 932, as the railway data file has it.
+  EXPECT_NE(readFileBytes(folder / "tab/stations.dat").find(kSendai), std::string::npos);
+  LayerRows stations = readPlace({folder / "tab/stations.tab", "stations", "", ""});
+  ASSERT_FALSE(stations.rows.empty());
+  EXPECT_EQ(stations.rows[0]["name"], kSendaiUtf8);
 }
 
 TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
