@@ -49,9 +49,9 @@ struct LayerPlace {
 
 inline LayerPlace layerPlace(const std::string& format, const std::filesystem::path& output,
                              const std::string& layer) {
-  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks", ""};
+  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks", "", ""};
   if (format == "GeoJSON" || format == "GeoJSONSeq") {
-    return {output, output.stem().string(), "layer = '" + layer + "'"};
+    return {output, output.stem().string(), "layer = '" + layer + "'", ""};
   }
   static const std::map<std::string, std::string> folderExtensions{
       {"ESRI Shapefile", "shp"}, {"FlatGeobuf", "fgb"}, {"CSV", "csv"}};
