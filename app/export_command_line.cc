@@ -111,6 +111,8 @@ class ArgumentReader {
       options.checkJson = true;
     } else if (word == "--overwrite") {
       options.overwrite = true;
+    } else if (word == "--strict") {
+      options.strict = true;
     } else if (word == "-q" || word == "--quiet") {
       options.quiet = true;
     } else if (isValueOption(word, "-f", "--format")) {
@@ -268,8 +270,11 @@ std::string exportHelpText() {
       "                     marks WGS84, as for railconv\n"
       "  --layers NAME[,NAME...]  the layers to write: stations, routes, lines, links\n"
       "                     (default all four)\n"
-      "  --precision N      decimals of a GeoJSON coordinate, 1 to 15 (default 7,\n"
-      "                     about 1 cm)\n"
+      "  --precision N      decimals of a coordinate in GeoJSON, GeoJSONSeq, KML, GPX\n"
+      "                     and CSV, 1 to 15 (default 7, about 1 cm)\n"
+      "  --strict           stop at a position that no coordinate system holds (a\n"
+      "                     latitude beyond the poles): exit status 5, nothing written;\n"
+      "                     without it, its feature is written without the position\n"
       "  --size WxH         the map's size in pixels (SVG and HTML; default 1600x1000)\n"
       "  --title TEXT       the map's title (default: RAILWAY_DATA_FILE's name)\n"
       "  --check            read RAILWAY_DATA_FILE as railconv would and report what\n"
@@ -296,8 +301,9 @@ std::string exportHelpText() {
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
-      "when interrupted by signal N, otherwise railconv's failure number for the\n"
+      "replaced, 4 when GDAL, PROJ or the file system refused the output, 5 with\n"
+      "--strict for a position that no coordinate system holds, 128 + N when\n"
+      "interrupted by signal N, otherwise railconv's failure number for the\n"
       "railway data file"
       " (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
   return text;

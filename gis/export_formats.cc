@@ -64,6 +64,7 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.dataSetOptions = {"GPX_USE_EXTENSIONS=YES"};
     table.back().use.textCoordinates = true;
     table.back().use.nameElement = true;
+    table.back().use.pointsNeedGeometry = true;
     table.back().use.styles = StyleForm::gpxElements;
     table.back().use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
     table.back().use.layerNames = {"waypoints", "tracks"};

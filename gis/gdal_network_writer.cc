@@ -461,9 +461,11 @@ class GdalNetworkWriter : public NetworkWriter {
       size_t count = source.count();
       for (size_t i = 0; i < count; ++i) {
         std::unique_ptr<OGRGeometry> geometry = geometries.geometry(networkLayer, i);
-        // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing; it is left
-        // out here, and counted, so that the summary tells what the file holds.
-        if (!geometry && format_.dropsEmptyGeometry) {
+        // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing, GPX refuses
+        // a waypoint without one; it is left out here, and counted, so that the summary tells
+        // what the file holds.
+        if (!geometry && (format_.dropsEmptyGeometry ||
+                          (format_.pointsNeedGeometry && schema.geometry == LayerGeometry::point))) {
           ++one.leftOut;
           counter.add();
           continue;

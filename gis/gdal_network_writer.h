@@ -43,6 +43,7 @@ struct GdalFormat {
   bool textCoordinates = false;
   bool dbfFieldNames = false;       // field names of at most 10 characters, fixed widths
   bool dropsEmptyGeometry = false;  // a feature without geometry is not stored (FlatGeobuf)
+  bool pointsNeedGeometry = false;  // a point feature without geometry is refused (GPX)
   bool cdataTexts = false;        // writes texts as XML CDATA and cannot hold "]]>" in one (libkml)
   bool namesItsFeatures = false;  // `Name` and `Description` fields become the feature's own
   bool nameElement = false;       // a `name` field is the feature's shown name (KML, GPX)
