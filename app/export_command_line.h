@@ -31,9 +31,9 @@ struct ExportOptions {
   WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
   bool layersGiven = false;             // --layers was given (a format must hold them all)
   bool precisionGiven = false;          // --precision was given (text formats only)
-  bool strict = false;  // --strict: a position no coordinate system holds stops it (exit 5)
-  bool check = false;                   // --check: report on the data, write nothing
-  bool checkJson = false;               // --json, with --check: the whole list as JSON
+  bool strict = false;     // --strict: a position no coordinate system holds stops it (exit 5)
+  bool check = false;      // --check: report on the data, write nothing
+  bool checkJson = false;  // --json, with --check: the whole list as JSON
 };
 
 struct ExportCommandLine {

@@ -464,8 +464,9 @@ class GdalNetworkWriter : public NetworkWriter {
         // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing, GPX refuses
         // a waypoint without one; it is left out here, and counted, so that the summary tells
         // what the file holds.
-        if (!geometry && (format_.dropsEmptyGeometry ||
-                          (format_.pointsNeedGeometry && schema.geometry == LayerGeometry::point))) {
+        if (!geometry &&
+            (format_.dropsEmptyGeometry ||
+             (format_.pointsNeedGeometry && schema.geometry == LayerGeometry::point))) {
           ++one.leftOut;
           counter.add();
           continue;

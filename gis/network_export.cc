@@ -42,12 +42,12 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.withoutPositions = rowsWithoutPositions(features);
   if (request.strict && !summary.withoutPositions.empty()) {
-    std::string more = summary.withoutPositions.size() > 1
-                           ? " (and " + std::to_string(summary.withoutPositions.size() - 1) +
-                                 " more rows)"
-                           : "";
-    throw ExportFailure(kPositionsLackingStatus, summary.withoutPositions.front() + more +
-                                                     "; nothing written (--strict)");
+    std::string more =
+        summary.withoutPositions.size() > 1
+            ? " (and " + std::to_string(summary.withoutPositions.size() - 1) + " more rows)"
+            : "";
+    throw ExportFailure(kPositionsLackingStatus,
+                        summary.withoutPositions.front() + more + "; nothing written (--strict)");
   }
   summary.crs = moveToOutputCrs(features, request.crs);
   StagedOutput staged(request.target);
@@ -88,8 +88,7 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
 std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features) {
   auto at = [](LonLat position) {
     char text[96];
-    std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon,
-                  position.lat);
+    std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
     return std::string(text);
   };
   std::vector<std::string> rows;
@@ -107,9 +106,9 @@ std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features) {
     if (off == points.end()) continue;
     size_t point = static_cast<size_t>(off - points.begin());
     rows.push_back("row " + std::to_string(link.row + 1 + static_cast<int64_t>(point / 5)) +
-                   ": link " + std::to_string(i + 1) + " (keys " + std::to_string(link.keyA) +
-                   " " + std::to_string(link.keyB) + "), point " + std::to_string(point + 1) +
-                   " at " + at(*off) + ": no such position");
+                   ": link " + std::to_string(i + 1) + " (keys " + std::to_string(link.keyA) + " " +
+                   std::to_string(link.keyB) + "), point " + std::to_string(point + 1) + " at " +
+                   at(*off) + ": no such position");
   }
   return rows;
 }

@@ -554,6 +554,62 @@ TEST(ExportProgram, ShowsProgressOnATerminal) {
   EXPECT_NE(terminal.out.find("-> net.fgb (FlatGeobuf"), std::string::npos) << terminal.out;
 }
 
+// The sample with a node row whose latitude field says 2777 degrees (row 5, station 1130102)
+// and a link point at 100 degrees (row 20, the first point of link 1): a file railconv
+// converts, whose positions there no coordinate system holds.
+std::string sampleBeyondThePoles() {
+  std::string bytes = readFileBytes(RAILCONV_SAMPLE);
+  std::vector<size_t> rowStarts{0};
+  for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
+    rowStarts.push_back(at + 1);
+  }
+  bytes.replace(rowStarts[4] + 23, 8, "99972000");  // row 5, columns 24-31
+  bytes.replace(rowStarts[19] + 8, 8, " 3600000");  // row 20, columns 9-16
+  return bytes;
+}
+
+TEST(ExportProgram, PositionsBeyondThePolesStopNothing) {
+  ScratchFolder folder;
+  writeBytes(folder / "poles.txt", sampleBeyondThePoles());
+  const std::string station =
+      "  row 5: station 1130102 at longitude 140.8843889, latitude 2777.0000000: no such "
+      "position: written without it\n";
+  const std::string link =
+      "  row 20: link 1 (keys 1 2), point 1 at longitude 140.8916944, latitude 100.0000000: no "
+      "such position: written without it\n";
+  for (const char* output : {"net.gpkg", "net.kml", "net.gpx", "net.geojson", "map.svg"}) {
+    ToolResult exported = runExport(folder.path(), {"poles.txt", output});
+    EXPECT_EQ(exported.status, 0) << output << "\n" << exported.err;
+    EXPECT_NE(exported.out.find(station), std::string::npos) << exported.out;
+    if (std::string(output) != "net.gpx" && std::string(output) != "map.svg") {
+      EXPECT_NE(exported.out.find(link), std::string::npos) << exported.out;
+    }
+  }
+  // The station is there without a position, the others where they were.
+  LayerRows stations = readLayer(folder / "net.gpkg", "stations");
+  ASSERT_EQ(stations.rows.size(), 13u);
+  EXPECT_EQ(stations.rows[1]["code"], "1130102");
+  EXPECT_EQ(stations.rows[1]["WKT"], "");
+  EXPECT_NE(stations.rows[2]["WKT"], "");
+  EXPECT_EQ(readLayer(folder / "net.gpkg", "links").rows[0]["WKT"], "");
+
+  ToolResult strict = runExport(folder.path(), {"--strict", "poles.txt", "strict.gpkg"});
+  EXPECT_EQ(strict.status, 5);
+  EXPECT_EQ(strict.err, "railconv-export: " + (folder / "strict.gpkg").string() +
+                            ": row 5: station 1130102 at longitude 140.8843889, latitude "
+                            "2777.0000000: no such position (and 1 more rows); nothing written "
+                            "(--strict)\n");
+  EXPECT_FALSE(fs::exists(folder / "strict.gpkg"));
+
+  ToolResult check = runExport(folder.path(), {"--check", "poles.txt"});
+  EXPECT_NE(check.out.find("  row 5: station 1130102 ("), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("2777.000000: beyond the poles"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("  rows 20, 19: link 1 (keys 1 2): point 1 at 140.891694, 100.000000: "
+                           "beyond the poles"),
+            std::string::npos)
+      << check.out;
+}
+
 }  // namespace
 }  // namespace railconv::export_test
 
