@@ -257,6 +257,7 @@ class GdalNetworkWriter : public NetworkWriter {
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const fs::path& target, ProgressReport& progress) override {
     WriteGuard guard;
+    guard.stopWhen([&progress] { return progress.stopRequested(); });
     try {
       std::vector<WrittenLayer> written = writeGuarded(features, crs, target, progress, guard);
       if (std::optional<std::string> refused = guard.failure()) {
@@ -264,6 +265,8 @@ class GdalNetworkWriter : public NetworkWriter {
       }
       return written;
     } catch (const ExportFailure& failure) {
+      // What the driver made of an interrupt is the interrupt: advance() throws it.
+      if (progress.stopRequested()) progress.advance(1);
       // A refusal that the guard saw is the cause of whatever the driver said after it.
       std::string message = guard.failure().value_or(failure.message());
       throw ExportFailure(failure.exitStatus(), guard.withoutPrefix(message));

@@ -50,6 +50,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                         summary.withoutPositions.front() + more + "; nothing written (--strict)");
   }
   summary.crs = moveToOutputCrs(features, request.crs);
+  progress.advance(0);
   StagedOutput staged(request.target);
   if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
@@ -60,7 +61,11 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                         withOutputName(failure.message(), staged.stagingPath().string(),
                                        staged.outputPath().string()));
   }
-  staged.commit();
+  // An interrupt that came while the writer closed its files or while they were synced:
+  // nothing is published (advance() throws it).
+  staged.commit([&progress] {
+    if (progress.stopRequested()) progress.advance(1);
+  });
   summary.warnings = writer->warnings();
   return summary;
 }

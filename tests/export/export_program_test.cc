@@ -635,14 +635,32 @@ TEST(ExportProgram, AnInterruptLeavesNothing) {
   ToolResult made = runTool(
       {RAILGEN_BINARY, "--seed", "2", "--scale", "0.1", "--out", (folder / "rail.txt").string()});
   ASSERT_EQ(made.status, 0) << made.err;
-  ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", "INT", "0.5",
-                                    RAILCONV_EXPORT_BINARY, "rail.txt", "net.geojson"},
-                                   "", folder.path());
-  if (interrupted.status == 0) GTEST_SKIP() << "the export was done before the interrupt";
-  EXPECT_EQ(interrupted.status, 130) << interrupted.err;
-  EXPECT_EQ(interrupted.err,
-            "railconv-export: " + (folder / "net.geojson").string() + ": interrupted (INT)\n");
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"});
+  struct Case {
+    std::string output;
+    std::string signal;
+    int status;
+  };
+  // SIGINT and SIGTERM half a second in, whatever the phase then.
+  const std::vector<Case> cases = {{"net.geojson", "INT", 130},
+                                   {"net.kml", "TERM", 143},
+                                   {"net.gpkg", "TERM", 143},
+                                   {"net.fgb", "INT", 130}};
+  int interruptedRuns = 0;
+  for (const Case& c : cases) {
+    ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", c.signal, "0.5",
+                                      RAILCONV_EXPORT_BINARY, "rail.txt", c.output},
+                                     "", folder.path());
+    if (interrupted.status == 0) {
+      fs::remove_all(folder / c.output);  // done before the interrupt
+      continue;
+    }
+    ++interruptedRuns;
+    EXPECT_EQ(interrupted.status, c.status) << c.output << "\n" << interrupted.err;
+    EXPECT_EQ(interrupted.err, "railconv-export: " + (folder / c.output).string() +
+                                   ": interrupted (" + c.signal + ")\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"}) << c.output;
+  }
+  if (interruptedRuns == 0) GTEST_SKIP() << "every export was done before the interrupt";
 }
 
 }  // namespace
