@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gis_test::readFileBytes;
+using gis_test::readLayer;
 using gis_test::runTool;
 using gis_test::ScratchFolder;
 using gis_test::ToolResult;
@@ -247,6 +248,33 @@ std::map<std::string, long> countsOfSummary(const std::string& summary) {
   return counts;
 }
 
+// Every line of `layer` in `dataSet` valid for GEOS, of two points or more, as SQLite's
+// functions in GDAL judge it.
+void expectValidLines(const fs::path& dataSet, const std::string& name,
+                      const std::string& context) {
+  // The one geometry of the layer, whatever the driver names its column.
+  ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                            "SELECT COUNT(*) AS bad FROM \"" + name +
+                                "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
+                                "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
+                            dataSet.string()});
+  if (bad.out.find("bad (Integer)") == std::string::npos) {
+    // A driver that names the geometry column: take the first column of the geometry.
+    ToolResult columns = runTool({"ogrinfo", "-ro", "-so", dataSet.string(), name});
+    size_t at = columns.out.find("Geometry Column = ");
+    ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
+    std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
+    bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                   "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
+                       column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
+                       "\") OR ST_NPoints(\"" + column + "\") < 2)",
+                   dataSet.string()});
+  }
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << context << " " << name << "\n"
+                                                                  << bad.out;
+}
+
 // The sample, and a generated network whose links include some of one spot (no geometry).
 class ListedFormatInput : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
 
@@ -299,28 +327,8 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
   }
   for (const auto& [name, count] : read) {
     if (count == 0) continue;
-    const fs::path dataSet = format == "CSV" ? folder / output / (name + ".csv") : folder / output;
-    // The one geometry of the layer, whatever the driver names its column.
-    ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
-                              "SELECT COUNT(*) AS bad FROM \"" + name +
-                                  "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
-                                  "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
-                              dataSet.string()});
-    if (bad.out.find("bad (Integer)") == std::string::npos) {
-      // A driver that names the geometry column: take the first column of the geometry.
-      ToolResult columns = runTool({"ogrinfo", "-ro", "-so", dataSet.string(), name});
-      size_t at = columns.out.find("Geometry Column = ");
-      ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
-      std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
-      bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
-                     "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
-                         column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
-                         "\") OR ST_NPoints(\"" + column + "\") < 2)",
-                     dataSet.string()});
-    }
-    ASSERT_EQ(bad.status, 0) << bad.err;
-    EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << format << " " << name << "\n"
-                                                                    << bad.out;
+    expectValidLines(format == "CSV" ? folder / output / (name + ".csv") : folder / output, name,
+                     format);
   }
 }
 
@@ -339,6 +347,50 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormatInput,
                            std::erase(name, ' ');
                            return name + (std::get<1>(info.param) ? "Generated" : "Sample");
                          });
+
+// --precision in every format that writes coordinates as text: no coordinate read back has
+// more decimals, and every line is still a line (a part that rounds to one spot is left out).
+struct PrecisionCase {
+  std::string format;
+  std::vector<std::pair<std::string, std::string>> layers;  // data set under OUTPUT, layer
+};
+
+class CoarsePrecision : public ::testing::TestWithParam<PrecisionCase> {};
+
+TEST_P(CoarsePrecision, KeepsTheDecimalsAndEveryLineValid) {
+  const PrecisionCase& c = GetParam();
+  ScratchFolder folder;
+  makeRealisticFile(folder / "rail.txt");
+  for (int decimals : {1, 2, 4}) {
+    const std::string output = outputNameFor(c.format);
+    fs::remove_all(folder / output);
+    ToolResult exported = runExport(folder.path(), {"-q", "-f", c.format, "--precision",
+                                                    std::to_string(decimals), "rail.txt", output});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const auto& [dataSet, layer] : c.layers) {
+      fs::path place = dataSet.empty() ? folder / output : folder / output / dataSet;
+      std::string context = c.format + " --precision " + std::to_string(decimals);
+      expectValidLines(place, layer, context);
+      for (auto& row : readLayer(place, layer).rows) {
+        const std::string& wkt = row["WKT"];
+        for (size_t dot = wkt.find('.'); dot != std::string::npos; dot = wkt.find('.', dot + 1)) {
+          size_t digits = 0;
+          while (dot + 1 + digits < wkt.size() && std::isdigit(wkt[dot + 1 + digits])) ++digits;
+          ASSERT_LE(digits, static_cast<size_t>(decimals)) << context << ": " << wkt;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFormats, CoarsePrecision,
+    ::testing::Values(PrecisionCase{"GeoJSON", {{"", "net"}}},
+                      PrecisionCase{"GeoJSONSeq", {{"", "net"}}},
+                      PrecisionCase{"KML", {{"", "routes"}, {"", "links"}}},
+                      PrecisionCase{"GPX", {{"", "tracks"}, {"", "waypoints"}}},
+                      PrecisionCase{"CSV", {{"routes.csv", "routes"}, {"links.csv", "links"}}}),
+    [](const auto& info) { return info.param.format; });
 
 // A file-size limit at a spread of sizes: exit 4 and nothing published, or, where the limit
 // is above what the format writes, a whole OUTPUT.

@@ -135,6 +135,41 @@ TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
   EXPECT_EQ(occurrences(babel.out, "<trkseg>"), 2u) << babel.out;
 }
 
+// A blank station or route name: what a reader shows is the name railconv gives a code
+// without one, in GPX and KML as GPSBabel reads them and in the attribute tables' label; the
+// name as read stays blank.
+TEST(BlankNames, ShowTheCodeFallbackEverywhereAReaderLooks) {
+  NetworkFeatures features = sampleFeatures();
+  features.stations[1].name = "";
+  features.routes[0].name = "";
+  const std::string station = "0000001002\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85";  // 無名駅
+  const std::string route = "21000100\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A";  // 無名路線
+  ScratchFolder folder;
+  exportAs(features, "GPX", folder / "net.gpx");
+  exportAs(features, "KML", folder / "net.kml");
+  for (const auto& [format, file] : {std::pair<std::string, std::string>{"gpx", "net.gpx"},
+                                     std::pair<std::string, std::string>{"kml", "net.kml"}}) {
+    ToolResult babel =
+        runTool({"gpsbabel", "-i", format, "-f", (folder / file).string(), "-o", "gpx", "-F", "-"});
+    ASSERT_EQ(babel.status, 0) << babel.err;
+    EXPECT_NE(babel.out.find("<name>" + station + "</name>"), std::string::npos) << babel.out;
+    EXPECT_NE(babel.out.find("<name>" + route + "</name>"), std::string::npos) << babel.out;
+    EXPECT_EQ(babel.out.find("<name></name>"), std::string::npos) << babel.out;
+  }
+  exportAs(features, "GPKG", folder / "net.gpkg");
+  LayerRows stations = readLayer(folder / "net.gpkg", "stations");
+  EXPECT_EQ(stations.rows[1]["name"], "");
+  EXPECT_EQ(stations.rows[1]["label"], station);
+  EXPECT_EQ(stations.rows[0]["label"], kSendaiUtf8) << "a name is its own label";
+  LayerRows routes = readLayer(folder / "net.gpkg", "routes");
+  EXPECT_EQ(routes.rows[0]["name"], "");
+  EXPECT_EQ(routes.rows[0]["label"], route);
+  // KML keeps the name as read beside the one it shows.
+  LayerRows kml = readLayer(folder / "net.kml", "stations");
+  EXPECT_EQ(kml.rows[1]["Name"], station);
+  EXPECT_EQ(kml.rows[1]["name_as_read"], "");
+}
+
 TEST(Shapefile, DeclaresUtf8AndKeepsJapaneseNames) {
   ScratchFolder folder;
   fs::path output = folder / "shapes";
