@@ -157,9 +157,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
 
   // --- the load pass ---
   void linksLoaded(int32_t linkCount) override {
-    if (nearLimit(linkCount, NNLK)) {
+    if (nearLimit(linkCount, kLinkTableCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
-          std::to_string(linkCount) + " links of at most " + std::to_string(NNLK) + " (nlk)", {});
+          std::to_string(linkCount) + " links of at most " +
+              std::to_string(kLinkTableCapacity.limit) + " (nlk)",
+          {});
     }
   }
 
@@ -198,10 +200,10 @@ class DataCheck final : public LoadObserver, public WalkSink {
   }
 
   void stationsEnd(const StationCounts& counts) override {
-    if (nearLimit(counts.stationCount, NNST)) {
+    if (nearLimit(counts.stationCount, kStationLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           std::to_string(counts.stationCount) + " stations (ledger and unnamed) of at most " +
-              std::to_string(NNST) + " (nst)",
+              std::to_string(kStationLedgerCapacity.limit) + " (nst)",
           {});
     }
   }
@@ -232,10 +234,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
         result_.findings[entry->second].rows.push_back(lineRow_);
       }
     }
-    if (nearLimit(line.refCount, NNPE)) {
+    if (nearLimit(line.refCount, kReferencesOfOneLineCapacity.limit)) {
       add(CheckKind::nearCapacity, {lineRow_},
           "a line of route " + codeText(line.routeCode) + " with " + std::to_string(line.refCount) +
-              " link references of at most " + std::to_string(NNPE) + " (npe)",
+              " link references of at most " + std::to_string(kReferencesOfOneLineCapacity.limit) +
+              " (npe)",
           anchor);
     }
   }
@@ -274,10 +277,10 @@ class DataCheck final : public LoadObserver, public WalkSink {
               positionText(station.at) + " is more than 1 km from every line",
           {FindingAnchor::Kind::station, station.ordinal});
     }
-    if (nearLimit(run_->routes.count(), NNRT)) {
+    if (nearLimit(run_->routes.count(), kRouteLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           std::to_string(run_->routes.count()) + " routes (ledger and unnamed) of at most " +
-              std::to_string(NNRT) + " (nrt)",
+              std::to_string(kRouteLedgerCapacity.limit) + " (nrt)",
           {});
     }
   }
@@ -330,10 +333,10 @@ class DataCheck final : public LoadObserver, public WalkSink {
                 (link.pointCount == 1 ? "" : "s") + ", " + std::to_string(distinct) + " distinct",
             anchor);
       }
-      if (nearLimit(link.pointCount, NNPK)) {
+      if (nearLimit(link.pointCount, kPointsOfOneLinkCapacity.limit)) {
         add(CheckKind::nearCapacity, {row},
             keys + " has " + std::to_string(link.pointCount) + " points of at most " +
-                std::to_string(NNPK) + " (npk)",
+                std::to_string(kPointsOfOneLinkCapacity.limit) + " (npk)",
             anchor);
       }
       checkLinkPoints(points, row, keys, anchor);

@@ -68,12 +68,13 @@ class Walk {
     TrackFileProgress progress;
     SectionExtent section(run_.header.lineRows);
     std::vector<LinkReference> refs;
-    refs.reserve(NNPE);
+    refs.reserve(kReferencesOfOneLineCapacity.limit);
     int32_t lineRecordCount = 0;
     for (int32_t i = 1; i <= section.maxRecords(); ++i) {
       LineHeader line = readLineHeader(reader);
       ++lineRecordCount;
-      if (line.refCount > NNPE) stopAtCapacity("npe over NNPE", line.refCount);
+      if (line.refCount > kReferencesOfOneLineCapacity.limit)
+        stopAtCapacity(kReferencesOfOneLineCapacity, line.refCount);
       readLineReferences(reader, line.refCount, refs);
       if (line.lineFlag != 0) walkLine(line, refs, routes, progress);
       section.addRecord(line.refCount);

@@ -28,8 +28,6 @@ namespace railconv::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSpaceLimitsWork = false;  // the sanitizer reserves terabytes up front
 #elif defined(__has_feature)
@@ -41,15 +39,6 @@ constexpr bool kAddressSpaceLimitsWork = true;
 #else
 constexpr bool kAddressSpaceLimitsWork = true;
 #endif
-
-Files smallNetworkFiles(const std::string& input) {
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  return {{"input.txt", input},
-          {kLedgerName, out.ledger},
-          {"station.pot", out.stationPot},
-          {kAozoraTrack, out.aozoraTrack},
-          {kAkasakaTrack, out.akasakaTrack}};
-}
 
 TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
   const std::string input = smallNetwork().bytes();

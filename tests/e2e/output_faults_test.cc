@@ -23,8 +23,6 @@ namespace railconv::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
-
 // 無名路線: the names of unnamed routes end in it, and a name holding it has no code prefix in
 // its track file's name.
 const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
@@ -32,15 +30,6 @@ const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
 ProgramResult runOn(const TempFolder& run, const std::string& typedName,
                     const ProgramStart& start = {}) {
   return runProgram(run.path(), typedName + "\n", start);
-}
-
-Files smallNetworkFiles(const std::string& input) {
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  return {{"input.txt", input},
-          {kLedgerName, out.ledger},
-          {"station.pot", out.stationPot},
-          {kAozoraTrack, out.aozoraTrack},
-          {kAkasakaTrack, out.akasakaTrack}};
 }
 
 const FaultRunner kOnLinux{
