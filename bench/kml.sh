@@ -24,9 +24,10 @@ measure() {
   local format=$1 input=$2 output=$3 cap=$4
   rm -rf "$output"
   local report
-  if report=$({ timeout "$cap" /usr/bin/time -f '%e %M' "$export_program" -q -f "$format" \
-                  "$input" "$output"; } 2>&1); then
-    echo "$report" | tail -1 | awk '{printf "%.2f %.0f", $1, $2 / 1024}'
+  # timeout stops the export itself (time would not pass the signal on).
+  if report=$({ /usr/bin/time -f '%e %M' timeout -s KILL "$cap" "$export_program" -q -f \
+                  "$format" "$input" "$output"; } 2>&1); then
+    echo "$report" | tail -1 | awk '{printf "%.2f %.0f\n", $1, $2 / 1024}'
   else
     echo "over ${cap}s -"
   fi

@@ -36,6 +36,9 @@ class ProgressReport {
   // True once the export is to stop (an interrupt came); advance() then throws. A writer asks
   // it where it cannot call advance() (inside a driver's close).
   virtual bool stopRequested() const { return false; }
+  // Where the export is staged (the private folder), or empty once it is gone: for a stop
+  // that cannot wait for the writer.
+  virtual void stagedIn(const std::filesystem::path& privateFolder) { (void)privateFolder; }
 };
 
 // A layer as written, for the closing summary.

@@ -52,6 +52,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.crs = moveToOutputCrs(features, request.crs);
   progress.advance(0);
   StagedOutput staged(request.target);
+  progress.stagedIn(staged.stagingPath().parent_path());
   if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
@@ -65,6 +66,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   // nothing is published (advance() throws it).
   staged.commit([&progress] {
     if (progress.stopRequested()) progress.advance(1);
+    progress.stagedIn({});
   });
   summary.warnings = writer->warnings();
   return summary;

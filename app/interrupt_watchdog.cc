@@ -1,0 +1,49 @@
+#include "app/interrupt_watchdog.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "features/export_failure.h"
+
+namespace railconv {
+
+InterruptWatchdog::InterruptWatchdog(const volatile std::sig_atomic_t& interrupted,
+                                     std::string output)
+    : interrupted_(interrupted),
+      output_(std::move(output)),
+      thread_([this](std::stop_token stop) { watch(stop); }) {}
+
+InterruptWatchdog::~InterruptWatchdog() {
+  thread_.request_stop();
+}
+
+void InterruptWatchdog::stagedIn(const std::filesystem::path& privateFolder) {
+  std::lock_guard lock(mutex_);
+  staged_ = privateFolder;
+}
+
+void InterruptWatchdog::watch(std::stop_token stop) {
+  using namespace std::chrono;
+  constexpr milliseconds kPoll{20};
+  while (!stop.stop_requested() && interrupted_ == 0) std::this_thread::sleep_for(kPoll);
+  for (milliseconds waited{0}; waited < kGrace; waited += kPoll) {
+    if (stop.stop_requested()) return;
+    std::this_thread::sleep_for(kPoll);
+  }
+  if (stop.stop_requested()) return;
+  int number = interrupted_;
+  {
+    std::lock_guard lock(mutex_);
+    std::error_code ignored;
+    if (!staged_.empty()) std::filesystem::remove_all(staged_, ignored);
+  }
+  std::string line =
+      "railconv-export: " + output_ + ": interrupted (" + sigabbrev_np(number) + ")\n";
+  [[maybe_unused]] ssize_t told = ::write(STDERR_FILENO, line.data(), line.size());
+  ::signal(number, SIG_DFL);
+  ::raise(number);
+  ::_exit(kInterruptedStatusBase + number);
+}
+
+}  // namespace railconv
