@@ -663,5 +663,23 @@ TEST(ExportProgram, AnInterruptLeavesNothing) {
   if (interruptedRuns == 0) GTEST_SKIP() << "every export was done before the interrupt";
 }
 
+// libkml serializes its whole document in memory at the close, asking nothing for seconds
+// (minutes at national size): the interrupt still ends the export within a second, by the
+// watchdog, with nothing left.
+TEST(ExportProgram, AnInterruptEndsLibkmlsLongClose) {
+  ScratchFolder folder;
+  ToolResult made = runTool(
+      {RAILGEN_BINARY, "--seed", "1", "--scale", "0.05", "--out", (folder / "rail.txt").string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", "TERM", "2.5",
+                                    RAILCONV_EXPORT_BINARY, "-f", "LIBKML", "rail.txt", "net.kml"},
+                                   "", folder.path());
+  if (interrupted.status == 0) GTEST_SKIP() << "the export was done before the interrupt";
+  EXPECT_EQ(interrupted.status, 143) << interrupted.err;
+  EXPECT_EQ(interrupted.err,
+            "railconv-export: " + (folder / "net.kml").string() + ": interrupted (TERM)\n");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"});
+}
+
 }  // namespace
 }  // namespace railconv::export_test
