@@ -29,7 +29,7 @@ measure() {
                   "$format" "$input" "$output"; } 2>&1); then
     echo "$report" | tail -1 | awk '{printf "%.2f %.0f\n", $1, $2 / 1024}'
   else
-    echo "over ${cap}s -"
+    echo "over_${cap}s -"
   fi
   rm -rf "$output"
 }
