@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <new>
+#include <system_error>
 
 #include "features/export_failure.h"
 
@@ -10,9 +12,15 @@ namespace railconv {
 
 InterruptWatchdog::InterruptWatchdog(const volatile std::sig_atomic_t& interrupted,
                                      std::string output)
-    : interrupted_(interrupted),
-      output_(std::move(output)),
-      thread_([this](std::stop_token stop) { watch(stop); }) {}
+    : interrupted_(interrupted), output_(std::move(output)) {
+  // A thread that cannot be had (the memory limit) leaves the export without its backstop,
+  // not without its run: the export still stops at its next question.
+  try {
+    thread_ = std::jthread([this](std::stop_token stop) { watch(stop); });
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 InterruptWatchdog::~InterruptWatchdog() {
   thread_.request_stop();

@@ -28,20 +28,22 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
     table.back().use.precisionOption = true;
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
+    table.back().use.companionExtensions = {".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     // One feature a row, WGS84 and RFC 7946's members by definition.
     table.push_back({"GeoJSONSeq", "", {".geojsonl"}, {}, {}});
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
     table.back().use.precisionOption = true;
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
     // KML through GDAL's own driver, which streams each placemark to the file as it comes:
     // the national network in about the time of GeoJSON and in bounded memory. It writes the
     // shared styles into each placemark (it has no shared Style element); a folder per layer,
     // every placemark named and described.
     table.push_back({"KML", "", {".kml"}, {}, {}});
     table.back().use.wgs84Only = true;
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
     table.back().use.namesItsFeatures = true;
     table.back().use.nameElement = true;
     table.back().use.styles = StyleForm::featureStyles;
@@ -51,7 +53,7 @@ const std::vector<ExportFormat>& formatTable() {
     // files, by -f LIBKML.
     table.push_back({"LIBKML", "", {}, {}, {}});
     table.back().use.wgs84Only = true;
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
     table.back().use.layerOptions = {"FOLDER=YES"};
     table.back().use.cdataTexts = true;
     table.back().use.namesItsFeatures = true;
@@ -62,7 +64,7 @@ const std::vector<ExportFormat>& formatTable() {
     table.push_back({"GPX", "", {".gpx"}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.dataSetOptions = {"GPX_USE_EXTENSIONS=YES"};
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
     table.back().use.nameElement = true;
     table.back().use.pointsNeedGeometry = true;
     table.back().use.styles = StyleForm::gpxElements;
@@ -73,7 +75,8 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.layerFileExtension = "shp";
     table.back().use.layerOptions = {"ENCODING=UTF-8"};
     table.back().use.dbfFieldNames = true;
-    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg"};
+    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg", ".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     // With its spatial index (a packed R-tree), so that readers fetch by extent; the features
     // are then stored in the index's order, not the network's.
     table.push_back({"FlatGeobuf", "", {".fgb"}, {}, {}});
@@ -81,6 +84,8 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.layerFileExtension = "fgb";
     table.back().use.layerOptions = {"SPATIAL_INDEX=YES"};
     table.back().use.dropsEmptyGeometry = true;
+    table.back().use.companionExtensions = {".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     table.push_back({"CSV", "", {".csv"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "csv";
@@ -88,7 +93,7 @@ const std::vector<ExportFormat>& formatTable() {
     // QGIS and ogr2ogr read them as written.
     table.back().use.layerOptions = {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"};
     table.back().use.companionExtensions = {".csvt", ".prj"};
-    table.back().use.textCoordinates = true;
+    table.back().options = {"--precision"};
     // MapInfo has no UTF-8 charset in GDAL 3.6: the texts go in code page 932, the bytes of
     // the railway data file, declared as charset WindowsJapanese.
     table.push_back({"MapInfo File", "", {}, {}, {}});
@@ -97,6 +102,8 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.layerOptions = {"ENCODING=CP932"};
     for (ExportFormat& row : table) {
       row.use.driver = row.name;
+      // The formats that write coordinates as text round them to --precision's decimals.
+      row.use.textCoordinates = row.takes("--precision");
       row.makeWriter = [use = row.use](const WriteOptions& options) {
         return makeGdalNetworkWriter(use, options);
       };
@@ -165,6 +172,10 @@ void appendListingLine(std::string& text, std::string_view name, std::string_vie
 }
 
 }  // namespace
+
+const std::vector<ExportFormat>& gdalFormatRows() {
+  return formatTable();
+}
 
 std::vector<std::string> gdalFormatNames() {
   std::vector<std::string> names;

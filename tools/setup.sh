@@ -50,6 +50,7 @@ libc-bin
 man-db
 groff-base
 bsdutils
+libedit2
 lintian
 clang
 clang-format
@@ -68,6 +69,7 @@ wine64
 dpkg-dev
 python3-gdal
 python3-qgis
+strace
 LIST
 )
 

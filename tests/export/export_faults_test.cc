@@ -364,8 +364,9 @@ TEST_P(CoarsePrecision, KeepsTheDecimalsAndEveryLineValid) {
   for (int decimals : {1, 2, 4}) {
     const std::string output = outputNameFor(c.format);
     fs::remove_all(folder / output);
-    ToolResult exported = runExport(folder.path(), {"-q", "-f", c.format, "--precision",
-                                                    std::to_string(decimals), "rail.txt", output});
+    ToolResult exported =
+        runExport(folder.path(), {"-q", "--overwrite", "-f", c.format, "--precision",
+                                  std::to_string(decimals), "rail.txt", output});
     ASSERT_EQ(exported.status, 0) << exported.err;
     for (const auto& [dataSet, layer] : c.layers) {
       fs::path place = dataSet.empty() ? folder / output : folder / output / dataSet;
