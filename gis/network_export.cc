@@ -6,6 +6,7 @@
 
 #include "features/export_failure.h"
 #include "features/japan_area.h"
+#include "features/shown_names.h"
 
 namespace railconv {
 namespace {
@@ -32,6 +33,13 @@ void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
   if (!chosen(NetworkLayer::links)) features.links.clear();
 }
 
+// The maps draw what a reader is shown: a blank station or route name as its code's fallback,
+// as the GIS formats' label and KML's and GPX's names have it.
+void showNames(NetworkFeatures& features) {
+  for (StationFeature& station : features.stations) station.name = shownName(station);
+  for (RouteFeature& route : features.routes) route.name = shownName(route);
+}
+
 }  // namespace
 
 ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
@@ -53,7 +61,10 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   progress.advance(0);
   StagedOutput staged(request.target);
   progress.stagedIn(staged.stagingPath().parent_path());
-  if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
+  if (!request.format.writtenByGdal()) {
+    keepChosenLayers(features, request.options);
+    showNames(features);
+  }
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);

@@ -609,6 +609,23 @@ std::string sampleBeyondThePoles() {
   return bytes;
 }
 
+// A station whose ledger name is blank (row 62, station 1130101): the map names it as every
+// other format does, by its code's fallback.
+TEST(ExportProgram, AMapNamesABlankStationByItsCode) {
+  ScratchFolder folder;
+  std::string bytes = readFileBytes(RAILCONV_SAMPLE);
+  size_t row = 0;
+  for (int n = 1; n < 62; ++n) row = bytes.find('\n', row) + 1;
+  bytes.replace(row + 16, 60, std::string(60, ' '));  // columns 17-76
+  writeBytes(folder / "blank.txt", bytes);
+  ToolResult drawn = runExport(folder.path(), {"blank.txt", "map.svg"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  // 0001130101無名駅
+  EXPECT_NE(readFileBytes(folder / "map.svg")
+                .find("<title>0001130101\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85</title>"),
+            std::string::npos);
+}
+
 TEST(ExportProgram, PositionsBeyondThePolesStopNothing) {
   ScratchFolder folder;
   writeBytes(folder / "poles.txt", sampleBeyondThePoles());
