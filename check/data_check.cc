@@ -192,10 +192,8 @@ class DataCheck final : public LoadObserver, public WalkSink {
     }
     if (!isPlausiblePosition(at)) {
       add(CheckKind::outlyingPosition, {row},
-          {isAtNullIsland(at) ? trLater("station %1$s (%2$s) at %3$s: 0/0, a blank position")
-                              : trLater("station %1$s (%2$s) at %3$s: outside Japan's area"),
-           {code, std::string(node.label), positionText(at)}},
-          anchor, stationFields(node.node.stationCode, node.label, at));
+          {outlyingStation(at), {code, std::string(node.label), positionText(at)}}, anchor,
+          stationFields(node.node.stationCode, node.label, at));
     } else {
       stations_.push_back({at, row, node.node.stationCode, std::string(node.label), ordinal});
     }
@@ -359,6 +357,55 @@ class DataCheck final : public LoadObserver, public WalkSink {
     return {{"link", int64_t{link}}, {"keys", std::array<int64_t, 2>{record.keyA, record.keyB}}};
   }
 
+  // Why a position is outlying, one message each way a station or a link's point can be.
+  enum class Outlying { blank, offTheGlobe, outsideJapan };
+
+  static Outlying outlyingOf(LonLat at) {
+    if (isAtNullIsland(at)) return Outlying::blank;
+    if (!isOnTheGlobe(at)) return Outlying::offTheGlobe;
+    return Outlying::outsideJapan;
+  }
+
+  static const char* outlyingStation(LonLat at) {
+    switch (outlyingOf(at)) {
+      case Outlying::blank:
+        return trLater("station %1$s (%2$s) at %3$s: 0/0, a blank position");
+      case Outlying::offTheGlobe:
+        return trLater(
+            "station %1$s (%2$s) at %3$s: beyond the poles, no position at all (the "
+            "export writes its feature without it)");
+      case Outlying::outsideJapan:
+        break;
+    }
+    return trLater("station %1$s (%2$s) at %3$s: outside Japan's area");
+  }
+
+  static const char* outlyingLinkPoint(LonLat at, bool many) {
+    switch (outlyingOf(at)) {
+      case Outlying::blank:
+        return many ? trLater(
+                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a blank "
+                          "position (%6$s such points)")
+                    : trLater(
+                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a blank "
+                          "position");
+      case Outlying::offTheGlobe:
+        return many ? trLater(
+                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: beyond the poles, "
+                          "no position at all (the export writes its feature without it) (%6$s "
+                          "such points)")
+                    : trLater(
+                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: beyond the poles, "
+                          "no position at all (the export writes its feature without it)");
+      case Outlying::outsideJapan:
+        break;
+    }
+    return many ? trLater(
+                      "link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside Japan's area "
+                      "(%6$s such points)")
+                : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside Japan's area");
+  }
+
   std::string trackFileOf(int32_t fileRoute) const {
     auto found = fileNames_.find(run_->routes.entry(fileRoute).code);
     return found == fileNames_.end() ? std::string() : found->second;
@@ -411,16 +458,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
     }
     if (outlying == 0) return;
     LonLat at = lonLatOf(points[first]);
-    const char* message =
-        isAtNullIsland(at)
-            ? (outlying > 1 ? trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a "
-                                      "blank position (%6$s such points)")
-                            : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a "
-                                      "blank position"))
-            : (outlying > 1 ? trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside "
-                                      "Japan's area (%6$s such points)")
-                            : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside "
-                                      "Japan's area"));
+    const char* message = outlyingLinkPoint(at, outlying > 1);
     Said said{message, with(std::move(keys), {std::to_string(first + 1), positionText(at),
                                               std::to_string(outlying)})};
     fields.push_back({"point", static_cast<int64_t>(first + 1)});

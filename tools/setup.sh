@@ -24,14 +24,17 @@ esac
 
 # Building: the compiler and CMake; gettext's msgfmt for the message catalogs (xgettext and
 # msgmerge remake them); GDAL and PROJ for railconv-export (without them railconv alone is
-# built); iconv and ogrinfo for the demo.
+# built); node and npm, which bundle the map page's script; iconv and ogrinfo for the demo.
 build_packages=$(cat <<'LIST'
 cmake
 g++
 make
 gettext
 libc-bin
+nodejs node
+npm npm
 libgdal-dev
+zlib1g-dev
 gdal-bin
 LIST
 )
