@@ -17,26 +17,27 @@ namespace {
 
 using MapRenderer = std::string (*)(const NetworkFeatures&, const MapOptions&);
 
-[[noreturn]] void refuse(std::string_view what, int error) {
+// `what` is an English message marked for the catalog, shown translated.
+[[noreturn]] void refuse(const char* what, int error) {
   const std::string reason = std::strerror(error);
-  throw ExportFailure(kOutputRefusedStatus, formatText(tr("%s: %s"), {what, reason}));
+  throw ExportFailure(kOutputRefusedStatus, formatText(tr("%s: %s"), {tr(what), reason}));
 }
 
 // Writes `bytes` as the new file `path`, the whole of it or an ExportFailure.
 void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) refuse("cannot create the file", errno);
+  if (fd < 0) refuse(trLater("cannot create the file"), errno);
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       int error = written < 0 ? errno : EIO;
       ::close(fd);
-      refuse("cannot write the file", error);
+      refuse(trLater("cannot write the file"), error);
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
-  if (::close(fd) != 0) refuse("cannot write the file", errno);
+  if (::close(fd) != 0) refuse(trLater("cannot write the file"), errno);
 }
 
 class MapWriter : public NetworkWriter {
