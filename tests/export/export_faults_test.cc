@@ -520,11 +520,12 @@ TEST(ExportLimits, OutOfMemoryIsFailure41) {
     ToolResult limited = runLimited(folder.path(), "ulimit -v " + std::to_string(megabytes * 1024),
                                     {"-q", "--overwrite", "rail.txt", "net.gpkg"});
     // Below what the program needs to start at all: the loader cannot map a library, or a
-    // library's own start-up (PROJ builds its tables before main) runs short and the default
-    // terminate handler ends it, before main has set its own.
+    // library's own start-up (PROJ builds its tables before main, libnuma its CPU masks)
+    // runs short and ends the process, before main has set its own handler.
     if (limited.status == 127 ||
         limited.err.find("error while loading shared libraries") != std::string::npos ||
-        limited.err.find("terminate called after throwing") != std::string::npos) {
+        limited.err.find("terminate called after throwing") != std::string::npos ||
+        limited.err.find("Out of memory allocating bitmask") != std::string::npos) {
       continue;
     }
     std::string context = std::to_string(megabytes) + " MiB: " + limited.err;
