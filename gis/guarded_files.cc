@@ -103,10 +103,9 @@ class DiskHandle final : public VSIVirtualHandle {
     if (refused_) return false;
     size_t done = 0;
     while (done < held_.size()) {
-      ssize_t written =
-          appends_ ? ::write(fd_, held_.data() + done, held_.size() - done)
-                   : ::pwrite(fd_, held_.data() + done, held_.size() - done,
-                              static_cast<off_t>(heldAt_ + done));
+      ssize_t written = appends_ ? ::write(fd_, held_.data() + done, held_.size() - done)
+                                 : ::pwrite(fd_, held_.data() + done, held_.size() - done,
+                                            static_cast<off_t>(heldAt_ + done));
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
         refuse("write", written < 0 ? errno : ENOSPC);
@@ -137,8 +136,8 @@ class DiskHandle final : public VSIVirtualHandle {
   std::string path_;
   std::shared_ptr<WriteRecord> record_;
   vsi_l_offset position_ = 0;
-  std::string held_;          // bytes written, not yet on the disk
-  vsi_l_offset heldAt_ = 0;   // where they go
+  std::string held_;         // bytes written, not yet on the disk
+  vsi_l_offset heldAt_ = 0;  // where they go
   bool atEnd_ = false;
   bool refused_ = false;
 };

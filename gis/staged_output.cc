@@ -478,8 +478,13 @@ void StagedOutput::commit() {
                                            : member.name + " beside it exists; give --overwrite");
       }
       if (error == EEXIST) error = renameAt(staged, target, RENAME_EXCHANGE);
-      if (cannotSwap(error)) {
-        // No swap on this file system: the earlier one aside first, into the private folder.
+      if (cannotSwap(error) && members.size() == 1 && !fs::is_directory(target)) {
+        // No swap on this file system, and none needed: a lone file replaces the earlier one in
+        // one step.
+        error = renameAt(staged, target, 0);
+      } else if (cannotSwap(error)) {
+        // No swap on this file system: the earlier one aside first, into the private folder,
+        // so that it can come back.
         error = renameAt(target, earlierOf(staged), RENAME_NOREPLACE);
         if (error == 0) error = renameAt(staged, target, RENAME_NOREPLACE);
       }
@@ -514,9 +519,9 @@ void StagedOutput::removeStaging(HeldFolders& held) {
   error = removeTree(folder_);
   if (error == 0) return;
   keepsFolder_ = true;  // as the user is told
-  failFileSystem("is in place, but the export's private folder " + folder_.string() +
-                     " cannot be removed",
-                 error);
+  failFileSystem(
+      "is in place, but the export's private folder " + folder_.string() + " cannot be removed",
+      error);
 }
 
 }  // namespace railconv

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -63,6 +65,12 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
+// OUTPUT's bytes: one file's, or those of every file of a folder.
+std::map<std::string, std::string> outputSnapshot(const fs::path& output) {
+  if (!fs::is_directory(output)) return {{"", readFileBytes(output)}};
+  return snapshot(output);
+}
+
 // The names --formats lists, in its order.
 std::vector<std::string> listedFormats() {
   ToolResult listing = runTool({RAILCONV_EXPORT_BINARY, "--formats"});
@@ -108,7 +116,7 @@ void makeRealisticFile(const fs::path& path) {
   ASSERT_EQ(made.status, 0) << made.err;
 }
 
-constexpr const char* kFaultKinds[] = {"write", "fsync", "close", "rename"};
+constexpr const char* kFaultKinds[] = {"write", "fsync", "close", "rename", "open"};
 
 // At most this many calls of a kind are failed in turn for the sample (evenly spread, the first
 // and the last among them), and three (first, middle, last) for the generated file.
@@ -226,6 +234,325 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFo
                          [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, ' ');
+                           return name;
+                         });
+
+// The same, one system call refused once (strace's fault injection) at every position where
+// the export makes that call: a refusal the C library meets on its own (a write that stdio
+// forces out at a seek or a close) is seen as well as one a driver is told of. A run that
+// ends well (the fault came after the export was in place) has written what a run without
+// the fault writes.
+
+constexpr const char* kSystemCalls[] = {"write",  "pwrite64",  "fsync", "fdatasync", "ftruncate",
+                                        "rename", "renameat2", "mkdir", "unlink",    "rmdir"};
+
+// At most this many positions of a call are tried (evenly spread, the first and the last
+// among them): a few hundred writes of a GeoPackage are not each worth a run.
+constexpr size_t kSystemCallSpread = 24;
+
+bool straceRuns() {
+  static const bool runs = runTool({"strace", "-f", "-qq", "-o", "/dev/null", "true"}).status == 0;
+  return runs;
+}
+
+std::vector<std::string> straced(const std::vector<std::string>& options,
+                                 const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"strace", "-f", "-qq"};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(RAILCONV_EXPORT_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// How many times the export calls `call`, from strace's log of one whole run.
+long countSystemCalls(const fs::path& folder, const std::string& call,
+                      const std::vector<std::string>& arguments) {
+  fs::path log = folder.parent_path() / (folder.filename().string() + ".strace");
+  ToolResult counted =
+      runTool(straced({"-o", log.string(), "-e", "trace=" + call}, arguments), "", folder);
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  std::istringstream lines(readFileBytes(log));
+  fs::remove(log);
+  long calls = 0;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(call + "(") != std::string::npos) ++calls;
+  }
+  return calls;
+}
+
+// What a reader makes of OUTPUT, with `folder` taken out: equal for two whole exports of one
+// file even where the bytes differ (a GeoPackage's times).
+std::string readerView(const fs::path& folder, const std::string& output) {
+  ToolResult info = runTool({"ogrinfo", "-ro", "-al", (folder / output).string()});
+  std::string text = info.out + info.err;
+  for (size_t at = text.find(folder.string()); at != std::string::npos;
+       at = text.find(folder.string(), at)) {
+    text.erase(at, folder.string().size());
+  }
+  return text;
+}
+
+class SystemCallSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  const std::string format = GetParam();
+  ScratchFolder folder;
+  ScratchFolder reference;  // a whole export of the sample, then the earlier OUTPUT
+  for (const fs::path* place : {&folder.path(), &reference.path()}) {
+    fs::copy_file(RAILCONV_SAMPLE, *place / "sample.txt");
+    makeRealisticFile(*place / "rail.txt");
+  }
+  const std::string output = outputNameFor(format);
+  const std::vector<std::string> arguments = {"-q",   "--overwrite", "-f",
+                                              format, "sample.txt",  output};
+  ASSERT_EQ(runExport(reference.path(), {"-q", "-f", format, "sample.txt", output}).status, 0);
+  const std::map<std::string, std::string> whole = outputSnapshot(reference / output);
+  const std::string wholeView = readerView(reference.path(), output);
+  // The earlier OUTPUT, of the other file, so that a replaced one shows; kept in `reference`.
+  fs::remove_all(reference / output);
+  ASSERT_EQ(runExport(folder.path(), {"-q", "-f", format, "rail.txt", output}).status, 0);
+  fs::copy(folder / output, reference / output, fs::copy_options::recursive);
+  const std::map<std::string, std::string> before = snapshot(folder.path());
+  const std::string shown = "railconv-export: " + (folder / output).string() + ": ";
+  std::map<std::string, SweepTally> tallies;
+  for (const char* call : kSystemCalls) {
+    long calls = countSystemCalls(folder.path(), call, arguments);
+    // The counting run replaced OUTPUT: the earlier one back.
+    fs::remove_all(folder / output);
+    fs::copy(reference / output, folder / output, fs::copy_options::recursive);
+    for (long n : spreadOf(calls, kSystemCallSpread)) {
+      SweepTally& tally = tallies[call];
+      ++tally.tried;
+      std::string injected = std::string(call) + ":error=" + (n % 2 == 0 ? "EIO" : "ENOSPC") +
+                             ":when=" + std::to_string(n);
+      ToolResult run = runTool(straced({"-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                                        "inject=" + injected},
+                                       arguments),
+                               "", folder.path());
+      std::string context = format + " " + call + " #" + std::to_string(n) + " of " +
+                            std::to_string(calls) + "\n" + run.err;
+      if (run.status == 0) {
+        EXPECT_EQ(run.err, "") << context;
+        EXPECT_TRUE(outputSnapshot(folder / output) == whole ||
+                    readerView(folder.path(), output) == wholeView)
+            << context;
+        // Nothing of the run's own is left beside OUTPUT.
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{output, "rail.txt", "sample.txt"}))
+            << context;
+        ++tally.published;
+      } else {
+        EXPECT_EQ(run.status, 4) << context;
+        EXPECT_TRUE(run.err.starts_with(shown) && run.err.ends_with("\n") &&
+                    std::count(run.err.begin(), run.err.end(), '\n') == 1)
+            << context;
+        bool unchanged = snapshot(folder.path()) == before;
+        EXPECT_TRUE(unchanged) << context;
+        if (run.status == 4 && unchanged) ++tally.refused;
+      }
+      fs::remove_all(folder / output);
+      fs::copy(reference / output, folder / output, fs::copy_options::recursive);
+    }
+  }
+  // The note's table: format, call, positions tried, outcomes.
+  for (const auto& [call, tally] : tallies) {
+    std::cout << "| " << format << " | " << call << " | " << tally.tried
+              << " | exit 4, nothing published: " << tally.refused
+              << "; exit 0, OUTPUT whole: " << tally.published << " |\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedFormats, SystemCallSweep, ::testing::ValuesIn(listedFormats()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+// Replacing an earlier OUTPUT when renames are refused for good or the run is killed at any
+// of them: a folder, a single file and a Shapefile's set of files beside other files.
+
+struct Replaced {
+  std::string format;
+  std::vector<std::string> options;
+  std::string output;
+};
+
+void PrintTo(const Replaced& replaced, std::ostream* out) {
+  *out << replaced.format << " " << replaced.output;
+}
+
+const std::vector<Replaced>& replacedOutputs() {
+  static const std::vector<Replaced> outputs = {
+      {"ESRI Shapefile", {}, "net"},
+      {"FlatGeobuf", {}, "net"},
+      {"CSV", {}, "net"},
+      {"MapInfo File", {}, "net"},
+      {"GPKG", {}, "net.gpkg"},
+      {"ESRI Shapefile", {"--layers", "routes"}, "routes.shp"}};
+  return outputs;
+}
+
+std::vector<std::string> exportArguments(const Replaced& replaced, const std::string& input) {
+  std::vector<std::string> arguments = {"-q", "--overwrite", "-f", replaced.format};
+  arguments.insert(arguments.end(), replaced.options.begin(), replaced.options.end());
+  arguments.push_back(input);
+  arguments.push_back(replaced.output);
+  return arguments;
+}
+
+// OUTPUT as a reader finds it: the folder's files, or the file and those beside it that share
+// its name ("routes.shp", "routes.dbf"...).
+std::map<std::string, std::string> outputSet(const fs::path& folder, const std::string& output) {
+  if (fs::is_directory(folder / output)) return snapshot(folder / output);
+  std::map<std::string, std::string> files;
+  const std::string stem = fs::path(output).stem().string() + ".";
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(stem)) files[name] = readFileBytes(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> injected(const std::string& kind, long n,
+                                  const std::vector<std::string>& more = {}) {
+  std::vector<std::string> environment = {
+      "LD_PRELOAD=" + std::string(RAILCONV_FAULT_INJECTOR), "RAILCONV_FAULT_CALL=" + kind,
+      "RAILCONV_FAULT_AT=" + std::to_string(n), "RAILCONV_FAULT_ERRNO=EIO"};
+  environment.insert(environment.end(), more.begin(), more.end());
+  return environment;
+}
+
+class ReplacementFixture : public ::testing::TestWithParam<Replaced> {
+ protected:
+  void SetUp() override {
+    fs::copy_file(RAILCONV_SAMPLE, folder_ / "sample.txt");
+    makeRealisticFile(folder_ / "rail.txt");
+    writeBytes(folder_ / "notes.txt", "the user's own");  // beside OUTPUT, never touched
+    const Replaced& replaced = GetParam();
+    ASSERT_EQ(runExport(folder_.path(), exportArguments(replaced, "sample.txt")).status, 0);
+    fresh_ = outputSet(folder_.path(), replaced.output);
+    freshView_ = readerView(folder_.path(), replaced.output);
+    ASSERT_EQ(runExport(folder_.path(), exportArguments(replaced, "rail.txt")).status, 0);
+    earlier_ = snapshot(folder_.path());
+    earlierSet_ = outputSet(folder_.path(), replaced.output);
+    fs::copy(folder_.path(), saved_.path(), fs::copy_options::recursive);
+    renames_ = countCalls(folder_.path(), "rename", exportArguments(replaced, "sample.txt"));
+    bringBackEarlier();
+  }
+  void bringBackEarlier() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
+      fs::remove_all(entry.path());
+    }
+    fs::copy(saved_.path(), folder_.path(), fs::copy_options::recursive);
+  }
+  // The export that comes next, refused at its first write: it puts back whatever a run before
+  // it left, and changes nothing itself.
+  ToolResult nextRefusedExport() {
+    return runExport(folder_.path(), exportArguments(GetParam(), "sample.txt"),
+                     injected("write", 1));
+  }
+
+  ScratchFolder folder_;
+  ScratchFolder saved_;
+  // Whether OUTPUT is the new one whole: its bytes, or what a reader finds in a GeoPackage
+  // (whose bytes hold the time it was written).
+  bool isFresh(const std::map<std::string, std::string>& left) const {
+    return left == fresh_ || readerView(folder_.path(), GetParam().output) == freshView_;
+  }
+
+  std::map<std::string, std::string> fresh_;  // the new OUTPUT, whole
+  std::string freshView_;
+  std::map<std::string, std::string> earlier_;
+  std::map<std::string, std::string> earlierSet_;
+  long renames_ = 0;
+};
+
+// A file system that cannot swap two names, as well as one that can.
+constexpr const char* kSwapChoices[] = {"RAILCONV_FAULT_NO_SWAP=0", "RAILCONV_FAULT_NO_SWAP=1"};
+
+TEST_P(ReplacementFixture, RenamesRefusedForGoodLeaveTheEarlierOutput) {
+  const Replaced& replaced = GetParam();
+  ASSERT_GT(renames_, 0);
+  for (const char* swap : kSwapChoices) {
+    // Without swaps, a replacement takes two renames where it took one.
+    for (long n = 1; n <= 2 * renames_; ++n) {
+      ToolResult run = runExport(folder_.path(), exportArguments(replaced, "sample.txt"),
+                                 injected("rename", n, {"RAILCONV_FAULT_LASTING=1", swap}));
+      if (run.status == 0) {  // no rename #n: a whole run
+        EXPECT_TRUE(isFresh(outputSet(folder_.path(), replaced.output)));
+        bringBackEarlier();
+        break;
+      }
+      std::string context = replaced.output + " renames refused from #" + std::to_string(n) +
+                            " of " + std::to_string(renames_) + ", " + swap + "\n" + run.err;
+      EXPECT_EQ(run.status, 4) << context;
+      if (run.err.find(" is kept in ") == std::string::npos) {
+        EXPECT_TRUE(snapshot(folder_.path()) == earlier_) << context;
+      } else {
+        // The swap back was refused too: the earlier files wait in the private folder, named in
+        // the line, and the next export puts them back.
+        EXPECT_EQ(nextRefusedExport().status, 4) << context;
+        EXPECT_TRUE(snapshot(folder_.path()) == earlier_) << context;
+      }
+      bringBackEarlier();
+    }
+  }
+}
+
+TEST_P(ReplacementFixture, AKillAtAnyRenameLeavesTheEarlierOrTheNewOutput) {
+  const Replaced& replaced = GetParam();
+  const bool aSet = !fs::is_directory(folder_ / replaced.output) && earlierSet_.size() > 1;
+  for (const char* swap : kSwapChoices) {
+    // Without swaps, a replacement takes two renames where it took one.
+    for (long n = 1; n <= 2 * renames_; ++n) {
+      for (const char* when : {"before", "after"}) {
+        ToolResult run =
+            runExport(folder_.path(), exportArguments(replaced, "sample.txt"),
+                      injected("rename", n, {std::string("RAILCONV_FAULT_KILL=") + when, swap}));
+        if (run.status == 0) {  // no rename #n: a whole run
+          EXPECT_TRUE(isFresh(outputSet(folder_.path(), replaced.output)));
+          bringBackEarlier();
+          continue;
+        }
+        std::string context = replaced.output + " killed " + when + " rename #" +
+                              std::to_string(n) + " of " + std::to_string(renames_) + ", " + swap;
+        EXPECT_EQ(run.status, 128 + SIGKILL) << context;
+        std::map<std::string, std::string> left = outputSet(folder_.path(), replaced.output);
+        // A folder or a file is swapped in one step; a set of files, one file after another,
+        // and a folder on a file system that cannot swap, in two renames, are made whole again
+        // by the next export.
+        const bool swaps = std::string(swap).ends_with("=0");
+        if (!aSet && (swaps || !fs::is_directory(saved_ / replaced.output))) {
+          EXPECT_TRUE(left == earlierSet_ || isFresh(left)) << context;
+        }
+        EXPECT_EQ(nextRefusedExport().status, 4) << context;
+        left = outputSet(folder_.path(), replaced.output);
+        EXPECT_TRUE(left == earlierSet_ || isFresh(left)) << context;
+        // Nothing else: no private folder stays, and the user's own file is as it was.
+        std::map<std::string, std::string> all = snapshot(folder_.path());
+        for (const auto& [name, bytes] : outputSet(folder_.path(), replaced.output)) {
+          all.erase(fs::is_directory(folder_ / replaced.output)
+                        ? (fs::path(replaced.output) / name).string()
+                        : name);
+        }
+        all.erase(replaced.output);
+        EXPECT_EQ(all, (std::map<std::string, std::string>{
+                           {"notes.txt", "the user's own"},
+                           {"rail.txt", readFileBytes(saved_ / "rail.txt")},
+                           {"sample.txt", readFileBytes(saved_ / "sample.txt")}}))
+            << context;
+        bringBackEarlier();
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ReplacementFixture, ::testing::ValuesIn(replacedOutputs()),
+                         [](const auto& info) {
+                           std::string name = info.param.format + info.param.output;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
                            return name;
                          });
 

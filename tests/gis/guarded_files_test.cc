@@ -24,7 +24,7 @@ void writeAsADriverDoes(const std::string& path, const std::string& text) {
 TEST(WriteGuard, KeepsTheRefusalOfAFullDevice) {
   WriteGuard guard;
   writeAsADriverDoes(guard.guardedPath("/dev/full"), "a few bytes that stdio holds back");
-  EXPECT_EQ(guard.failure().value_or(""), "cannot close /dev/full: No space left on device");
+  EXPECT_EQ(guard.failure().value_or(""), "cannot write /dev/full: No space left on device");
 }
 
 TEST(WriteGuard, WritesTheSameFileAndKeepsNothingWhenAllSucceeds) {
