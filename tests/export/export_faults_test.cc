@@ -677,6 +677,39 @@ TEST(ExportLimits, AFileSizeLimitIsExit4OrAWholeOutput) {
   }
 }
 
+// Descriptor limits from where the program cannot start to where it has room: exit 4 (or,
+// at the lowest, railconv's open failure on the railway data file) with nothing published, or
+// a whole export; never a crash. An export that ends well leaves nothing of its own behind.
+TEST(ExportLimits, ADescriptorLimitIsAFailureOrAWholeExportNeverACrash) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const std::string& format : listedFormats()) {
+    const std::string output = outputNameFor(format);
+    for (int descriptors = 4; descriptors <= 12; ++descriptors) {
+      ToolResult limited = runLimited(folder.path(), "ulimit -n " + std::to_string(descriptors),
+                                      {"-q", "-f", format, "sample.txt", output});
+      std::string context =
+          format + " at " + std::to_string(descriptors) + " descriptors\n" + limited.err;
+      if (limited.status == 127 &&
+          limited.err.find("error while loading shared libraries") != std::string::npos) {
+        continue;  // below what the program needs to start at all
+      }
+      if (limited.status == 0) {
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{output, "sample.txt"})) << context;
+        fs::remove_all(folder / output);
+        continue;
+      }
+      EXPECT_TRUE(limited.status == 4 || limited.status == 30) << context;
+      EXPECT_FALSE(fs::exists(folder / output)) << context;
+      // A run with no descriptor left even for its clean-up leaves its private folder; the
+      // next export removes it.
+      for (const std::string& name : folder.names()) {
+        if (name != "sample.txt") fs::remove_all(folder / name);
+      }
+    }
+  }
+}
+
 // A tmpfs too small for the export: every format fails with 4 and leaves the file system as
 // it was. Mounting needs root; elsewhere the test says so and is skipped.
 TEST(ExportLimits, AFullFileSystemIsExit4) {
@@ -696,6 +729,23 @@ TEST(ExportLimits, AFullFileSystemIsExit4) {
     EXPECT_EQ(full.status, 4) << format << "\n" << full.err;
     EXPECT_TRUE(full.err.starts_with("railconv-export: " + output + ": ")) << full.err;
     EXPECT_TRUE(fs::is_empty(folder / "small")) << format;
+  }
+  // Room for bytes but few files: the files a folder export makes are refused part-way (a
+  // Shapefile's .cpg among them).
+  fs::create_directory(folder / "few");
+  ASSERT_EQ(::mount("tmpfs", (folder / "few").c_str(), "tmpfs", 0, "size=4m,nr_inodes=16"), 0);
+  Unmount unmountFew{folder / "few"};
+  for (const std::string& format : listedFormats()) {
+    const std::string output = (folder / "few" / outputNameFor(format)).string();
+    ToolResult few = runExport(folder.path(), {"-q", "-f", format, "rail.txt", output});
+    std::string context = format + "\n" + few.err;
+    if (few.status == 0) {
+      fs::remove_all(output);
+    } else {
+      EXPECT_EQ(few.status, 4) << context;
+      EXPECT_TRUE(few.err.starts_with("railconv-export: " + output + ": ")) << context;
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "few")) << context;
   }
 }
 
@@ -739,6 +789,24 @@ TEST(ExportOverwrite, DevicesFifosAndSocketsAreRefusedAndLinksReplacedThemselves
   EXPECT_TRUE(fs::is_regular_file(folder / "link.gpkg"));
   EXPECT_EQ(readFileBytes(outside / "kept.gpkg"), "kept");
   EXPECT_EQ(outside.names(), std::vector<std::string>{"kept.gpkg"});
+
+  // The same rule for a link to a folder, whatever the folder holds: the link becomes the
+  // export's folder, the folder it pointed to stays as it was.
+  fs::create_directory(outside / "shapes");
+  writeBytes(outside / "shapes" / "mine.txt", "mine");
+  fs::create_directory_symlink(outside / "shapes", folder / "linked");
+  ToolResult folderLinked = runExport(
+      folder.path(), {"-q", "--overwrite", "-f", "ESRI Shapefile", "sample.txt", "linked"});
+  EXPECT_EQ(folderLinked.status, 0) << folderLinked.err;
+  EXPECT_FALSE(fs::is_symlink(folder / "linked"));
+  EXPECT_TRUE(fs::exists(folder / "linked" / "stations.shp"));
+  EXPECT_EQ(readFileBytes(outside / "shapes" / "mine.txt"), "mine");
+  EXPECT_EQ(fs::directory_iterator(outside / "shapes")->path().filename(), "mine.txt");
+  // Without --overwrite a link is an OUTPUT that exists.
+  fs::create_directory_symlink(outside / "shapes", folder / "again");
+  EXPECT_EQ(runExport(folder.path(), {"-q", "-f", "ESRI Shapefile", "sample.txt", "again"}).status,
+            3);
+  EXPECT_TRUE(fs::is_symlink(folder / "again"));
   if (!root) GTEST_SKIP() << "the character device needs root (mknod); the rest was checked";
 }
 
@@ -811,6 +879,24 @@ TEST(ExportStops, ARepeatedTrackFileNameIsRailconvsFailure10) {
   expected = "railconv-export: " + expected.substr(10, expected.size() - 12) + "\n";
   EXPECT_EQ(exported.err, expected);
   EXPECT_FALSE(fs::exists(folder / "railconv" / "net.gpkg"));
+}
+
+// The check's report, text or JSON, that cannot be written whole: exit 4 with a line, as any
+// refused output, not the check's own status.
+TEST(ExportProgramText, ARefusedCheckReportIsExit4) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const std::string& json : {std::string(""), std::string(" --json")}) {
+    ToolResult run = runTool(
+        {"sh", "-c",
+         std::string(RAILCONV_EXPORT_BINARY) + " --check" + json + " sample.txt > /dev/full"},
+        "", folder.path());
+    EXPECT_EQ(run.status, 4) << json;
+    EXPECT_EQ(run.err,
+              "railconv-export: cannot write the check's report to standard output: No space "
+              "left on device\n")
+        << json;
+  }
 }
 
 // A text that was asked for and cannot be written: a message and exit 1, as railconv has it.
