@@ -47,6 +47,7 @@ LIST
 packages=$(cat <<'LIST'
 python3
 libc-bin
+strace
 man-db
 groff-base
 bsdutils
