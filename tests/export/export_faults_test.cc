@@ -335,13 +335,13 @@ TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
                             std::to_string(calls) + "\n" + run.err;
       if (run.status == 0) {
         EXPECT_EQ(run.err, "") << context;
-        EXPECT_TRUE(outputSnapshot(folder / output) == whole ||
-                    readerView(folder.path(), output) == wholeView)
-            << context;
+        bool isWhole = outputSnapshot(folder / output) == whole ||
+                       readerView(folder.path(), output) == wholeView;
+        EXPECT_TRUE(isWhole) << context;
         // Nothing of the run's own is left beside OUTPUT.
-        EXPECT_EQ(folder.names(), (std::vector<std::string>{output, "rail.txt", "sample.txt"}))
-            << context;
-        ++tally.published;
+        std::vector<std::string> names = folder.names();
+        EXPECT_EQ(names, (std::vector<std::string>{output, "rail.txt", "sample.txt"})) << context;
+        if (isWhole && names.size() == 3) ++tally.published;
       } else {
         EXPECT_EQ(run.status, 4) << context;
         EXPECT_TRUE(run.err.starts_with(shown) && run.err.ends_with("\n") &&
