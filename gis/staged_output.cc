@@ -365,6 +365,10 @@ int removeContents(int fd) {
     if (name == "." || name == "..") continue;
     if (::unlinkat(fd, name.c_str(), 0) == 0) continue;
     int error = errno;
+    // A folder emptied already (through a descriptor held for it) goes without a new one.
+    if ((error == EISDIR || error == EPERM) && ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0) {
+      continue;
+    }
     if (error == EISDIR || error == EPERM) {
       int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       error = inner < 0 ? errno : removeContents(inner);

@@ -832,6 +832,29 @@ TEST(ExportStaging, AKilledRunsFolderIsRemovedByTheNextExport) {
   EXPECT_EQ(folder.names(), kept);
 }
 
+// An export in place whose private folder cannot be removed (every removal refused) does not
+// end as a success: exit 4 with a line that says OUTPUT is in place and where the folder is;
+// the next export removes the folder.
+TEST(ExportStaging, APrivateFolderThatCannotBeRemovedIsNotASuccess) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult run = runTool(straced({"-o", "/dev/null", "-e", "trace=unlink,unlinkat,rmdir", "-e",
+                                    "inject=unlink,unlinkat,rmdir:error=EIO:when=1+"},
+                                   {"-q", "-f", "GeoJSON", "sample.txt", "net.geojson"}),
+                           "", folder.path());
+  EXPECT_EQ(run.status, 4) << run.err;
+  std::vector<std::string> names = folder.names();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[0].starts_with(".net.geojson.railconv-export-")) << names[0];
+  EXPECT_EQ(run.err, "railconv-export: " + (folder / "net.geojson").string() +
+                         ": is in place, but the export's private folder " +
+                         (folder / names[0]).string() + " cannot be removed: Input/output error\n");
+  ToolResult next = runExport(folder.path(), {"-q", "--overwrite", "sample.txt", "net.geojson"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"net.geojson", "sample.txt"}));
+}
+
 // Memory limits at a spread from where the program just starts: failure 41 on the railway data
 // file, as railconv has it, or a whole export; never an abort.
 TEST(ExportLimits, OutOfMemoryIsFailure41) {
