@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -220,9 +221,9 @@ bool putBack(const fs::path& stagedFolder, const fs::path& outputFolder, const M
 bool putAllBack(const fs::path& stagedFolder, const fs::path& outputFolder,
                 const std::vector<Member>& members) {
   bool all = true;
-  for (auto member = members.rbegin(); member != members.rend(); ++member) {
-    all = putBack(stagedFolder, outputFolder, *member) && all;
-  }
+  std::for_each(members.rbegin(), members.rend(), [&](const Member& member) {
+    all = putBack(stagedFolder, outputFolder, member) && all;
+  });
   return all;
 }
 
@@ -299,32 +300,52 @@ bool putBackWhatWasLeft(const fs::path& folder, const fs::path& output) {
   return true;
 }
 
-// Removes the folder at `path` and all in it, holding one descriptor at a time (a folder's
-// names are read and it is closed before its sub-folders are opened), so that a run near its
-// descriptor limit can still remove what it made; 0 or the first refusal.
-int removeTree(const fs::path& path) {
-  std::vector<std::string> names;
+// The names in the folder at `path`, read with one descriptor that is closed again.
+int folderNames(const fs::path& path, std::vector<std::string>& names) {
   DIR* folder = ::opendir(path.c_str());
-  if (folder == nullptr) return errno == ENOENT ? 0 : errno;
-  int first = 0;
+  if (folder == nullptr) return errno;
+  int error = 0;
   while (true) {
     errno = 0;
     const dirent* entry = ::readdir(folder);
     if (entry == nullptr) {
-      first = errno;
+      error = errno;
       break;
     }
     std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
   ::closedir(folder);
-  for (const std::string& name : names) {
-    fs::path inner = path / name;
-    if (::unlink(inner.c_str()) == 0 || errno == ENOENT) continue;
-    int error = errno == EISDIR || errno == EPERM ? removeTree(inner) : errno;
-    if (first == 0) first = error;
+  return error;
+}
+
+// Removes the folder at `path` and all in it, holding one descriptor at a time (a folder's
+// names are read and it is closed before its sub-folders are opened), so that a run near its
+// descriptor limit can still remove what it made; 0 or the first refusal.
+int removeTree(const fs::path& path) {
+  if (!linkIdentity(path)) return 0;
+  std::vector<fs::path> pending = {path};
+  std::vector<fs::path> folders;  // in the order found: removed last first
+  int first = 0;
+  while (!pending.empty()) {
+    fs::path folder = pending.back();
+    pending.pop_back();
+    folders.push_back(folder);
+    std::vector<std::string> names;
+    if (int error = folderNames(folder, names); error != 0 && first == 0) first = error;
+    for (const std::string& name : names) {
+      fs::path inner = folder / name;
+      if (::unlink(inner.c_str()) == 0 || errno == ENOENT) continue;
+      if (errno == EISDIR || errno == EPERM) {
+        pending.push_back(inner);
+      } else if (first == 0) {
+        first = errno;
+      }
+    }
   }
-  if (::rmdir(path.c_str()) != 0 && first == 0) first = errno;
+  std::for_each(folders.rbegin(), folders.rend(), [&](const fs::path& folder) {
+    if (::rmdir(folder.c_str()) != 0 && first == 0) first = errno;
+  });
   return first;
 }
 
@@ -345,7 +366,8 @@ void removeLeftStagings(const fs::path& output) {
   }
 }
 
-// Empties the folder open as `fd` (taken, and closed); 0 or the first refusal.
+// Empties the folder open as `fd` (taken, and closed) of its files and of folders emptied
+// already; 0 or the first refusal.
 int removeContents(int fd) {
   DIR* folder = ::fdopendir(fd);
   if (folder == nullptr) {
@@ -369,11 +391,7 @@ int removeContents(int fd) {
     if ((error == EISDIR || error == EPERM) && ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0) {
       continue;
     }
-    if (error == EISDIR || error == EPERM) {
-      int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      error = inner < 0 ? errno : removeContents(inner);
-      if (error == 0) error = ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
-    }
+    // Anything deeper is left to the walk by names (removeTree) that follows a refusal.
     if (first == 0) first = error;
   }
   ::closedir(folder);
