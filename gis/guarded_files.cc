@@ -192,7 +192,14 @@ class GuardedFileSystem final : public VSIFilesystemHandler {
     if (fd >= 0) return new DiskHandle(fd, (*flags & O_APPEND) != 0, path, record_);
     // A file to update that is not there is a driver's question, not a refusal.
     if ((*flags & O_CREAT) == 0 && errno == ENOENT) return nullptr;
-    record_->note(refusal((*flags & O_CREAT) != 0 ? "create" : "open", path, errno));
+    int error = errno;
+    record_->note(refusal((*flags & O_CREAT) != 0 ? "create" : "open", path, error));
+    // A driver that opens a file again to update it looks at the answer (and a handle with
+    // nothing to read would be a file it misreads); one that creates a file may not.
+    if ((*flags & O_CREAT) == 0) {
+      errno = error;
+      return nullptr;
+    }
     return new RefusedHandle;
   }
   int Stat(const char* name, VSIStatBufL* info, int flags) override {
