@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup setup-package setup-test build windows package demo test sanitize bench install clean format lint map-picture qgis-picture
+.PHONY: all setup setup-package setup-test build windows package demo test sanitize tsan bench install clean format lint map-picture qgis-picture
 
 all: build
 
@@ -39,14 +39,18 @@ windows: setup-package $(WINDOWS_BUILD)/CMakeCache.txt
 # railconv-export_VERSION_amd64.deb and railconv-VERSION-win64.zip. The packages' Maintainer
 # is MAINTAINER="Name <address>" (by default "railconv developers <railconv@example.org>");
 # the files in them carry the date SOURCE_DATE_EPOCH, by default the last commit's, so that
-# the same commit gives the same packages.
+# the same commit gives the same packages. CPack runs under umask 022, which the members of a
+# .deb take their modes from (the files inside get the packages' own modes whatever the umask:
+# cmake/package_file_modes.cmake); the folder may have any name, blanks included.
 MAINTAINER ?=
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2> /dev/null)
 package: build windows
 	rm -rf packages
-	cd $(BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB -B $(CURDIR)/packages \
+	cd "$(BUILD)" && umask 022 && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	  cpack -G DEB -B "$(CURDIR)/packages" \
 	  $(if $(MAINTAINER),-D "CPACK_DEBIAN_PACKAGE_MAINTAINER=$(MAINTAINER)")
-	cd $(WINDOWS_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G ZIP -B $(CURDIR)/packages
+	cd "$(WINDOWS_BUILD)" && umask 022 && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	  cpack -G ZIP -B "$(CURDIR)/packages"
 	rm -rf packages/_CPack_Packages
 	@ls -l packages
 
@@ -76,6 +80,17 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')
+
+# railconv's tests under ThreadSanitizer, in their own build (railconv alone, without the export,
+# whose libraries are not built for it, and without the packages, which the plain build tests):
+# `make tsan`. The address space limit tests skip there.
+TSAN_BUILD ?= build-tsan
+tsan: setup-test
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILCONV_TESTS=ON \
+	  -DRAILCONV_TSAN=ON -DRAILCONV_EXPORT=OFF -DRAILCONV_WINE_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E 'install_and_run|deb_package|lintian|reproducible'
 
 # The style checks of .ci/run: clang-format (nothing to change) and clang-tidy (.clang-tidy).
 lint: setup-test $(BUILD)/CMakeCache.txt

@@ -43,21 +43,43 @@ int replyToCommandLine(railconv::Host& host, const railconv::CommandLineReply& r
   std::abort();
 }
 
-int runProgram(int argc, char** argv) {
+// The run proper. A file named on the command line is read as if typed at the prompt: the
+// console shows what a run given the name on standard input shows.
+int runConversionOn(railconv::Host& host) {
   using namespace railconv;
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLineReply reply = interpretCommandLine(arguments);
-  const bool converts = reply.action == CommandAction::convert;
-  Host host = openHost({converts, reply.fileNames});
-  if (!converts) return replyToCommandLine(host, reply);
-
   RecordWriter console(std::move(host.consoleOutput), UnitId{kConsoleOutputUnit, "stdout"},
                        FlushPolicy::eachRow);
-  RecordReader consoleInput(std::move(host.consoleInput), UnitId{kConsoleInputUnit, "stdin"});
+  std::unique_ptr<ByteSource> input = host.namedFile
+                                          ? std::make_unique<StringSource>(*host.namedFile + "\n")
+                                          : std::move(host.consoleInput);
+  RecordReader consoleInput(std::move(input), UnitId{kConsoleInputUnit, "stdin"});
   RunContext run(*host.files);
-  const RunOutcome outcome = runConversion(run, console, consoleInput);
+  const RunOutcome outcome =
+      runConversion(run, console, consoleInput,
+                    host.inputShowsThePrompt && !host.namedFile ? PromptShown::byTheInput
+                                                                : PromptShown::onTheConsole);
   if (outcome.failure) host.errorOutput->write(outcome.failure->line() + "\r\n");
   return outcome.exitStatus;
+}
+
+int runProgram(int argc, char** argv) {
+  using namespace railconv;
+  const std::vector<std::string> given = programArguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
+  const CommandLineReply reply = interpretCommandLine(arguments);
+  const bool converts = reply.action == CommandAction::convert;
+  Host host = openHost({converts, reply.fileNames, reply.railwayDataFile});
+  int status = 0;
+  if (!converts) {
+    status = replyToCommandLine(host, reply);
+  } else if (!host.startFailure.empty()) {
+    host.errorOutput->write(host.startFailure);
+    status = host.startFailureStatus;
+  } else {
+    status = runConversionOn(host);
+  }
+  if (host.beforeTheWindowCloses) host.beforeTheWindowCloses();
+  return status;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/console_report.h"
+#include "app/typed_name.h"
 #include "input/load_pass.h"
 #include "network/network_walk.h"
 #include "output/output_files.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr std::string_view kPrompt =
     "\x93\x53\x93\xB9\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC"
     " >> ";
-constexpr size_t kNameLength = 80;
 
 // Memory running out is failure 41 on the railway data file, or on the console input while
 // the name is not read yet (there is no file to name then). The tables go first, so that the
@@ -32,19 +32,24 @@ constexpr size_t kNameLength = 80;
 }
 
 std::string readTypedName(RecordReader& consoleInput) {
-  std::array<char, kNameLength> name{};
-  readCharField(consoleInput.readRow(), 0, kNameLength, name);
+  std::array<char, kTypedNameLength> name{};
+  readCharField(consoleInput.readRow(), 0, kTypedNameLength, name);
   return std::string(name.data(), name.size());
 }
 
 }  // namespace
 
-RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput) {
+std::string_view consolePrompt() {
+  return kPrompt;
+}
+
+RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& consoleInput,
+                         PromptShown prompt) {
   ConsoleReport report(console);
   bool nameRead = false;
   RunOutcome outcome = runToOutcome([&] {
     try {
-      console.writeLiteral(kPrompt).keepRowOpen().finish();
+      if (prompt == PromptShown::onTheConsole) console.writeLiteral(kPrompt).keepRowOpen().finish();
       run.inputFileName = readTypedName(consoleInput);
       nameRead = true;
       runLoadPass(run, report);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/typed_name.h"
 #include "textio/shift_jis.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
@@ -144,6 +145,52 @@ class WideConsoleSource : public ByteSource {
   std::string pending_;
 };
 
+// The first line typed in a console window, taken as typed or, where that names no file, as
+// cmd would read it ("Copy as path" in double quotes); a name cut at 80 bytes gets a hint on
+// standard error. What follows the line passes as it comes.
+class TypedNameSource : public ByteSource {
+ public:
+  explicit TypedNameSource(HANDLE console) : typed_(console) {}
+  bool read(char* buffer, size_t capacity, size_t& got) override {
+    if (!lineRead_) {
+      lineRead_ = true;
+      readTheLine();
+    }
+    if (position_ == pending_.size()) return typed_.read(buffer, capacity, got);
+    got = std::min(capacity, pending_.size() - position_);
+    pending_.copy(buffer, got, position_);
+    position_ += got;
+    return true;
+  }
+
+ private:
+  void readTheLine() {
+    char chunk[256];
+    size_t got = 0;
+    size_t lineEnd = std::string::npos;
+    while ((lineEnd = pending_.find('\n')) == std::string::npos &&
+           typed_.read(chunk, sizeof chunk, got) && got > 0) {
+      pending_.append(chunk, got);
+    }
+    // The line without its CR LF, which stays with what follows it.
+    size_t cut = lineEnd == std::string::npos ? pending_.size() : lineEnd;
+    if (cut > 0 && pending_[cut - 1] == '\r') --cut;
+    std::string line = pending_.substr(0, cut);
+    const std::string rest = pending_.substr(cut);
+    line = lineForTheRun(line, "", ShellReading::windows, [](const std::string& name) {
+      std::optional<std::wstring> wide = wideFromCodePage932(name);
+      return wide && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    makeWindowsConsoleSink(STD_ERROR_HANDLE)->write(cutNameHint(line));
+    pending_ = line + rest;
+  }
+
+  WideConsoleSource typed_;
+  bool lineRead_ = false;
+  std::string pending_;
+  size_t position_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<ByteSink> makeWindowsConsoleOutput() {
@@ -166,7 +213,7 @@ std::unique_ptr<ByteSink> makeWindowsTextSink() {
 
 std::unique_ptr<ByteSource> makeWindowsConsoleSource() {
   HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-  if (isRealConsole(handle)) return std::make_unique<WideConsoleSource>(handle);
+  if (isRealConsole(handle)) return std::make_unique<TypedNameSource>(handle);
   return std::make_unique<HandleSource>(handle, Ownership::borrowed);
 }
 

@@ -23,7 +23,9 @@ std::unique_ptr<ByteSink> makeWindowsConsoleSink(unsigned long standardHandle);
 // refused says so, with errno telling why (ENOSPC, EPIPE, else EIO).
 std::unique_ptr<ByteSink> makeWindowsTextSink();
 
-// The source for standard input.
+// The source for standard input. From a console window, the first line is taken as typed or,
+// where that names no file, unwrapped from the double quotes of Explorer's "Copy as path"; a
+// name cut at 80 bytes gets a hint on standard error (app/typed_name.h).
 std::unique_ptr<ByteSource> makeWindowsConsoleSource();
 
 }  // namespace railconv

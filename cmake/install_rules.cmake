@@ -1,22 +1,31 @@
 # What `cmake --install` and the packages hold, in two install components: `railconv` (the
-# converter, its manual page, the README, the copyright and the changelog) and
-# `railconv-export` (the export, its manual page and whatever else the export's folders install
-# into that component). On Windows, one folder to unpack anywhere.
+# converter, its manual page, its bash completion, the README, the copyright and the changelog)
+# and `railconv-export` (the export, its manual page and bash completion, and whatever else the
+# export's folders install into that component). On Windows, one folder to unpack anywhere.
 include(GNUInstallDirs)
 
 if(WIN32)
-  # README.txt for Windows: UTF-8 with a byte order mark and CR LF line ends, as Notepad and
-  # every Windows editor read it.
-  set(windows_readme ${PROJECT_BINARY_DIR}/README.txt)
-  set(windows_readme_source ${PROJECT_SOURCE_DIR}/docs/windows/README.txt.in)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${windows_readme_source})
-  file(READ ${windows_readme_source} text)
-  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  string(ASCII 239 187 191 byte_order_mark)
-  file(WRITE ${windows_readme} "${byte_order_mark}${text}")
+  # The texts for Windows: CR LF line ends and a .txt name, as Notepad and Explorer take
+  # them; README.txt in UTF-8 with a byte order mark.
+  function(railconv_windows_text source output)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(start "")
+    if(ARGN STREQUAL "byte-order-mark")
+      string(ASCII 239 187 191 start)
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/windows-texts/${output} "${start}${text}")
+    install(FILES ${PROJECT_BINARY_DIR}/windows-texts/${output} DESTINATION . COMPONENT railconv)
+  endfunction()
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/docs/windows/README.txt.in README.txt
+                        byte-order-mark)
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  railconv_windows_text(${PROJECT_SOURCE_DIR}/docs/windows/LICENSE-winpthreads.txt
+                        LICENSE-winpthreads.txt)
   install(TARGETS railconv RUNTIME DESTINATION . COMPONENT railconv)
-  install(FILES ${windows_readme} examples/sample.txt LICENSE DESTINATION . COMPONENT railconv)
+  install(FILES examples/sample.txt DESTINATION . COMPONENT railconv)
   return()
 endif()
 
@@ -50,11 +59,16 @@ install(FILES ${compressed}/railconv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
         COMPONENT railconv)
 install(FILES README.md ${copyright} ${compressed}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv COMPONENT railconv)
+# bash-completion loads a command's completion from this folder by the command's name.
+set(bash_completions ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+install(FILES app/bash_completion/railconv DESTINATION ${bash_completions} COMPONENT railconv)
 
 if(TARGET railconv-export)
   install(TARGETS railconv-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT railconv-export)
   install(FILES ${compressed}/railconv-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT railconv-export)
+  install(FILES app/bash_completion/railconv-export DESTINATION ${bash_completions}
           COMPONENT railconv-export)
   install(FILES ${copyright} ${compressed}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv-export COMPONENT railconv-export)

@@ -16,8 +16,10 @@ set(CPACK_PACKAGE_CONTACT "${RAILCONV_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# File dates in the packages: the staged files are given SOURCE_DATE_EPOCH when it is set.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_file_dates.cmake)
+# File modes and dates in the packages: the staged files get the packages' own modes, and
+# the date SOURCE_DATE_EPOCH when it is set.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_file_modes.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/package_file_dates.cmake)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -36,9 +38,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The libraries the programs link against, as dpkg-shlibdeps finds them (dpkg-dev).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The control files (control, md5sums) 0644 whatever the umask, as dpkg-deb requires.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   set(CPACK_DEBIAN_RAILCONV_PACKAGE_NAME railconv)
   set(CPACK_DEBIAN_RAILCONV_PACKAGE_SECTION utils)
+  # Line editing and file-name completion at the prompt, where libedit is there: railconv
+  # loads it when a terminal asks for it and runs on libc alone without it.
+  set(CPACK_DEBIAN_RAILCONV_PACKAGE_RECOMMENDS libedit2)
   string(CONCAT CPACK_DEBIAN_RAILCONV_DESCRIPTION
     "converter of railway network data to PCX5 track files\n"
     "railconv reads a fixed-column Shift-JIS railway data file (nodes, links,\n"

@@ -14,8 +14,9 @@ void loadLinks(RecordReader& reader, RunContext& run) {
   SectionExtent section(run.header.linkRows);
   for (int32_t i = 1; i <= section.maxRecords(); ++i) {
     LinkHeader header = readLinkHeader(reader);
-    if (i > NNLK) stopAtCapacity("nlk over NNLK", i);
-    if (header.pointCount > NNPK) stopAtCapacity("npk over NNPK", header.pointCount);
+    if (i > kLinkTableCapacity.limit) stopAtCapacity(kLinkTableCapacity, i);
+    if (header.pointCount > kPointsOfOneLinkCapacity.limit)
+      stopAtCapacity(kPointsOfOneLinkCapacity, header.pointCount);
     readLinkPoints(reader, header.pointCount, run.links.pointStore());
     run.links.addLink(header);
     section.addRecord(header.pointCount);
@@ -26,7 +27,7 @@ void loadLinks(RecordReader& reader, RunContext& run) {
 void loadStations(RecordReader& reader, RunContext& run) {
   for (int32_t j = 1; j <= run.header.stationCount; ++j) {
     StationRecord record = readStationRecord(reader);
-    if (j > NNST) stopAtCapacity("nst over NNST", j);
+    if (j > kStationLedgerCapacity.limit) stopAtCapacity(kStationLedgerCapacity, j);
     run.stations.add({record.code, record.name});
   }
 }
@@ -35,7 +36,7 @@ void loadRoutes(RecordReader& reader, RunContext& run) {
   for (int32_t k = 1; k <= run.header.routeCount; ++k) {
     std::optional<RouteRecord> record = readRouteRecord(reader);
     if (!record) break;  // the route section may end with the file
-    if (k > NNRT) stopAtCapacity("nrt over NNRT", k);
+    if (k > kRouteLedgerCapacity.limit) stopAtCapacity(kRouteLedgerCapacity, k);
     run.routes.add({record->code, record->kind, cleanRouteName(record->name, record->kind)});
   }
 }

@@ -34,6 +34,10 @@ class Walk {
     run_.header.lineRows = header.lineRows;
     walkStations(reader);
     tell([](WalkSink& sink) { sink.linesBegin(); });
+    // The lines are a reading of their own that goes on through this one's handle: the file
+    // is compared as a reopening compares it, before any track file, and once more after the
+    // last row read, so that no track file of a changed file is left as a run's success.
+    checkInputUnchanged(reader);
     skipRows(reader, run_.header.linkRows);
     walkLines(reader);
     reader.close();
@@ -68,17 +72,19 @@ class Walk {
     TrackFileProgress progress;
     SectionExtent section(run_.header.lineRows);
     std::vector<LinkReference> refs;
-    refs.reserve(NNPE);
+    refs.reserve(kReferencesOfOneLineCapacity.limit);
     int32_t lineRecordCount = 0;
     for (int32_t i = 1; i <= section.maxRecords(); ++i) {
       LineHeader line = readLineHeader(reader);
       ++lineRecordCount;
-      if (line.refCount > NNPE) stopAtCapacity("npe over NNPE", line.refCount);
+      if (line.refCount > kReferencesOfOneLineCapacity.limit)
+        stopAtCapacity(kReferencesOfOneLineCapacity, line.refCount);
       readLineReferences(reader, line.refCount, refs);
       if (line.lineFlag != 0) walkLine(line, refs, routes, progress);
       section.addRecord(line.refCount);
       if (section.isComplete()) break;
     }
+    checkInputUnchanged(reader);
     LineCounts counts{lineRecordCount, routes.unnamedCount()};
     tell([&](WalkSink& sink) { sink.linesEnd(counts); });
   }
@@ -101,6 +107,10 @@ class Walk {
       bool matched = link.has_value();
       tell([&](WalkSink& sink) { sink.segment(choice, number, points, matched); });
     }
+  }
+
+  void checkInputUnchanged(const RecordReader& reader) {
+    run_.files.checkInputUnchanged(reader.unit(), trimTrailingBlanks(run_.inputFileName));
   }
 
   // A track file is created, never overwritten: a name that this run has created already (two

@@ -5,7 +5,9 @@
 //
 // Run it after runLoadPass over the same RunContext. It extends the ledgers with unnamed
 // stations and routes, opens the railway data file again (unit 10) and opens nothing else:
-// a sink that writes files opens them itself. Sinks are told of each event in the order they
+// a sink that writes files opens them itself. The file is compared with its first reading at
+// that opening, again before the line section (after linesBegin) and after its last line
+// (before linesEnd): a change is failure 30 there. Sinks are told of each event in the order they
 // were given, so a sink that writes files goes before one that reports on them.
 //
 // How a walk stops: input and file failures leave as RunFailure at the row that met them, so

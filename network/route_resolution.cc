@@ -23,7 +23,8 @@ bool holdsUnnamedMarker(const Name60& name) {
 RouteChoice RouteResolver::resolve(int64_t routeCode) {
   std::optional<int32_t> found = routes_.findFirst(routeCode);
   if (!found) {
-    if (routes_.count() >= NNRT) stopAtCapacity("nrt over NNRT", routes_.count() + 1);
+    if (routes_.count() >= kRouteLedgerCapacity.limit)
+      stopAtCapacity(kRouteLedgerCapacity, routes_.count() + 1);
     int32_t added = routes_.add({routeCode, kUnnamedRouteKind, unnamedRouteName(routeCode)});
     return {added, added};
   }

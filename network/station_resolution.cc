@@ -30,7 +30,8 @@ StationChoice StationResolver::resolve(int64_t code) {
   if (std::optional<int32_t> found = stations_.findFirst(code)) {
     return {*found, *found <= loadedCount_};
   }
-  if (stations_.count() >= NNST) stopAtCapacity("nst over NNST", stations_.count() + 1);
+  if (stations_.count() >= kStationLedgerCapacity.limit)
+    stopAtCapacity(kStationLedgerCapacity, stations_.count() + 1);
   return {stations_.add(unnamedStation(code)), false};
 }
 

@@ -1,5 +1,7 @@
 #include "output/output_files.h"
 
+#include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "output/route_ledger_file.h"
@@ -22,6 +24,9 @@ class OutputFiles::TrackFileSink final : public ByteSink {
     if (file_ == nullptr) return false;
     if (!file_->write(bytes)) {
       file_ = nullptr;
+      // The writer's destruction, as the run stops at another failure, writes its last rows
+      // and ignores a refusal: a second stop thrown there would abort the program.
+      if (std::uncaught_exceptions() > 0) return false;
       failRun(kWriteError, unit_->number, unit_->path);
     }
     return true;
@@ -62,7 +67,9 @@ void OutputFiles::linesBegin() {
   auto sink = std::make_unique<TrackFileSink>();
   trackSink_ = sink.get();
   trackWriter_.emplace(std::move(sink), UnitId{});
-  keptLimit_ = run_->files.createdFilesKeptOpen();
+  // One at least, the file being written: a file system that says none would leave nothing
+  // to close when room must be made.
+  keptLimit_ = std::max<size_t>(1, run_->files.createdFilesKeptOpen());
 }
 
 void OutputFiles::trackFileCreated(const TrackFile& file) {
@@ -81,7 +88,6 @@ void OutputFiles::lineBegins(const LineHeader&, const RouteChoice& routes) {
   closeOpenFile();
   auto kept = keptByRoute_.find(routes.fileRoute);
   if (kept != keptByRoute_.end()) {
-    kept->second->writtenAgain = true;
     writeTo(kept->second);
     return;
   }
@@ -133,7 +139,9 @@ void OutputFiles::keep(int32_t fileRoute, std::string name, OpenSink opened) {
 }
 
 void OutputFiles::closeKept(KeptTrackFile& file) {
-  if (file.writtenAgain) run_->files.checkCreatedFileInPlace(file.unit, file.name);
+  // Every close, whatever its reason: a file removed, moved or replaced after its last write
+  // would otherwise leave a run that reports success without it.
+  run_->files.checkCreatedFileInPlace(file.unit, file.name);
   std::unique_ptr<ByteSink> sink = std::move(file.sink);
   if (!sink->close()) failRun(kWriteError, file.unit.number, file.unit.path);
 }

@@ -3,7 +3,8 @@
 // system. One output file is written at a time. The track files this run created stay open,
 // as many as the file system allows, so that a line coming back to its route's file writes on
 // without opening it again; the one used least recently is closed first, and a file closed
-// so is opened again to append, checked as every append is.
+// so is opened again to append, checked as every append is. Each track file is checked again
+// at every close (still the file created, by its name), whatever the reason for the close.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,6 @@ class OutputFiles final : public WalkSink {
     std::string name;  // as built, before the host names it
     std::unique_ptr<ByteSink> sink;
     UnitId unit;
-    // Written again after another file was: checked at its close as a reopening is checked.
-    bool writtenAgain = false;
   };
   using KeptList = std::list<KeptTrackFile>;
 
@@ -68,7 +67,7 @@ class OutputFiles final : public WalkSink {
   // Keeps an opened track file and makes it the file being written.
   void keep(int32_t fileRoute, std::string name, OpenSink opened);
   void closeLeastRecentlyUsed();
-  // Failure 10 when a file written again is no longer the one created, 38 when the close fails.
+  // Failure 10 when the file is no longer the one created, 38 when the close fails.
   void closeKept(KeptTrackFile& file);
   void closeEveryTrackFile();
 

@@ -1,7 +1,10 @@
 // Output file names in the host's encoding. The run builds every name in Shift-JIS; where
 // the host names files in UTF-8, each output is created under the UTF-8 form of its name,
 // with "_" for a character that does not convert (never "?", which shells read as a
-// pattern). The railway data file is opened by its name as typed.
+// pattern). The railway data file is opened by its name as typed. Where the host names files
+// in UTF-8 and the platform has no converter for code page 932 (iconv's CP932 module cannot be
+// loaded), no output can get its name: each open for writing is failure 43, rather than a file
+// named in Shift-JIS bytes that the host shows as mojibake.
 #pragma once
 
 #include "textio/shift_jis_utf8.h"
@@ -21,9 +24,7 @@ class HostNameFileSystem : public FileSystem {
     return files_->openForReading(unit, name);
   }
   std::unique_ptr<ByteSink> openForWriting(const UnitId& unit, std::string_view name,
-                                           OpenMode mode) override {
-    return files_->openForWriting(unit, outputName(name), mode);
-  }
+                                           OpenMode mode) override;
   std::string pathForMessages(std::string_view name) override {
     return files_->pathForMessages(name);
   }
@@ -31,6 +32,9 @@ class HostNameFileSystem : public FileSystem {
   size_t createdFilesKeptOpen() override { return files_->createdFilesKeptOpen(); }
   void checkCreatedFileInPlace(const UnitId& unit, std::string_view name) override {
     files_->checkCreatedFileInPlace(unit, outputName(name));
+  }
+  void checkInputUnchanged(const UnitId& unit, std::string_view name) override {
+    files_->checkInputUnchanged(unit, name);
   }
 
  private:

@@ -1,5 +1,10 @@
 // Fixed-width number texts for the row writers; every function appends exactly `width`
 // bytes, and a value that does not fit is `width` asterisks.
+//
+// The layouts go by the names of Fortran's edit descriptors, in which the record layouts are
+// given, here and in the writers: Aw is a text field `width` bytes wide; Iw.m an integer
+// `width` wide with at least `minDigits` digits; Fw.d a fixed-point number `width` wide with
+// `decimals` places.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +12,14 @@
 
 namespace railconv {
 
-// Iw.m: the digits of the magnitude right-aligned, with zeros on their left up to `minDigits`
-// digits and "-" directly before them for a negative value; blanks fill the rest.
+// Iw.m, an integer: the digits of the magnitude right-aligned, with zeros on their left up to
+// `minDigits` digits and "-" directly before them for a negative value; blanks fill the rest.
 // Contract: minDigits >= 1.
 void appendZeroPaddedInt(std::string& out, int64_t value, int width, int minDigits);
 
-// Fw.d: the exact binary value of `value` rounded to `decimals` places, to the nearest and
-// on a tie to the even digit. "-" marks a negative value; the "0" before the point of a
-// value below 1 is left out only when the field would otherwise overflow.
+// Fw.d, a fixed-point number: the exact binary value of `value` rounded to `decimals` places, to
+// the nearest and on a tie to the even digit. "-" marks a negative value; the "0" before the point
+// of a value below 1 is left out only when the field would otherwise overflow.
 void appendFixed(std::string& out, double value, int width, int decimals);
 // The same into `width` bytes at `dest`; returns the end of the field.
 char* formatFixed(char* dest, double value, int width, int decimals);

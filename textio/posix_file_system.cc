@@ -184,7 +184,7 @@ int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
   return fd;
 }
 
-void PosixFileSystem::checkInputUnchanged(const UnitId& unit, const KeptInput& input) const {
+void PosixFileSystem::checkKeptInputUnchanged(const UnitId& unit, const KeptInput& input) const {
   struct stat info {};
   if (::fstat(input.fd, &info) != 0 || changedSince(input.firstVersion, versionOf(info))) {
     failRun(kOpenFailure, unit.number, unit.path);
@@ -200,7 +200,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   if (kept == inputDescriptors_.end()) {
     input = openInput(unit, path);
   } else {
-    checkInputUnchanged(unit, kept->second);
+    checkKeptInputUnchanged(unit, kept->second);
     input = kept->second.fd;
   }
   // A reading of its own that starts at the first byte; the descriptor stays for the next.
@@ -209,6 +209,11 @@ std::unique_ptr<ByteSource> PosixFileSystem::openForReading(const UnitId& unit,
   auto source = std::make_unique<FdSource>(fd, Ownership::owned);
   if (::lseek(fd, 0, SEEK_SET) != 0) failRun(kOpenFailure, unit.number, unit.path);
   return source;
+}
+
+void PosixFileSystem::checkInputUnchanged(const UnitId& unit, std::string_view name) {
+  auto kept = inputDescriptors_.find(std::string(name));
+  if (kept != inputDescriptors_.end()) checkKeptInputUnchanged(unit, kept->second);
 }
 
 int PosixFileSystem::openCreatedFileToAppend(const UnitId& unit, const std::string& path,
@@ -238,7 +243,8 @@ size_t PosixFileSystem::createdFilesKeptOpen() {
   constexpr rlim_t kMostKept = 1024;
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMostKept;
-  if (limit.rlim_cur <= 2 * kHeldElsewhere) return 1;
+  // At least one: below 2 * (kHeldElsewhere + 1) the share comes out as none.
+  if (limit.rlim_cur < 2 * (kHeldElsewhere + 1)) return 1;
   return static_cast<size_t>(std::min(kMostKept, limit.rlim_cur / 2 - kHeldElsewhere));
 }
 

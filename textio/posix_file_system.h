@@ -50,6 +50,7 @@ class PosixFileSystem : public FileSystem {
   // still leaves room for the console, the input and the libraries' own files.
   size_t createdFilesKeptOpen() override;
   void checkCreatedFileInPlace(const UnitId& unit, std::string_view name) override;
+  void checkInputUnchanged(const UnitId& unit, std::string_view name) override;
 
  private:
   // The descriptor of a file first opened for reading now: checked and remembered.
@@ -62,7 +63,7 @@ class PosixFileSystem : public FileSystem {
     FileVersion firstVersion;  // as the first reading found it
   };
   // Failure 30 when the input changed since its first reading.
-  void checkInputUnchanged(const UnitId& unit, const KeptInput& input) const;
+  void checkKeptInputUnchanged(const UnitId& unit, const KeptInput& input) const;
   // The descriptor of an output, opened in `mode`.
   int openOutput(const UnitId& unit, const std::string& path, OpenMode mode) const;
   // The descriptor of `path`, which this run created as `created`, opened to append; failure

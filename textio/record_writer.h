@@ -32,7 +32,8 @@ class RecordWriter {
     return writeZeroPaddedInt(value, width, 1);
   }
   RecordWriter& writeZeroPaddedInt(int64_t value, int width, int minDigits);
-  // Aw: the leftmost `width` bytes, or blanks then the whole value when it is shorter.
+  // Aw (a text field; the layouts are named in number_format.h): the leftmost `width` bytes, or
+  // blanks then the whole value when it is shorter.
   RecordWriter& writeCharField(std::string_view value, int width);
   RecordWriter& writeFixed(double value, int width, int decimals);
   // Moves the write column; the columns passed over are blanks if anything follows.

@@ -65,6 +65,9 @@ enum class TextRule {
 class Utf8Text {
  public:
   explicit Utf8Text(TextRule rule);
+  // False when the platform has no converter for code page 932: utf8Of then gives the bytes
+  // as they are, which only a caller that can do without the conversion may take.
+  bool usable() const { return converter_.usable(); }
   // `shiftJis` in UTF-8 by the rule. A lead byte at the end is a character of its own.
   std::string utf8Of(std::string_view shiftJis);
 

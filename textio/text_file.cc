@@ -39,10 +39,33 @@ bool climbsPastANamedFolder(const std::filesystem::path& name) {
   return false;
 }
 
+// A name of one part ("a.trk": no separator, not "." or "..") in a folder whose path is
+// absolute and already in normal form: joined, they are the normal form, found without
+// taking either apart (a run names thousands of track files so).
+bool joinsAsItStands(std::string_view name, std::string_view folder) {
+  if (name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") {
+    return false;
+  }
+  if (folder.empty() || folder.front() != '/') return false;
+  if (folder == "/") return true;
+  if (folder.back() == '/' || folder.find('\\') != std::string_view::npos) return false;
+  for (size_t slash = 0; slash != std::string_view::npos; slash = folder.find('/', slash + 1)) {
+    std::string_view part = folder.substr(slash + 1, folder.find('/', slash + 1) - slash - 1);
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string fullPathForMessages(std::string_view name, const std::string& currentDirectory) {
   if (name.empty()) return currentDirectory;
+  if (joinsAsItStands(name, currentDirectory)) {
+    std::string path = currentDirectory;
+    if (path.back() != '/') path += '/';
+    path.append(name);
+    return path;
+  }
   std::filesystem::path path{std::string(name)};
   if (path.is_relative()) path = std::filesystem::path(currentDirectory) / path;
   if (climbsPastANamedFolder(std::string(name))) return path.string();

@@ -39,10 +39,16 @@ class FileSystem {
   // that tells nothing else has one output open at a time.
   virtual size_t createdFilesKeptOpen() { return 1; }
   // Failure 10 when `name`, created by this run (OpenMode::createExclusive) and still open,
-  // no longer names the file created: a file kept open is written without being reopened, so
-  // this is its check of what an append's open checks. Where nothing can take an open file's
-  // place, there is nothing to check.
+  // no longer names the file created: a file kept open is written without being reopened, and
+  // a file closed for the last time is never opened again, so this is their check of what an
+  // append's open checks. Where nothing can take an open file's place, there is nothing to
+  // check.
   virtual void checkCreatedFileInPlace(const UnitId& /*unit*/, std::string_view /*name*/) {}
+  // Failure 30 when `name`, open for reading since an earlier openForReading, changed since
+  // its first reading (as a later openForReading checks it): for a reading that goes on
+  // through one handle past where a reading of its own would have opened it again. Where
+  // nothing can change a file during a run, there is nothing to check.
+  virtual void checkInputUnchanged(const UnitId& /*unit*/, std::string_view /*name*/) {}
 
  private:
   std::string currentDirectory_;

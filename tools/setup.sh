@@ -51,6 +51,7 @@ strace
 man-db
 groff-base
 bsdutils
+libedit2
 lintian
 clang
 clang-format
@@ -69,6 +70,7 @@ wine64
 dpkg-dev
 python3-gdal
 python3-qgis
+strace
 LIST
 )
 

@@ -102,13 +102,13 @@ status=$?
 [ "$status" -eq 0 ] || fail "--version exit status $status"
 [ "$output" = "railconv $version" ] || fail "--version printed '$output'"
 "$program" --help > "$work/help.txt" 2> "$work/help.err" || fail "--help exit status $?"
-grep -q '^Usage: railconv \[--file-names=locale|utf-8|shift-jis\]$' "$work/help.txt" || fail "--help printed no usage"
+grep -q '^Usage: railconv \[--file-names=locale|utf-8|shift-jis\] \[--\] \[RAILWAY_DATA_FILE\]$' "$work/help.txt" || fail "--help printed no usage"
 [ -s "$work/help.err" ] && fail "--help wrote to standard error"
-"$program" rail.txt > "$work/usage.out" 2> "$work/usage.err" < /dev/null
+"$program" --rail > "$work/usage.out" 2> "$work/usage.err" < /dev/null
 status=$?
-[ "$status" -eq 2 ] || fail "an argument gave exit status $status, not 2"
+[ "$status" -eq 2 ] || fail "an unknown option gave exit status $status, not 2"
 [ -s "$work/usage.out" ] && fail "a usage error wrote to standard output"
-grep -q "unrecognized argument 'rail.txt'" "$work/usage.err" || fail "usage error text"
+grep -q "unrecognized argument '--rail'" "$work/usage.err" || fail "usage error text"
 
 # A run in a fresh folder; $1 names the folder, the rest is the command that runs the program
 # with standard input from the file "name".

@@ -243,7 +243,7 @@ TEST(StationFile, UnnamedStationsFillTheLedgerUpToItsCapacity) {
     std::string lastConsoleRow;
   };
   const int32_t ledgerStations = 2;
-  const int32_t room = NNST - ledgerStations;
+  const int32_t room = kStationLedgerCapacity.limit - ledgerStations;
   const Case cases[] = {
       {"at the limit", room, 0, "\x96\xB3\x96\xBC\x98\x48\x90\xFC:    0"},  // 無名路線:
       {"one past the limit", room + 1, 1, " nst over NNST       35746"},

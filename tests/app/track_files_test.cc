@@ -497,7 +497,7 @@ TEST(TrackFiles, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
     int exitStatus;
     std::string lastConsoleRow;
   };
-  const int32_t room = NNRT - 1;  // one route comes from the route section
+  const int32_t room = kRouteLedgerCapacity.limit - 1;  // one route comes from the route section
   const Case cases[] = {
       {"at the limit", room, 0, kUnnamedRoutesRow + " 7719"},
       {"one past the limit", room + 1, 1, " nrt over NNRT        7721"},
@@ -516,7 +516,8 @@ TEST(TrackFiles, UnnamedRoutesFillTheLedgerUpToItsCapacity) {
     EXPECT_EQ(console.back(), c.lastConsoleRow);
     EXPECT_EQ(trackFiles(run).size(), static_cast<size_t>(room));
     std::string lastName = "00007719" + kMarker;
-    EXPECT_EQ(console[3 + room - 1], newFileRow(NNRT, NNRT, lastName, lastName));
+    EXPECT_EQ(console[3 + room - 1], newFileRow(kRouteLedgerCapacity.limit,
+                                                kRouteLedgerCapacity.limit, lastName, lastName));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,63 @@ TEST(FileNames, NamesWithOneUtf8FormAreOneFile) {
          {"station.pot", smallNetworkOutputs().stationPot},
          {c.fileName, trackHeader(false) + trackSegment(c.first, 1, file.links[0].points) +
                           trackSegment(c.first, 2, file.links[1].points)}});
+  }
+}
+
+// The C library's code page converter (iconv's CP932 module), where this machine has it.
+std::optional<fs::path> codePageModule() {
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu/gconv", "/usr/lib64/gconv",
+                             "/usr/lib/aarch64-linux-gnu/gconv", "/usr/lib/gconv"}) {
+    fs::path module = fs::path(folder) / "CP932.so";
+    if (fs::exists(module)) return module;
+  }
+  return std::nullopt;
+}
+
+// With the code page converter that cannot be loaded (every open of its module refused, as
+// by a broken installation or a limit), UTF-8 names cannot be made: failure 43 at the first
+// output, before any file is created, never outputs named in Shift-JIS bytes that a UTF-8
+// host shows as mojibake. Shift-JIS names need no conversion and are made as ever.
+TEST(FileNames, Utf8NamesWithoutTheCodePageConverterAreFailure43) {
+  const std::optional<fs::path> module = codePageModule();
+  if (!module) GTEST_SKIP() << "no CP932 module of iconv found";
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "no strace";
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const Files whole{{"input.txt", input},
+                    {kLedgerName, out.ledger},
+                    {"station.pot", out.stationPot},
+                    {kAozoraTrack, out.aozoraTrack},
+                    {kAkasakaTrack, out.akasakaTrack}};
+  for (const char* names : {"--file-names=utf-8", "--file-names=shift-jis"}) {
+    SCOPED_TRACE(names);
+    ProgramStart start;
+    start.program = "/usr/bin/strace";
+    // LeakSanitizer, in the sanitized build, cannot work under a tracer.
+    const std::vector<std::string> strace = {"-f", "-qq",
+                                             "-o", "/dev/null",
+                                             "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                             "-e", "trace=openat,open",
+                                             "-P", module->string(),
+                                             "-e", "inject=openat,open:error=EIO"};
+    start.arguments = strace;
+    start.arguments.insert(start.arguments.end(), {RAILCONV_BINARY, names});
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+    if (result.stderrBytes.find("strace:") != std::string::npos) {
+      GTEST_SKIP() << "strace cannot trace here: " << printable(result.stderrBytes);
+    }
+    if (std::string(names) == "--file-names=shift-jis") {
+      EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
+      EXPECT_EQ(result.stdoutBytes, out.console);
+      expectSameEntries(folderEntries(run.path()), whole);
+      continue;
+    }
+    // The failure line shows the ledger's name as built, the only form it has.
+    expectFailure(result, 43, 10, fullPath(run.path(), kLedgerName));
+    EXPECT_EQ(printable(result.stdoutBytes), printable(kPrompt + linkCountRow(2)));
+    expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
   }
 }
 

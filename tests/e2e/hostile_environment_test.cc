@@ -28,28 +28,22 @@ namespace railconv::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimitsWork = false;  // the sanitizer reserves terabytes up front
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimitsWork = false;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSpaceLimitsWork = true;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSpaceLimitsWork = true;
+constexpr bool kSanitized = false;
 #endif
-
-Files smallNetworkFiles(const std::string& input) {
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  return {{"input.txt", input},
-          {kLedgerName, out.ledger},
-          {"station.pot", out.stationPot},
-          {kAozoraTrack, out.aozoraTrack},
-          {kAkasakaTrack, out.akasakaTrack}};
-}
+constexpr bool kAddressSpaceLimitsWork = !kSanitized;  // the sanitizer reserves terabytes up front
+// The sanitizers' runtime (built with ASan and UBSan together) makes pipes of its own to probe
+// memory, and takes a probe it cannot make for a fault of the program: below this many open
+// files it reports faults that are none.
+constexpr unsigned long kLowestOpenFileLimit = kSanitized ? 8 : 0;
 
 TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
   const std::string input = smallNetwork().bytes();
@@ -71,9 +65,12 @@ TEST(HostileEnvironment, AFileSizeLimitIsAWriteError) {
                                                 {kAozoraTrack, out.aozoraTrack.substr(0, limit)}});
 }
 
-// Under a low limit on open files the run keeps fewer track files open and opens the others
-// again to append: the same files and console as a run without the limit.
-TEST(HostileEnvironment, ALowOpenFileLimitGivesTheSameOutputs) {
+// Under any limit on open files, from none at all to 64, the run keeps fewer track files open
+// and opens the others again to append: the same files and console as a run without the limit,
+// or, where the limit leaves no room for the files the run needs at once, an open failure
+// (30) with the rows before it; below the few descriptors the loader needs, the program does
+// not start. Never an abort (a limit of 33 once left room for no kept file at all).
+TEST(HostileEnvironment, EveryOpenFileLimitGivesTheSameOutputsOrAnOpenFailure) {
   RailwayFile file = smallNetwork();
   file.lines.clear();
   for (int round = 0; round < 3; ++round) {
@@ -86,17 +83,36 @@ TEST(HostileEnvironment, ALowOpenFileLimitGivesTheSameOutputs) {
   unlimited.writeFile("input.txt", input);
   ProgramResult expected = runProgram(unlimited.path(), std::string("input.txt\n"));
   ASSERT_EQ(expected.exitStatus, 0) << printable(expected.stderrBytes);
-  for (unsigned long openFiles : {24ul, 40ul}) {  // one and four track files kept open
+  const std::string openFailure = "railconv: severe (30): open failure, unit ";
+  bool started = false, completed = false;
+  for (unsigned long openFiles = kLowestOpenFileLimit; openFiles <= 64; ++openFiles) {
     SCOPED_TRACE(openFiles);
     TempFolder run;
     run.writeFile("input.txt", input);
     ProgramStart start;
     start.limits = {{RLIMIT_NOFILE, openFiles}};
     ProgramResult result = runProgram(run.path(), std::string("input.txt\n"), start);
+    ASSERT_FALSE(result.endedBySignal) << printable(result.stderrBytes);
+    if (result.exitStatus == 127 && !started) {
+      EXPECT_NE(result.stderrBytes.find("error while loading shared libraries"), std::string::npos)
+          << printable(result.stderrBytes);
+      expectSameEntries(folderEntries(run.path()), {{"input.txt", input}});
+      continue;
+    }
+    started = true;
+    if (result.exitStatus == 30 && !completed) {
+      EXPECT_EQ(result.stderrBytes.rfind(openFailure, 0), 0u) << printable(result.stderrBytes);
+      EXPECT_EQ(result.stderrBytes.find("\r\n"), result.stderrBytes.size() - 2);
+      EXPECT_EQ(expected.stdoutBytes.rfind(result.stdoutBytes, 0), 0u)
+          << printable(result.stdoutBytes);
+      continue;
+    }
+    completed = true;
     EXPECT_EQ(result.exitStatus, 0) << printable(result.stderrBytes);
     EXPECT_EQ(result.stdoutBytes, expected.stdoutBytes);
     expectSameEntries(folderEntries(run.path()), folderEntries(unlimited.path()));
   }
+  EXPECT_TRUE(completed);
 }
 
 // The smallest address space, in steps of 1 MiB, in which a run over the small network

@@ -142,6 +142,62 @@ TEST(InputChangedDuringTheRun, ASecondReadingOfAChangedFileStopsBeforeAnyOutput)
   }
 }
 
+// The same rewrite later in the run: while the station counts are shown (before the lines,
+// which the run reads on through the second reading's handle) or after the first track file
+// is created (in the line section). The file is compared again before the line section and
+// after its last row: failure 30 there, never a run that reports success with track files
+// and a station.pot from different versions.
+TEST(InputChangedDuringTheRun, ARewriteDuringTheLinesOrBeforeThemStopsTheRun) {
+  RailwayFile edited = smallNetwork();
+  edited.stations[0].name = "X";
+  std::string sameSize = smallNetwork().bytes();
+  sameSize.back() = sameSize.back() == ' ' ? 'x' : ' ';
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string firstTrackRow = newTrackFileRow(1, 1, kAozoraLine, kAozoraLine);
+  const std::string secondTrackRow = newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine);
+  struct Case {
+    const char* name;
+    std::string rewritten;
+    std::string consoleWhenRewritten;  // the run waits in the row after these
+    std::string console;               // every row of the run
+    bool trackFiles;                   // whether the track files were written
+  };
+  const std::string beforeStations = kPrompt + linkCountRow(2);
+  const std::vector<Case> cases = {
+      {"another size, at the station counts", edited.bytes(), beforeStations,
+       out.consoleBeforeTracks, false},
+      {"the same size, at the station counts", sameSize, beforeStations, out.consoleBeforeTracks,
+       false},
+      {"another size, in the lines", edited.bytes(), out.consoleBeforeTracks,
+       out.consoleBeforeTracks + firstTrackRow + secondTrackRow, true},
+      {"the same size, in the lines", sameSize, out.consoleBeforeTracks,
+       out.consoleBeforeTracks + firstTrackRow + secondTrackRow, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", smallNetwork().bytes());
+    ProgramStart start;
+    start.outputRoom = c.consoleWhenRewritten.size();
+    RunningProgram program(run.path(), start);
+    program.type("input.txt\n");
+    ASSERT_TRUE(program.waitUntilAsleepHolding(run.path() / "input.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the clock's next tick
+    run.writeFile("input.txt", c.rewritten);
+    ProgramResult result = program.finish(10000);
+    expectFailure(result, 30, kInputUnit, fullPath(run.path(), "input.txt"));
+    EXPECT_EQ(printable(result.stdoutBytes.substr(program.filling()), 1000),
+              printable(c.console, 1000));
+    std::map<std::string, std::string> expected{
+        {"input.txt", c.rewritten}, {kLedgerName, out.ledger}, {"station.pot", out.stationPot}};
+    if (c.trackFiles) {
+      expected[kAozoraTrack] = out.aozoraTrack;
+      expected[kAkasakaTrack] = out.akasakaTrack;
+    }
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
 TEST(InputOpenFaults, UnreadableInputIsAccessDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file is readable";
   TempFolder run;

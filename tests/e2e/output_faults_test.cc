@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,8 +24,6 @@ namespace railconv::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
-
 // 無名路線: the names of unnamed routes end in it, and a name holding it has no code prefix in
 // its track file's name.
 const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
@@ -32,15 +31,6 @@ const std::string kUnnamedMarker = "\x96\xB3\x96\xBC\x98\x48\x90\xFC";
 ProgramResult runOn(const TempFolder& run, const std::string& typedName,
                     const ProgramStart& start = {}) {
   return runProgram(run.path(), typedName + "\n", start);
-}
-
-Files smallNetworkFiles(const std::string& input) {
-  const SmallNetworkOutputs out = smallNetworkOutputs();
-  return {{"input.txt", input},
-          {kLedgerName, out.ledger},
-          {"station.pot", out.stationPot},
-          {kAozoraTrack, out.aozoraTrack},
-          {kAkasakaTrack, out.akasakaTrack}};
 }
 
 const FaultRunner kOnLinux{
@@ -170,6 +160,71 @@ TEST(OutputFaults, ATrackFileReplacedDuringTheRunIsNotAppendedTo) {
                    {"station.pot", out.stationPot},
                    {kAkasakaTrack, out.akasakaTrack}};
     if (c.left) expected[kAozoraTrack] = *c.left;
+    expectSameEntries(folderEntries(run.path()), expected);
+  }
+}
+
+// A track file removed, moved away or replaced after its last write is never reopened, so its
+// check is at its close: the first file, kept open while the second is written, or the second,
+// the file being written, both closed at the end of the run. Failure 10 on that file there,
+// before the line counts, never a run that reports success without its track file.
+TEST(OutputFaults, ATrackFileGoneAfterItsLastWriteIsFailure10AtItsClose) {
+  const std::string input = smallNetwork().bytes();
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  const std::string consoleToTheSecondFile =
+      out.consoleBeforeTracks + newTrackFileRow(1, 1, kAozoraLine, kAozoraLine);
+  const std::string other = "another file\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void(const fs::path&)> act;
+    Files left;  // besides the input, the ledger and station.pot
+  };
+  const std::vector<Case> cases = {
+      {"the first removed",
+       kAozoraTrack,
+       [](const fs::path& p) { fs::remove(p); },
+       {{kAkasakaTrack, out.akasakaTrack}}},
+      {"the first replaced by a file moved over it",
+       kAozoraTrack,
+       [&](const fs::path& p) {
+         std::ofstream(p.string() + ".new", std::ios::binary) << other;
+         fs::rename(p.string() + ".new", p);
+       },
+       {{kAozoraTrack, other}, {kAkasakaTrack, out.akasakaTrack}}},
+      {"the second moved away",
+       kAkasakaTrack,
+       [](const fs::path& p) { fs::rename(p, p.parent_path() / "moved.trk"); },
+       {{kAozoraTrack, out.aozoraTrack}, {"moved.trk", out.akasakaTrack}}},
+      {"the second replaced by a folder",
+       kAkasakaTrack,
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       },
+       {{kAozoraTrack, out.aozoraTrack}, {kAkasakaTrack, "\x01<folder>"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder run;
+    run.writeFile("input.txt", input);
+    // The console's pipe is full once the first track file's row is in it: the run waits in
+    // the second's row, with both files open and the first one's rows written.
+    ProgramStart start;
+    start.outputRoom = consoleToTheSecondFile.size();
+    RunningProgram program(run.path(), start);
+    program.type("input.txt\n");
+    ASSERT_TRUE(program.waitUntilAsleepHolding(run.path() / kAkasakaTrack));
+    c.act(run.path() / c.file);
+    ProgramResult result = program.finish(10000);
+    expectFailure(result, 10, 20, fullPath(run.path(), c.file));
+    EXPECT_EQ(printable(result.stdoutBytes.substr(program.filling()), 1000),
+              printable(consoleToTheSecondFile + newTrackFileRow(2, 2, kAkasakaLine, kAkasakaLine),
+                        1000));
+    Files expected = c.left;
+    expected["input.txt"] = input;
+    expected[kLedgerName] = out.ledger;
+    expected["station.pot"] = out.stationPot;
     expectSameEntries(folderEntries(run.path()), expected);
   }
 }

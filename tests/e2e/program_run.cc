@@ -157,12 +157,19 @@ bool RunningProgram::waitUntilAsleepHolding(const fs::path& file) {
       std::error_code unreadable;
       if (fs::read_symlink(entry.path(), unreadable) == wanted) holds = true;
     }
-    // The state follows the command's name in parentheses: "pid (name) S ...".
+    // The state follows the command's name in parentheses: "pid (name) S ...". The program
+    // sleeps when every thread of it does.
     std::string stat = readBytes(process / "stat").value_or("");
     size_t end = stat.rfind(')');
     if (end == std::string::npos) return false;
     if (stat.compare(end + 1, 3, " Z ") == 0) return false;
-    if (holds && stat.compare(end + 1, 3, " S ") == 0) return true;
+    bool asleep = true;
+    for (const auto& task : fs::directory_iterator(process / "task", error)) {
+      std::string state = readBytes(task.path() / "stat").value_or("");
+      size_t close = state.rfind(')');
+      if (close != std::string::npos && state.compare(close + 1, 3, " S ") != 0) asleep = false;
+    }
+    if (holds && asleep && stat.compare(end + 1, 3, " S ") == 0) return true;
     ::usleep(10000);
   }
   return false;

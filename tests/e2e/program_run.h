@@ -69,8 +69,8 @@ class RunningProgram {
 
   // Waits until standard output holds `text`; false when the program ended or 10 s passed.
   bool waitForOutput(std::string_view text);
-  // Waits until the program sleeps (in a write to a full pipe, say) with `file` open; false
-  // when it ended or 10 s passed. Reads nothing of its output meanwhile.
+  // Waits until the program sleeps, every thread of it (in a write to a full pipe, say), with
+  // `file` open; false when it ended or 10 s passed. Reads nothing of its output meanwhile.
   bool waitUntilAsleepHolding(const std::filesystem::path& file);
   // How many bytes filled its standard output's pipe before it started (see outputRoom).
   size_t filling() const { return filling_; }

@@ -64,4 +64,17 @@ inline SmallNetworkOutputs smallNetworkOutputs() {
   return out;
 }
 
+// A folder's files by name: what a run leaves beside its input.
+using Files = std::map<std::string, std::string>;
+
+// Every file of a whole run over the small network, typed as "input.txt" and named in Shift-JIS.
+inline Files smallNetworkFiles(const std::string& input) {
+  const SmallNetworkOutputs out = smallNetworkOutputs();
+  return {{"input.txt", input},
+          {kLedgerName, out.ledger},
+          {"station.pot", out.stationPot},
+          {kAozoraTrack, out.aozoraTrack},
+          {kAkasakaTrack, out.akasakaTrack}};
+}
+
 }  // namespace railconv::e2e

@@ -337,39 +337,45 @@ std::string badLinkHeaderRow(int64_t pointCount) {
 }
 
 TEST(LoadPassCapacity, TablesFilledToTheirLimitsAreLoaded) {
-  LoadRun links(railwayFile({.linkRows = 2 * NNLK}, emptyLinks(NNLK)));
+  LoadRun links(railwayFile({.linkRows = 2 * kLinkTableCapacity.limit},
+                            emptyLinks(kLinkTableCapacity.limit)));
   links.load();
   ASSERT_EQ(links.failureNumber, 0);
   EXPECT_FALSE(links.stoppedAtCapacity);
-  EXPECT_EQ(links.run.links.linkCount(), NNLK);
+  EXPECT_EQ(links.run.links.linkCount(), kLinkTableCapacity.limit);
   EXPECT_EQ(links.consoleBytes, "LINK DATA:73809\r\n");
 
-  LoadRun points(railwayFile({.linkRows = 101}, linkRecord(3, 4, NNPK)));
+  LoadRun points(railwayFile({.linkRows = 101}, linkRecord(3, 4, kPointsOfOneLinkCapacity.limit)));
   points.load();
   ASSERT_EQ(points.failureNumber, 0);
   EXPECT_FALSE(points.stoppedAtCapacity);
-  ASSERT_EQ(points.run.links.points(1).size(), static_cast<size_t>(NNPK));
-  EXPECT_EQ(points.run.links.points(1).back().lon, 3000 + 10 * (NNPK - 1));
+  ASSERT_EQ(points.run.links.points(1).size(), static_cast<size_t>(kPointsOfOneLinkCapacity.limit));
+  EXPECT_EQ(points.run.links.points(1).back().lon,
+            3000 + 10 * (kPointsOfOneLinkCapacity.limit - 1));
 
-  LoadRun stations(railwayFile({.stationCount = NNST}, manyStations(NNST)));
+  LoadRun stations(railwayFile({.stationCount = kStationLedgerCapacity.limit},
+                               manyStations(kStationLedgerCapacity.limit)));
   stations.load();
   ASSERT_EQ(stations.failureNumber, 0);
   EXPECT_FALSE(stations.stoppedAtCapacity);
-  EXPECT_EQ(stations.run.stations.count(), NNST);
-  EXPECT_EQ(stations.run.stations.entry(NNST).code, NNST);
+  EXPECT_EQ(stations.run.stations.count(), kStationLedgerCapacity.limit);
+  EXPECT_EQ(stations.run.stations.entry(kStationLedgerCapacity.limit).code,
+            kStationLedgerCapacity.limit);
 
-  LoadRun routes(railwayFile({.routeCount = NNRT}, manyRoutes(NNRT)));
+  LoadRun routes(railwayFile({.routeCount = kRouteLedgerCapacity.limit},
+                             manyRoutes(kRouteLedgerCapacity.limit)));
   routes.load();
   ASSERT_EQ(routes.failureNumber, 0);
   EXPECT_FALSE(routes.stoppedAtCapacity);
-  EXPECT_EQ(routes.run.routes.count(), NNRT);
+  EXPECT_EQ(routes.run.routes.count(), kRouteLedgerCapacity.limit);
 
   // A route count above the limit with the file ending at the limit is a short section.
-  LoadRun shortRoutes(railwayFile({.routeCount = NNRT + 5}, manyRoutes(NNRT)));
+  LoadRun shortRoutes(railwayFile({.routeCount = kRouteLedgerCapacity.limit + 5},
+                                  manyRoutes(kRouteLedgerCapacity.limit)));
   shortRoutes.load();
   ASSERT_EQ(shortRoutes.failureNumber, 0);
   EXPECT_FALSE(shortRoutes.stoppedAtCapacity);
-  EXPECT_EQ(shortRoutes.run.routes.count(), NNRT);
+  EXPECT_EQ(shortRoutes.run.routes.count(), kRouteLedgerCapacity.limit);
 }
 
 struct StopCase {
@@ -380,7 +386,7 @@ struct StopCase {
 };
 
 std::vector<StopCase> stopCases() {
-  const HeaderValues manyLinkRows{.linkRows = 2 * (NNLK + 1)};
+  const HeaderValues manyLinkRows{.linkRows = 2 * (kLinkTableCapacity.limit + 1)};
   std::vector<StopCase> cases;
   // The file ends right after the offending header row: reading any point row of it would
   // be failure 24.
@@ -394,30 +400,38 @@ std::vector<StopCase> stopCases() {
                    " npk over NNPK      999999\r\n", kCapacityStopStatus});
   cases.push_back({"501 points and a bad field on the same row",
                    railwayFile({.linkRows = 10}, badLinkHeaderRow(501)), "", kConversionError});
-  cases.push_back({"link 73810",
-                   railwayFile(manyLinkRows, emptyLinks(NNLK) + linkHeaderRow(9, 9, 0)),
-                   " nlk over NNLK       73810\r\n", kCapacityStopStatus});
-  cases.push_back({"link 73810 with 501 points: the link limit comes first",
-                   railwayFile(manyLinkRows, emptyLinks(NNLK) + linkHeaderRow(9, 9, 501)),
-                   " nlk over NNLK       73810\r\n", kCapacityStopStatus});
-  cases.push_back({"link 73810 with a bad field",
-                   railwayFile(manyLinkRows, emptyLinks(NNLK) + badLinkHeaderRow(0)), "",
-                   kConversionError});
-  cases.push_back({"station 35746", railwayFile({.stationCount = NNST + 1}, manyStations(NNST + 1)),
+  cases.push_back(
+      {"link 73810",
+       railwayFile(manyLinkRows, emptyLinks(kLinkTableCapacity.limit) + linkHeaderRow(9, 9, 0)),
+       " nlk over NNLK       73810\r\n", kCapacityStopStatus});
+  cases.push_back(
+      {"link 73810 with 501 points: the link limit comes first",
+       railwayFile(manyLinkRows, emptyLinks(kLinkTableCapacity.limit) + linkHeaderRow(9, 9, 501)),
+       " nlk over NNLK       73810\r\n", kCapacityStopStatus});
+  cases.push_back(
+      {"link 73810 with a bad field",
+       railwayFile(manyLinkRows, emptyLinks(kLinkTableCapacity.limit) + badLinkHeaderRow(0)), "",
+       kConversionError});
+  cases.push_back({"station 35746",
+                   railwayFile({.stationCount = kStationLedgerCapacity.limit + 1},
+                               manyStations(kStationLedgerCapacity.limit + 1)),
                    linkDataRow(0) + " nst over NNST       35746\r\n", kCapacityStopStatus});
   cases.push_back(
       {"station 35746 with a bad code",
-       railwayFile({.stationCount = NNST + 1}, manyStations(NNST) + row("ST        1.5  0S")),
+       railwayFile({.stationCount = kStationLedgerCapacity.limit + 1},
+                   manyStations(kStationLedgerCapacity.limit) + row("ST        1.5  0S")),
        linkDataRow(0), kConversionError});
-  cases.push_back({"route 7721", railwayFile({.routeCount = NNRT + 1}, manyRoutes(NNRT + 1)),
+  cases.push_back({"route 7721",
+                   railwayFile({.routeCount = kRouteLedgerCapacity.limit + 1},
+                               manyRoutes(kRouteLedgerCapacity.limit + 1)),
                    linkDataRow(0) + " nrt over NNRT        7721\r\n", kCapacityStopStatus});
   cases.push_back({"route 7721 of a larger route count",
-                   railwayFile({.routeCount = 100000}, manyRoutes(NNRT + 3)),
+                   railwayFile({.routeCount = 100000}, manyRoutes(kRouteLedgerCapacity.limit + 3)),
                    linkDataRow(0) + " nrt over NNRT        7721\r\n", kCapacityStopStatus});
-  cases.push_back(
-      {"route 7721 with a bad kind",
-       railwayFile({.routeCount = NNRT + 1}, manyRoutes(NNRT) + row("RT          1  0 x")),
-       linkDataRow(0), kConversionError});
+  cases.push_back({"route 7721 with a bad kind",
+                   railwayFile({.routeCount = kRouteLedgerCapacity.limit + 1},
+                               manyRoutes(kRouteLedgerCapacity.limit) + row("RT          1  0 x")),
+                   linkDataRow(0), kConversionError});
   return cases;
 }
 

@@ -125,13 +125,14 @@ TEST(NetworkWalk, HandsEveryStationAndSegmentToTheSinkInFileOrderAndWritesNoFile
 
 TEST(NetworkWalk, ACapacityStopTellsTheSinksToFinishBeforeItLeaves) {
   Walked w;
-  std::string file =
-      titleRow() + headerRow({.lineRows = 2}) + lineHeaderRow(1, 5, NNPE + 1) + row("  1001  2001");
+  std::string file = titleRow() + headerRow({.lineRows = 2}) +
+                     lineHeaderRow(1, 5, kReferencesOfOneLineCapacity.limit + 1) +
+                     row("  1001  2001");
   walk(w, "rail.txt", file);
   EXPECT_EQ(w.outcome.exitStatus, kCapacityStopStatus);
   ASSERT_TRUE(w.outcome.capacityLimit.has_value());
   EXPECT_EQ(w.outcome.capacityLimit->text, "npe over NNPE");
-  EXPECT_EQ(w.outcome.capacityLimit->value, NNPE + 1);
+  EXPECT_EQ(w.outcome.capacityLimit->value, kReferencesOfOneLineCapacity.limit + 1);
   ASSERT_FALSE(w.sink.events.empty());
   EXPECT_EQ(w.sink.events.back(), "finish");
 }

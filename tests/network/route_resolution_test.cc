@@ -86,10 +86,12 @@ TEST(RouteResolution, AnUnnamedBranchOfALedgerRouteGoesToTheBaseFromItsSecondLin
 
 TEST(RouteResolution, AFullLedgerStopsAtTheNextUnnamedCode) {
   RouteLedger routes;
-  for (int32_t k = 1; k <= NNRT - 1; ++k) routes.add({k * 100, 3, name60("R")});
+  for (int32_t k = 1; k <= kRouteLedgerCapacity.limit - 1; ++k)
+    routes.add({k * 100, 3, name60("R")});
   RouteResolver resolver(routes);
-  EXPECT_EQ(resolver.resolve(99999900).lineRoute, NNRT);  // the last entry that fits
-  EXPECT_EQ(resolver.resolve(100).lineRoute, 1);          // known codes still resolve
+  EXPECT_EQ(resolver.resolve(99999900).lineRoute,
+            kRouteLedgerCapacity.limit);          // the last entry that fits
+  EXPECT_EQ(resolver.resolve(100).lineRoute, 1);  // known codes still resolve
   std::optional<CapacityLimit> limit;
   try {
     resolver.resolve(99999800);
@@ -98,8 +100,8 @@ TEST(RouteResolution, AFullLedgerStopsAtTheNextUnnamedCode) {
   }
   ASSERT_TRUE(limit.has_value());
   EXPECT_EQ(limit->text, "nrt over NNRT");
-  EXPECT_EQ(limit->value, NNRT + 1);
-  EXPECT_EQ(routes.count(), NNRT);
+  EXPECT_EQ(limit->value, kRouteLedgerCapacity.limit + 1);
+  EXPECT_EQ(routes.count(), kRouteLedgerCapacity.limit);
 }
 
 TEST(TrackFileProgress, OneTrackFilePerFileRouteAndSegmentsNumberedAcrossItsLines) {

@@ -71,9 +71,9 @@ TEST(StationResolution, LabelsEndAtTheFirstBlankAndNeverHoldHalfACharacter) {
 
 TEST(StationResolution, AFullLedgerStopsAtTheNextUnknownCode) {
   StationLedger stations;
-  for (int32_t j = 1; j <= NNST - 1; ++j) stations.add({j, name60("S")});
+  for (int32_t j = 1; j <= kStationLedgerCapacity.limit - 1; ++j) stations.add({j, name60("S")});
   StationResolver resolver(stations);
-  EXPECT_EQ(resolver.resolve(-5).index, NNST);  // the last entry that fits
+  EXPECT_EQ(resolver.resolve(-5).index, kStationLedgerCapacity.limit);  // the last entry that fits
   EXPECT_EQ(resolver.resolve(7).index, 7);
   std::optional<CapacityLimit> limit;
   try {
@@ -83,8 +83,8 @@ TEST(StationResolution, AFullLedgerStopsAtTheNextUnknownCode) {
   }
   ASSERT_TRUE(limit.has_value());
   EXPECT_EQ(limit->text, "nst over NNST");
-  EXPECT_EQ(limit->value, NNST + 1);
-  EXPECT_EQ(stations.count(), NNST);
+  EXPECT_EQ(limit->value, kStationLedgerCapacity.limit + 1);
+  EXPECT_EQ(stations.count(), kStationLedgerCapacity.limit);
 }
 
 }  // namespace

@@ -111,8 +111,9 @@ std::map<std::string, std::string> filesOfARun(KeepingFileSystem& files) {
 }
 
 // A line coming back to a kept file writes on without opening it; a file closed to make room
-// is opened again to append (checked by that open), and a kept file written again is checked
-// at its close instead. The files are the same bytes whatever the number kept.
+// is opened again to append (checked by that open), and every file is checked at each close,
+// whatever closes it. The files are the same bytes whatever the number kept; a file system
+// that keeps none has one file open at a time.
 TEST(OutputFiles, KeptTrackFilesAreWrittenOnWithoutOpeningThemAgain) {
   const std::string a = "21Alpha.trk", b = "22Beta.trk", c = "23Gamma.trk";
   constexpr OpenMode create = OpenMode::createExclusive, append = OpenMode::append;
@@ -125,11 +126,17 @@ TEST(OutputFiles, KeptTrackFilesAreWrittenOnWithoutOpeningThemAgain) {
     std::vector<std::string> checked;
   };
   const Case cases[] = {
-      {1, {{a, create}, {b, create}, {a, append}, {c, create}, {a, append}, {b, append}}, {}},
-      // B, used less recently than A, makes room for C and is opened again at the end.
-      {2, {{a, create}, {b, create}, {c, create}, {b, append}}, {a}},
-      {3, {{a, create}, {b, create}, {c, create}}, {a, b}},
-      {1000, {{a, create}, {b, create}, {c, create}}, {a, b}},
+      {0,
+       {{a, create}, {b, create}, {a, append}, {c, create}, {a, append}, {b, append}},
+       {a, b, a, c, a, b}},
+      {1,
+       {{a, create}, {b, create}, {a, append}, {c, create}, {a, append}, {b, append}},
+       {a, b, a, c, a, b}},
+      // B, used less recently than A, makes room for C and is opened again at the end, after
+      // C made room for it; the last two close least recently used first.
+      {2, {{a, create}, {b, create}, {c, create}, {b, append}}, {b, c, a, b}},
+      {3, {{a, create}, {b, create}, {c, create}}, {c, a, b}},
+      {1000, {{a, create}, {b, create}, {c, create}}, {c, a, b}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.keptOpen);

@@ -466,6 +466,15 @@ TEST_F(TextFileTest, FullPathForMessages) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fullPathInCurrentFolder(c.name), c.path);
   }
+  // A name of one part in a folder of any form: what taking both apart gives.
+  for (const char* name : {"a.trk", "a b", ".hidden", "...", "a\\b", ".", "..", "x:y"}) {
+    for (const char* folder : {"/", "/tmp", "/tmp/run", "/tmp//run", "/tmp/./run", "/tmp/../run",
+                               "/tmp/run/", "/tmp/run/.", "/tmp/run/..", "//tmp"}) {
+      SCOPED_TRACE(std::string(folder) + " + " + name);
+      EXPECT_EQ(fullPathForMessages(name, folder),
+                (fs::path(folder) / name).lexically_normal().string());
+    }
+  }
 }
 
 TEST(HostNameFileSystem, OutputsGetTheirHostNamesAndInputsTheirTypedNames) {

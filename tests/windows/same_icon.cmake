@@ -1,0 +1,10 @@
+# Draws the icon again with its script and fails when it differs from the one in app/.
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${DRAWN} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${SCRIPT} failed: ${status}")
+endif()
+file(SHA256 ${ICON} kept)
+file(SHA256 ${DRAWN} drawn)
+if(NOT kept STREQUAL drawn)
+  message(FATAL_ERROR "${ICON} is not what ${SCRIPT} draws: run it again")
+endif()
