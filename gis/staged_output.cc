@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -452,8 +453,13 @@ StagedOutput::StagedOutput(OutputTarget target) : target_(std::move(target)) {
 
 StagedOutput::~StagedOutput() {
   if (keepsFolder_) return;
-  // A second try: a descriptor may have come free since.
-  if (removeTree(folder_) != 0) removeTree(folder_);
+  try {
+    // A second try: a descriptor may have come free since.
+    if (removeTree(folder_) != 0) removeTree(folder_);
+  } catch (const std::bad_alloc&) {
+    // Memory has run out: the folder stays for the next export, and the want of memory is
+    // what the run reports.
+  }
 }
 
 void StagedOutput::commit() {
