@@ -107,8 +107,14 @@ fs::path companionOf(fs::path path, const std::string& extension) {
   return path.replace_extension(extension);
 }
 
+// A companion of OUTPUT's own extension is OUTPUT itself (a GeoJSON file named "style.qml").
+bool isOutputItself(const fs::path& output, const std::string& extension) {
+  return companionOf(output, extension) == output;
+}
+
 void checkCompanions(const OutputTarget& target) {
   for (const std::string& extension : target.companionExtensions) {
+    if (isOutputItself(target.output, extension)) continue;
     OutputTarget companion = target;
     companion.output = companionOf(target.output, extension);
     companion.companionExtensions.clear();
@@ -471,6 +477,7 @@ void StagedOutput::commit() {
   // The files that go with OUTPUT first, so that OUTPUT itself appears last.
   std::vector<std::string> names;
   for (const std::string& extension : target_.companionExtensions) {
+    if (isOutputItself(target_.output, extension)) continue;
     fs::path companion = companionOf(staging_, extension);
     if (linkIdentity(companion)) names.push_back(companion.filename().string());
   }
