@@ -315,6 +315,7 @@ TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
   ASSERT_EQ(runExport(folder.path(), {"-q", "-f", format, "rail.txt", output}).status, 0);
   fs::copy(folder / output, reference / output, fs::copy_options::recursive);
   const std::map<std::string, std::string> before = snapshot(folder.path());
+  const std::vector<std::string> names = folder.names();  // OUTPUT, what goes with it, inputs
   const std::string shown = "railconv-export: " + (folder / output).string() + ": ";
   std::map<std::string, SweepTally> tallies;
   for (const char* call : kSystemCalls) {
@@ -339,9 +340,9 @@ TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
                        readerView(folder.path(), output) == wholeView;
         EXPECT_TRUE(isWhole) << context;
         // Nothing of the run's own is left beside OUTPUT.
-        std::vector<std::string> names = folder.names();
-        EXPECT_EQ(names, (std::vector<std::string>{output, "rail.txt", "sample.txt"})) << context;
-        if (isWhole && names.size() == 3) ++tally.published;
+        bool clean = folder.names() == names;
+        EXPECT_TRUE(clean) << context;
+        if (isWhole && clean) ++tally.published;
       } else {
         EXPECT_EQ(run.status, 4) << context;
         EXPECT_TRUE(run.err.starts_with(shown) && run.err.ends_with("\n") &&
@@ -685,6 +686,10 @@ TEST(ExportLimits, ADescriptorLimitIsAFailureOrAWholeExportNeverACrash) {
   fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
   for (const std::string& format : listedFormats()) {
     const std::string output = outputNameFor(format);
+    // What a plain export leaves: OUTPUT and what goes with it (a QGIS style).
+    ScratchFolder plain;
+    fs::copy_file(RAILCONV_SAMPLE, plain / "sample.txt");
+    ASSERT_EQ(runExport(plain.path(), {"-q", "-f", format, "sample.txt", output}).status, 0);
     for (int descriptors = 4; descriptors <= 12; ++descriptors) {
       ToolResult limited = runLimited(folder.path(), "ulimit -n " + std::to_string(descriptors),
                                       {"-q", "-f", format, "sample.txt", output});
@@ -695,8 +700,10 @@ TEST(ExportLimits, ADescriptorLimitIsAFailureOrAWholeExportNeverACrash) {
         continue;  // below what the program needs to start at all
       }
       if (limited.status == 0) {
-        EXPECT_EQ(folder.names(), (std::vector<std::string>{output, "sample.txt"})) << context;
-        fs::remove_all(folder / output);
+        EXPECT_EQ(folder.names(), plain.names()) << context;
+        for (const std::string& name : folder.names()) {
+          if (name != "sample.txt") fs::remove_all(folder / name);
+        }
         continue;
       }
       EXPECT_TRUE(limited.status == 4 || limited.status == 30) << context;
@@ -740,7 +747,9 @@ TEST(ExportLimits, AFullFileSystemIsExit4) {
     ToolResult few = runExport(folder.path(), {"-q", "-f", format, "rail.txt", output});
     std::string context = format + "\n" + few.err;
     if (few.status == 0) {
-      fs::remove_all(output);
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder / "few")) {
+        fs::remove_all(entry.path());
+      }
     } else {
       EXPECT_EQ(few.status, 4) << context;
       EXPECT_TRUE(few.err.starts_with("railconv-export: " + output + ": ")) << context;
@@ -844,15 +853,20 @@ TEST(ExportStaging, APrivateFolderThatCannotBeRemovedIsNotASuccess) {
                                    {"-q", "-f", "GeoJSON", "sample.txt", "net.geojson"}),
                            "", folder.path());
   EXPECT_EQ(run.status, 4) << run.err;
+  // What a plain export leaves (OUTPUT and what goes with it), and the private folder.
+  ScratchFolder plain;
+  fs::copy_file(RAILCONV_SAMPLE, plain / "sample.txt");
+  ASSERT_EQ(runExport(plain.path(), {"-q", "-f", "GeoJSON", "sample.txt", "net.geojson"}).status,
+            0);
   std::vector<std::string> names = folder.names();
-  ASSERT_EQ(names.size(), 3u);
+  ASSERT_EQ(names.size(), plain.names().size() + 1);
   EXPECT_TRUE(names[0].starts_with(".net.geojson.railconv-export-")) << names[0];
   EXPECT_EQ(run.err, "railconv-export: " + (folder / "net.geojson").string() +
                          ": is in place, but the export's private folder " +
                          (folder / names[0]).string() + " cannot be removed: Input/output error\n");
   ToolResult next = runExport(folder.path(), {"-q", "--overwrite", "sample.txt", "net.geojson"});
   EXPECT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{"net.geojson", "sample.txt"}));
+  EXPECT_EQ(folder.names(), plain.names());
 }
 
 // Memory limits at a spread from where the program just starts: failure 41 on the railway data
