@@ -51,7 +51,6 @@ LIST
 packages=$(cat <<'LIST'
 python3
 libc-bin
-strace
 man-db
 groff-base
 bsdutils
