@@ -1,7 +1,13 @@
 #include "app/check_run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "check/check_report.h"
 #include "check/data_check.h"
+#include "features/export_failure.h"
 #include "textio/posix_file_system.h"
 
 namespace railconv {
@@ -20,6 +26,19 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
     outcome.standardError = "railconv-export: " + line + "\n";
   }
   return outcome;
+}
+
+int writeCheckOutcome(const CheckOutcome& outcome) {
+  errno = 0;
+  if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
+    int error = errno != 0 ? errno : ENOSPC;
+    std::string line = "railconv-export: cannot write the check's report to standard output: ";
+    line += std::strerror(error);
+    ConsoleSink(STDERR_FILENO).write(outcome.standardError + line + "\n");
+    return kOutputRefusedStatus;
+  }
+  ConsoleSink(STDERR_FILENO).write(outcome.standardError);
+  return outcome.exitStatus;
 }
 
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
