@@ -10,9 +10,9 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   PosixFileSystem files;
   CheckResult result = checkRailwayData(files, options.railwayDataFile);
   CheckOutcome outcome;
-  outcome.exitStatus = checkExitStatus(result);
-  outcome.standardOutput =
-      options.checkJson ? checkJson(result) : checkSummary(result, kSummaryItemsEach);
+  outcome.exitStatus = checkExitStatus(result, options.failOn);
+  outcome.standardOutput = options.checkJson ? checkJson(result, options.failOn)
+                                             : checkSummary(result, kSummaryItemsEach);
   if (result.stopStatus) {
     std::string line = findingText(*result.of(CheckKind::stop).front());
     constexpr std::string_view railconvName = "railconv: ";
@@ -22,35 +22,17 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   return outcome;
 }
 
-namespace {
-
-MapProblemAnchor mapAnchorOf(const FindingAnchor& anchor) {
-  switch (anchor.kind) {
-    case FindingAnchor::Kind::station:
-      return {MapProblemAnchor::Kind::station, anchor.index};
-    case FindingAnchor::Kind::link:
-      return {MapProblemAnchor::Kind::link, anchor.index};
-    case FindingAnchor::Kind::line:
-      return {MapProblemAnchor::Kind::line, anchor.index};
-    case FindingAnchor::Kind::none:
-      break;
-  }
-  return {};
-}
-
-}  // namespace
-
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
   PosixFileSystem files;
   CheckResult result = checkRailwayData(files, railwayDataFile);
   MapProblems problems;
-  for (int k = 0; k < kCheckKinds; ++k) {
-    std::vector<const Finding*> found = result.of(static_cast<CheckKind>(k));
-    problems.checks.push_back(
-        {std::string(checkTitle(static_cast<CheckKind>(k))), static_cast<int64_t>(found.size())});
+  for (const CheckKindRow& row : kCheckKinds) {
+    std::vector<const Finding*> found = result.of(row.kind);
+    const auto check = static_cast<int32_t>(problems.checks.size());
+    problems.checks.push_back({std::string(row.title), static_cast<int64_t>(found.size())});
     for (size_t i = 0; i < found.size() && i < kMostProblemsEachCheck; ++i) {
       problems.items.push_back(
-          {k, findingRows(*found[i]), findingText(*found[i]), mapAnchorOf(found[i]->anchor)});
+          {check, findingRows(*found[i]), findingText(*found[i]), found[i]->anchor});
     }
   }
   return problems;

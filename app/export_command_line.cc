@@ -1,8 +1,14 @@
 #include "app/export_command_line.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/map_formats.h"
+#include "gis/export_formats.h"
+#include "network/datum.h"
 
 #ifndef RAILCONV_VERSION
 #error "RAILCONV_VERSION must be defined by the build (the project version)"
@@ -13,20 +19,33 @@ namespace {
 
 constexpr std::string_view kUsageLines =
     "Usage: railconv-export [options] RAILWAY_DATA_FILE OUTPUT\n"
-    "       railconv-export --check [--json] RAILWAY_DATA_FILE\n"
+    "       railconv-export --check [--json] [--fail-on LEVEL] RAILWAY_DATA_FILE\n"
     "       railconv-export --formats | --help | --version\n";
+
+// --help's width: the option column, then the help text, each line at most kHelpWidth.
+constexpr size_t kHelpColumn = 21;
+constexpr size_t kHelpWidth = 79;
 
 // Decimals of a GeoJSON coordinate: 1 (some 10 km) to 15 (what a double holds).
 constexpr int kMinPrecision = 1;
 constexpr int kMaxPrecision = 15;
 
+// Option values are read in any case, as their names are written in lower case.
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
 // "stations,routes": each layer once, in the order written (the network's order).
 std::optional<std::vector<NetworkLayer>> layerList(std::string_view text) {
   std::vector<bool> named(allNetworkLayers().size(), false);
+  const std::string lower = lowerCase(text);
+  const std::string_view names = lower;
   size_t start = 0;
   while (true) {
-    size_t comma = text.find(',', start);
-    std::optional<NetworkLayer> layer = networkLayerNamed(text.substr(start, comma - start));
+    size_t comma = names.find(',', start);
+    std::optional<NetworkLayer> layer = networkLayerNamed(names.substr(start, comma - start));
     if (!layer || named[static_cast<size_t>(*layer)]) return std::nullopt;
     named[static_cast<size_t>(*layer)] = true;
     if (comma == std::string_view::npos) break;
@@ -50,15 +69,195 @@ std::optional<int> decimalsOf(std::string_view text) {
   return value;
 }
 
-// Reads the options one word at a time.
+bool refuse(std::string& problem, std::string text) {
+  problem = std::move(text);
+  return false;
+}
+
+// What each option sets; a refused value is the usage error it returns.
+namespace set {
+
+bool format(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  if (value.empty()) return refuse(problem, "the format name is empty");
+  line.options.format = std::string(value);
+  return true;
+}
+
+bool crs(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  const std::string choice = lowerCase(value);
+  if (choice == "wgs84") {
+    line.options.crs = CrsChoice::wgs84;
+  } else if (choice == "native") {
+    line.options.crs = CrsChoice::native;
+  } else {
+    return refuse(problem, "--crs takes wgs84 or native, not '" + std::string(value) + "'");
+  }
+  return true;
+}
+
+bool datum(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  const std::string choice = lowerCase(value);
+  if (choice == "tokyo") {
+    line.options.datum = Datum::tokyo;
+  } else if (choice == "wgs84") {
+    line.options.datum = Datum::wgs84;
+  } else {
+    return refuse(problem, "--datum takes tokyo or wgs84, not '" + std::string(value) + "'");
+  }
+  return true;
+}
+
+bool layers(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<std::vector<NetworkLayer>> chosen = layerList(value);
+  if (!chosen) {
+    return refuse(problem,
+                  "--layers takes names of stations, routes, lines, links separated by commas, "
+                  "not '" +
+                      std::string(value) + "'");
+  }
+  line.options.write.layers = *chosen;
+  line.options.layersGiven = true;
+  return true;
+}
+
+bool precision(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int> decimals = decimalsOf(value);
+  if (!decimals) {
+    return refuse(problem, "--precision takes the decimals of a coordinate, " +
+                               std::to_string(kMinPrecision) + " to " +
+                               std::to_string(kMaxPrecision) + ", not '" + std::string(value) +
+                               "'");
+  }
+  line.options.write.coordinatePrecision = *decimals;
+  line.options.precisionGiven = true;
+  return true;
+}
+
+bool size(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<MapSize> chosen = parseMapSize(value);
+  if (!chosen) {
+    return refuse(problem, "--size takes WIDTHxHEIGHT in pixels, " + std::to_string(kMinMapSide) +
+                               " to " + std::to_string(kMaxMapSide) + " a side, not '" +
+                               std::string(value) + "'");
+  }
+  line.options.mapSize = *chosen;
+  return true;
+}
+
+bool title(std::string_view value, ExportCommandLine& line, std::string&) {
+  line.options.mapTitle = std::string(value);
+  return true;
+}
+
+bool check(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.check = true;
+  return true;
+}
+
+bool json(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.checkJson = true;
+  return true;
+}
+
+bool failOn(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<Severity> level = severityNamed(value);
+  if (!level) {
+    return refuse(problem,
+                  "--fail-on takes error, warning or info, not '" + std::string(value) + "'");
+  }
+  line.options.failOn = *level;
+  return true;
+}
+
+bool overwrite(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.overwrite = true;
+  return true;
+}
+
+bool quiet(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.quiet = true;
+  return true;
+}
+
+bool formats(std::string_view, ExportCommandLine& line, std::string&) {
+  line.action = ExportAction::listFormats;
+  return true;
+}
+
+bool help(std::string_view, ExportCommandLine& line, std::string&) {
+  line.action = ExportAction::showText;
+  line.standardOutput = exportHelpText();
+  return true;
+}
+
+bool version(std::string_view, ExportCommandLine& line, std::string&) {
+  line.action = ExportAction::showText;
+  line.standardOutput = exportVersionText();
+  return true;
+}
+
+}  // namespace set
+
+constexpr std::array kOptions = std::to_array<ExportOptionRow>({
+    {"--format", 'f', "NAME",
+     "the output format, one of the formats below (in any case); without it OUTPUT's extension "
+     "decides",
+     set::format},
+    {"--formats", 0, "", "list the formats this GDAL has and exit", set::formats, true},
+    {"--crs", 0, "wgs84|native",
+     "wgs84 shifts Tokyo-datum input to WGS84 (EPSG:4326; the default); native keeps the "
+     "input's datum and declares it (EPSG:4301 or 4326)",
+     set::crs},
+    {"--datum", 0, "tokyo|wgs84",
+     "the input's datum; without it, \"2K\" in the file name marks WGS84, as for railconv",
+     set::datum},
+    {"--layers", 0, "NAME[,NAME...]",
+     "the layers to write: stations, routes, lines, links (default: all that the format holds)",
+     set::layers},
+    {"--precision", 0, "N", "decimals of a coordinate, 1 to 15 (default 7, about 1 cm)",
+     set::precision, false, "--precision sets the decimals of {formats}; {format} keeps its own"},
+    {"--size", 0, "WxH", "the map's size in pixels (default 1600x1000)", set::size, false,
+     "--size sets the size of a map ({formats}); {format} draws none"},
+    {"--title", 0, "TEXT", "the map's title (default: RAILWAY_DATA_FILE's name)", set::title, false,
+     "--title sets the title of a map ({formats}); {format} draws none"},
+    {"--check", 0, "",
+     "read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed stations "
+     "and routes, references that match no link, short links, track file names built twice, "
+     "outlying positions, counts near a limit, faults; each with its input rows and its "
+     "severity (error, warning, info); writes no file",
+     set::check},
+    {"--json", 0, "", "with --check: the whole list as JSON", set::json},
+    {"--fail-on", 0, "LEVEL",
+     "with --check: exit with 5 when a finding is of LEVEL or worse (error, warning or info; "
+     "default info, any finding)",
+     set::failOn},
+    {"--overwrite", 0, "", "replace an existing OUTPUT", set::overwrite},
+    {"--quiet", 'q', "", "no progress bar and no closing summary", set::quiet},
+    {"--help", 'h', "", "show this help and exit", set::help, true},
+    {"--version", 0, "", "show the version and exit", set::version, true},
+});
+
+const ExportOptionRow* longOption(std::string_view name) {
+  for (const ExportOptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const ExportOptionRow* shortOption(char name) {
+  for (const ExportOptionRow& row : kOptions) {
+    if (row.shortName != 0 && row.shortName == name) return &row;
+  }
+  return nullptr;
+}
+
+// Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
  public:
   explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
 
   ExportCommandLine read() {
-    ExportCommandLine line;
     std::vector<std::string_view> positional;
-    std::vector<std::string_view> standAlone;
     bool optionsEnded = false;
     for (next_ = 0; next_ < arguments_.size();) {
       std::string_view word = arguments_[next_++];
@@ -66,137 +265,92 @@ class ArgumentReader {
         positional.push_back(word);
       } else if (word == "--") {
         optionsEnded = true;
-      } else if (word == "--help" || word == "--version" || word == "--formats") {
-        standAlone.push_back(word);
-      } else if (!readOption(word, line.options)) {
+      } else if (!(word.starts_with("--") ? readLong(word) : readShortBundle(word))) {
         return usage(problem_);
       }
     }
-    if (!standAlone.empty()) {
-      if (standAlone.size() > 1 || !positional.empty() || arguments_.size() > 1) {
+    if (standAlone_ > 0) {
+      if (standAlone_ > 1 || !positional.empty() || others_ > 0) {
         return usage("--formats, --help and --version stand alone");
       }
-      return information(standAlone.front());
+      return line_;
     }
-    if (line.options.checkJson && !line.options.check) return usage("--json goes with --check");
-    if (line.options.check) return checkLine(line, positional);
+    if (line_.options.checkJson && !line_.options.check) return usage("--json goes with --check");
+    if (given("--fail-on") && !line_.options.check) return usage("--fail-on goes with --check");
+    if (line_.options.check) return checkLine(positional);
     if (positional.size() != 2) {
       return usage(positional.size() < 2
                        ? "RAILWAY_DATA_FILE and OUTPUT are both needed"
                        : "unexpected argument '" + std::string(positional[2]) + "'");
     }
-    line.options.railwayDataFile = std::string(positional[0]);
-    line.options.output = std::string(positional[1]);
-    return line;
+    line_.options.railwayDataFile = std::string(positional[0]);
+    line_.options.output = std::string(positional[1]);
+    return line_;
   }
 
  private:
   // --check takes the railway data file alone; of the other options only --datum applies.
-  static ExportCommandLine checkLine(ExportCommandLine line,
-                                     const std::vector<std::string_view>& positional) {
+  ExportCommandLine checkLine(const std::vector<std::string_view>& positional) {
     if (positional.size() != 1) {
       return usage(positional.empty() ? "--check needs RAILWAY_DATA_FILE"
                                       : "--check takes RAILWAY_DATA_FILE alone, not '" +
                                             std::string(positional[1]) + "'");
     }
-    line.action = ExportAction::checkData;
-    line.options.railwayDataFile = std::string(positional[0]);
-    return line;
+    line_.action = ExportAction::checkData;
+    line_.options.railwayDataFile = std::string(positional[0]);
+    return line_;
   }
 
-  bool readOption(std::string_view word, ExportOptions& options) {
-    if (word == "--check") {
-      options.check = true;
-    } else if (word == "--json") {
-      options.checkJson = true;
-    } else if (word == "--overwrite") {
-      options.overwrite = true;
-    } else if (word == "-q" || word == "--quiet") {
-      options.quiet = true;
-    } else if (isValueOption(word, "-f", "--format")) {
-      std::optional<std::string_view> value = optionValue(word, "--format");
-      if (!value) return false;
-      if (value->empty()) return fail("the format name is empty");
-      options.format = std::string(*value);
-    } else if (isValueOption(word, "", "--crs")) {
-      std::optional<std::string_view> value = optionValue(word, "--crs");
-      if (!value) return false;
-      if (*value == "wgs84") {
-        options.crs = CrsChoice::wgs84;
-      } else if (*value == "native") {
-        options.crs = CrsChoice::native;
-      } else {
-        return fail("--crs takes wgs84 or native, not '" + std::string(*value) + "'");
-      }
-    } else if (isValueOption(word, "", "--datum")) {
-      std::optional<std::string_view> value = optionValue(word, "--datum");
-      if (!value) return false;
-      if (*value == "tokyo") {
-        options.datum = Datum::tokyo;
-      } else if (*value == "wgs84") {
-        options.datum = Datum::wgs84;
-      } else {
-        return fail("--datum takes tokyo or wgs84, not '" + std::string(*value) + "'");
-      }
-    } else if (isValueOption(word, "", "--size")) {
-      std::optional<std::string_view> value = optionValue(word, "--size");
-      if (!value) return false;
-      std::optional<MapSize> size = parseMapSize(*value);
-      if (!size) {
-        return fail("--size takes WIDTHxHEIGHT in pixels, " + std::to_string(kMinMapSide) + " to " +
-                    std::to_string(kMaxMapSide) + " a side, not '" + std::string(*value) + "'");
-      }
-      options.mapSize = *size;
-    } else if (isValueOption(word, "", "--layers")) {
-      std::optional<std::string_view> value = optionValue(word, "--layers");
-      if (!value) return false;
-      std::optional<std::vector<NetworkLayer>> layers = layerList(*value);
-      if (!layers) {
-        return fail(
-            "--layers takes names of stations, routes, lines, links separated by commas, "
-            "not '" +
-            std::string(*value) + "'");
-      }
-      options.write.layers = *layers;
-      options.layersGiven = true;
-    } else if (isValueOption(word, "", "--precision")) {
-      std::optional<std::string_view> value = optionValue(word, "--precision");
-      if (!value) return false;
-      std::optional<int> decimals = decimalsOf(*value);
-      if (!decimals) {
-        return fail("--precision takes the decimals of a coordinate, " +
-                    std::to_string(kMinPrecision) + " to " + std::to_string(kMaxPrecision) +
-                    ", not '" + std::string(*value) + "'");
-      }
-      options.write.coordinatePrecision = *decimals;
-      options.precisionGiven = true;
-    } else if (isValueOption(word, "", "--title")) {
-      std::optional<std::string_view> value = optionValue(word, "--title");
-      if (!value) return false;
-      options.mapTitle = std::string(*value);
-    } else {
+  // "--name", "--name value" or "--name=value".
+  bool readLong(std::string_view word) {
+    const size_t equals = word.find('=');
+    const ExportOptionRow* row = longOption(word.substr(0, equals));
+    if (row == nullptr || (equals != std::string_view::npos && row->argument.empty())) {
       return fail("unrecognized option '" + std::string(word) + "'");
+    }
+    if (row->argument.empty()) return apply(*row, {});
+    if (equals != std::string_view::npos) return apply(*row, word.substr(equals + 1));
+    return applyNextWord(*row, word);
+  }
+
+  // "-q", "-qf NAME", "-fNAME", "-qfNAME": short options run together, the first that takes a
+  // value taking the rest of the word, or the next word when the rest is empty.
+  bool readShortBundle(std::string_view word) {
+    for (size_t at = 1; at < word.size(); ++at) {
+      const ExportOptionRow* row = shortOption(word[at]);
+      if (row == nullptr) {
+        return fail("unrecognized option '-" + std::string(1, word[at]) + "'");
+      }
+      if (row->argument.empty()) {
+        if (!apply(*row, {})) return false;
+        continue;
+      }
+      if (at + 1 < word.size()) return apply(*row, word.substr(at + 1));
+      return applyNextWord(*row, "-" + std::string(1, word[at]));
     }
     return true;
   }
 
-  // "-f NAME", "--format NAME" and "--format=NAME" all give NAME.
-  static bool isValueOption(std::string_view word, std::string_view shortName,
-                            std::string_view longName) {
-    return (!shortName.empty() && word == shortName) || word == longName ||
-           (word.starts_with(longName) && word.size() > longName.size() &&
-            word[longName.size()] == '=');
+  bool applyNextWord(const ExportOptionRow& row, std::string_view shown) {
+    if (next_ == arguments_.size()) {
+      return fail("option '" + std::string(shown) + "' needs a value");
+    }
+    return apply(row, arguments_[next_++]);
   }
 
-  std::optional<std::string_view> optionValue(std::string_view word, std::string_view longName) {
-    if (word.starts_with(longName) && word.size() > longName.size()) {
-      return word.substr(longName.size() + 1);
+  bool apply(const ExportOptionRow& row, std::string_view value) {
+    if (row.standsAlone) {
+      ++standAlone_;
+    } else {
+      ++others_;
     }
-    if (next_ == arguments_.size()) {
-      fail("option '" + std::string(word) + "' needs a value");
-      return std::nullopt;
-    }
-    return arguments_[next_++];
+    if (!given(row.name)) line_.options.given.push_back(row.name);
+    return row.set(value, line_, problem_);
+  }
+
+  bool given(std::string_view name) const {
+    const std::vector<std::string_view>& names = line_.options.given;
+    return std::find(names.begin(), names.end(), name) != names.end();
   }
 
   bool fail(std::string problem) {
@@ -212,23 +366,100 @@ class ArgumentReader {
     return line;
   }
 
-  static ExportCommandLine information(std::string_view word) {
-    ExportCommandLine line;
-    if (word == "--formats") {
-      line.action = ExportAction::listFormats;
-      return line;
-    }
-    line.action = ExportAction::showText;
-    line.standardOutput = word == "--help" ? exportHelpText() : exportVersionText();
-    return line;
-  }
-
   std::span<const std::string_view> arguments_;
   size_t next_ = 0;
+  ExportCommandLine line_;
+  int standAlone_ = 0;  // --help, --version, --formats given
+  int others_ = 0;      // any other option given
   std::string problem_;
 };
 
+// `text` after `prefix`, broken between words so that no line is wider than kHelpWidth, the
+// lines after the first from column `indent` on.
+void appendWrapped(std::string& out, std::string prefix, std::string_view text, size_t indent) {
+  std::string line = std::move(prefix);
+  bool lineHasWords = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(start, end - start);
+    if (lineHasWords && line.size() + 1 + word.size() > kHelpWidth) {
+      out += line + '\n';
+      line.assign(indent, ' ');
+      lineHasWords = false;
+    }
+    if (lineHasWords) line += ' ';
+    line += word;
+    lineHasWords = true;
+    start = end + 1;
+  }
+  out += line + '\n';
+}
+
+// "  -f, --format NAME" and its help text beside it (or after two spaces when the names are
+// wider than the column).
+void appendOptionHelp(std::string& out, const ExportOptionRow& row) {
+  std::string names = "  ";
+  if (row.shortName != 0) names += std::string("-") + row.shortName + ", ";
+  names += row.name;
+  if (!row.argument.empty()) names += " " + std::string(row.argument);
+  names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+  appendWrapped(out, names, row.help, kHelpColumn);
+}
+
+// "A", "A and B", "A, B and C".
+std::string namesText(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// What a format's row says of it in --help: the layers it holds, how, and the options that
+// only some formats take.
+std::string formatNote(const ExportFormat& format) {
+  std::string note;
+  if (format.use.heldLayers.empty()) {
+    note = "every layer";
+  } else {
+    for (NetworkLayer layer : format.use.heldLayers) {
+      note += (note.empty() ? "" : ", ") + std::string(layerSchema(layer).name);
+    }
+  }
+  if (format.use.placement == LayerPlacement::oneLayer) note += ", as one";
+  if (format.writesFolder()) note += ", a file each";
+  for (size_t i = 0; i < format.options.size(); ++i) {
+    note += (i == 0 ? "; " : ", ") + std::string(format.options[i]);
+  }
+  return note;
+}
+
+void appendFormatLine(std::string& out, const ExportFormat& format) {
+  std::string line = "  " + format.name;
+  line.resize(std::max<size_t>(line.size() + 1, 18), ' ');
+  std::string extensions;
+  for (const std::string& extension : format.extensions) {
+    extensions += (extensions.empty() ? "" : " ") + extension;
+  }
+  line += extensions;
+  line.resize(std::max<size_t>(line.size() + 1, 35), ' ');
+  appendWrapped(out, line, formatNote(format), 35);
+}
+
+std::vector<ExportFormat> allFormatRows() {
+  std::vector<ExportFormat> rows = gdalFormatRows();
+  for (ExportFormat& own : mapFormats()) rows.push_back(std::move(own));
+  return rows;
+}
+
 }  // namespace
+
+std::span<const ExportOptionRow> exportOptionTable() {
+  return kOptions;
+}
 
 ExportCommandLine interpretExportCommandLine(std::span<const std::string_view> arguments) {
   return ArgumentReader(arguments).read();
@@ -247,6 +478,34 @@ std::string exportVersionText() {
   return std::string("railconv-export ") + RAILCONV_VERSION + "\n";
 }
 
+std::optional<std::string> formatMisfit(const ExportFormat& format, const ExportOptions& options) {
+  if (format.use.wgs84Only && options.crs == CrsChoice::native &&
+      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
+    return format.name +
+           " holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+           "they were WGS84";
+  }
+  for (std::string_view name : options.given) {
+    const ExportOptionRow* row = longOption(name);
+    if (row == nullptr || row->misfit.empty() || format.takes(name)) continue;
+    std::vector<std::string> taking;
+    for (const ExportFormat& other : allFormatRows()) {
+      if (other.takes(name)) taking.push_back(other.name);
+    }
+    std::string text(row->misfit);
+    text.replace(text.find("{formats}"), 9, namesText(taking));
+    text.replace(text.find("{format}"), 8, format.name);
+    return text;
+  }
+  if (options.layersGiven) {
+    for (NetworkLayer layer : options.write.layers) {
+      if (format.holds(layer)) continue;
+      return format.name + " has no place for the layer " + std::string(layerSchema(layer).name);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string exportHelpText() {
   std::string text(kUsageLines);
   text +=
@@ -255,33 +514,14 @@ std::string exportHelpText() {
       "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
       "track file railconv writes), lines and links, on WGS84 by default.\n"
       "\n"
-      "Options:\n"
-      "  -f, --format NAME  the output format: a GDAL vector driver that creates files\n"
-      "                     (GPKG, GeoJSON, GeoJSONSeq, KML, GPX, \"ESRI Shapefile\",\n"
-      "                     FlatGeobuf, CSV, ...); without it OUTPUT's extension\n"
-      "                     decides (.gpkg .geojson .json .geojsonl .kml .gpx .shp\n"
-      "                     .fgb .csv)\n"
-      "  --formats          list the formats and exit\n"
-      "  --crs wgs84        shift Tokyo-datum input to WGS84 (EPSG:4326; default)\n"
-      "  --crs native       keep the input's datum and declare it (EPSG:4301 or 4326)\n"
-      "  --datum tokyo|wgs84  the input's datum; without it, \"2K\" in the file name\n"
-      "                     marks WGS84, as for railconv\n"
-      "  --layers NAME[,NAME...]  the layers to write: stations, routes, lines, links\n"
-      "                     (default all four)\n"
-      "  --precision N      decimals of a GeoJSON coordinate, 1 to 15 (default 7,\n"
-      "                     about 1 cm)\n"
-      "  --size WxH         the map's size in pixels (SVG and HTML; default 1600x1000)\n"
-      "  --title TEXT       the map's title (default: RAILWAY_DATA_FILE's name)\n"
-      "  --check            read RAILWAY_DATA_FILE as railconv would and report what\n"
-      "                     will surprise: unnamed stations and routes, references\n"
-      "                     that match no link, short links, track file names built\n"
-      "                     twice, outlying positions, counts near a limit, faults;\n"
-      "                     each with its input rows; writes no file\n"
-      "  --json             with --check: the whole list as JSON\n"
-      "  --overwrite        replace an existing OUTPUT\n"
-      "  -q, --quiet        no progress bar and no closing summary\n"
-      "  --help             show this help and exit\n"
-      "  --version          show the version and exit\n"
+      "Options:\n";
+  for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
+  text +=
+      "\n"
+      "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
+      "options that only some formats take (--formats lists those this GDAL has):\n";
+  for (const ExportFormat& format : allFormatRows()) appendFormatLine(text, format);
+  text +=
       "\n"
       "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
       "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
@@ -291,8 +531,14 @@ std::string exportHelpText() {
       "are maps of the network drawn by railconv-export itself: a picture, and an\n"
       "offline page with pan, zoom, search and a card for what is clicked.\n"
       "\n"
-      "--check exits with 0 when it found nothing, 5 when it found something, 1 at a\n"
-      "capacity limit and railconv's failure number when a fault stops the reading.\n"
+      "GDAL itself reads railway data files, track files and station.pot through the\n"
+      "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
+      "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
+      "in GDAL_DRIVER_PATH (make install prints the line to use).\n"
+      "\n"
+      "--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
+      "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
+      "stops the reading.\n"
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"

@@ -1,14 +1,19 @@
 // The command line of railconv-export, in the manner of ogr2ogr and GPSBabel:
 //   railconv-export [options] RAILWAY_DATA_FILE OUTPUT
-// Which formats exist is GDAL's to say: this only reads the words, and the program checks the
-// format name or OUTPUT's extension against the formats it has.
+// with the conventions of getopt_long: "--" ends the options, "--opt value" or "--opt=value",
+// short options bundled ("-qf GPKG", "-fGPKG"), option values in any case. The options are one
+// table (exportOptionTable), which the reading and the --help text follow. Which formats exist
+// is GDAL's to say: this only reads the words, and the program checks the format name or
+// OUTPUT's extension against the formats it has, and the options against the format's row.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/check_kinds.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
 #include "gis/datum_shift.h"
@@ -33,7 +38,31 @@ struct ExportOptions {
   bool precisionGiven = false;          // --precision was given (it fits GeoJSON only)
   bool check = false;                   // --check: report on the data, write nothing
   bool checkJson = false;               // --json, with --check: the whole list as JSON
+  Severity failOn = Severity::info;     // --fail-on LEVEL, with --check
+  // The long names of the options given ("--precision"), each once, for the format's fit.
+  std::vector<std::string_view> given;
 };
+
+struct ExportCommandLine;
+struct ExportFormat;
+
+// One option of the command line: its names, its value, its help and what it sets.
+struct ExportOptionRow {
+  std::string_view name;      // "--format"
+  char shortName = 0;         // 'f' for -f; 0: none
+  std::string_view argument;  // the value's name in --help ("NAME"); empty: it takes none
+  std::string_view help;      // one sentence for --help, wrapped there
+  // Sets what the option sets from its value; false with `problem` for a value it refuses.
+  bool (*set)(std::string_view value, ExportCommandLine& line, std::string& problem);
+  bool standsAlone = false;  // --help, --version, --formats: nothing else on the line
+  // For an option that only some formats take, the usage error when the chosen one does not:
+  // "{formats}" stands for those that take it, "{format}" for the chosen one. Empty: every
+  // format takes it.
+  std::string_view misfit = {};
+};
+
+// The options in the order --help shows them.
+std::span<const ExportOptionRow> exportOptionTable();
 
 struct ExportCommandLine {
   ExportAction action = ExportAction::exportNetwork;
@@ -49,6 +78,11 @@ ExportCommandLine interpretExportCommandLine(std::span<const std::string_view> a
 // The usage error text for `problem`, for problems found after reading the words too
 // (a format that GDAL does not have).
 std::string exportUsageError(std::string_view problem);
+
+// The usage problem of writing `format` with `options`, when there is one: an option that
+// only other formats take, a layer the format has no place for, or Tokyo-datum positions in a
+// format of WGS84 alone with --crs native. The format's row says what it takes and holds.
+std::optional<std::string> formatMisfit(const ExportFormat& format, const ExportOptions& options);
 
 std::string exportVersionText();
 std::string exportHelpText();

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,7 +19,6 @@
 #include "app/export_run.h"
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
-#include "network/datum.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
@@ -143,25 +141,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
                           : "no format '" + options.format +
                                 "' to write ('railconv-export --formats' lists them)");
   }
-  if (format->use.wgs84Only && options.crs == CrsChoice::native &&
-      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
-    return usageError(format->name +
-                      " holds WGS84 positions only; --crs native would write Tokyo-datum "
-                      "positions as if they were WGS84");
-  }
-
-  if (options.precisionGiven && !format->precisionApplies()) {
-    return usageError("--precision sets the decimals of GeoJSON and GeoJSONSeq; " + format->name +
-                      " keeps its own");
-  }
-  for (NetworkLayer layer : options.write.layers) {
-    const std::vector<NetworkLayer>& held = format->use.heldLayers;
-    if (!options.layersGiven || held.empty() ||
-        std::find(held.begin(), held.end(), layer) != held.end()) {
-      continue;
-    }
-    return usageError(format->name + " has no place for the layer " +
-                      std::string(layerSchema(layer).name));
+  if (std::optional<std::string> misfit = formatMisfit(*format, options)) {
+    return usageError(*misfit);
   }
 
   prepareSignals();

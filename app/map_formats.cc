@@ -17,15 +17,21 @@ MapOptions mapOptionsOf(const ExportOptions& options) {
 }
 
 std::vector<ExportFormat> mapFormats(const MapOptions& options) {
-  ExportFormat svg{"SVG", "map of the network as an SVG picture (railconv)", {".svg"}, {}, {}};
+  // A map draws the stations and the routes; it takes its size and title.
+  ExportFormat plain;
+  plain.use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
+  plain.options = {"--size", "--title"};
+  ExportFormat svg = plain;
+  svg.name = "SVG";
+  svg.description = "map of the network as an SVG picture (railconv)";
+  svg.extensions = {".svg"};
   svg.makeWriter = [options](const WriteOptions& write) {
     return makeSvgMapWriter(options, write.layers);
   };
-  ExportFormat html{"HTML",
-                    "map of the network as an offline page: pan, zoom, search (railconv)",
-                    {".html", ".htm"},
-                    {},
-                    {}};
+  ExportFormat html = plain;
+  html.name = "HTML";
+  html.description = "map of the network as an offline page: pan, zoom, search (railconv)";
+  html.extensions = {".html", ".htm"};
   html.makeWriter = [options](const WriteOptions& write) {
     return makeHtmlMapWriter(options, write.layers, mapProblemsOf);
   };

@@ -11,7 +11,8 @@
 
 namespace railconv {
 
-// SVG (.svg) and HTML (.html, .htm), drawn at `options`' size with its title.
+// SVG (.svg) and HTML (.html, .htm), drawn at `options`' size with its title: the stations and
+// the routes, the only formats that take --size and --title.
 std::vector<ExportFormat> mapFormats(const MapOptions& options = {});
 
 // The map's size and title as the command line chose them; the title is the railway data

@@ -1,31 +1,11 @@
 #include "check/check_report.h"
 
-#include <array>
 #include <cstdio>
 
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
-
-struct CheckNames {
-  std::string_view title;
-  std::string_view key;
-};
-
-constexpr std::array<CheckNames, kCheckKinds> kNames = {{
-    {"unnamed stations (station codes the ledger lacks)", "unnamed_stations"},
-    {"unnamed routes (line route codes the ledger lacks)", "unnamed_routes"},
-    {"references that match no link", "unmatched_references"},
-    {"links with fewer than two distinct points", "short_links"},
-    {"segments with fewer than two distinct points", "short_segments"},
-    {"track file names built twice", "track_files_twice"},
-    {"track file names that differ only in letter case", "track_files_case"},
-    {"positions outside Japan's area or at 0/0", "outlying_positions"},
-    {"stations more than 1 km from every line", "stations_far_from_lines"},
-    {"counts within 10% of a capacity limit", "near_capacity"},
-    {"faults that stop railconv", "stops"},
-}};
 
 std::string rowsText(const std::vector<int64_t>& rows) {
   if (rows.empty()) return "no row";
@@ -59,29 +39,73 @@ void appendJsonString(std::string_view text, std::string& out) {
   out += '"';
 }
 
-}  // namespace
-
-int checkExitStatus(const CheckResult& result) {
-  if (result.stopStatus) return *result.stopStatus;
-  return result.findings.empty() ? 0 : kFindingsStatus;
-}
-
-std::string_view checkTitle(CheckKind kind) {
-  return kNames[static_cast<size_t>(kind)].title;
-}
-
-std::string_view checkKey(CheckKind kind) {
-  return kNames[static_cast<size_t>(kind)].key;
-}
-
-std::string findingText(const Finding& finding) {
-  // Control bytes from the file stay out of the console; "?" as the console shows names.
-  std::string text =
-      finding.shiftJis ? Utf8Text(TextRule::console).utf8Of(finding.text) : finding.text;
+// A text of the file, as the reports show it: converted as the console shows names, control
+// bytes as "?" so that they stay out of the console.
+std::string readableText(const std::string& bytes, bool shiftJis) {
+  std::string text = shiftJis ? Utf8Text(TextRule::console).utf8Of(bytes) : bytes;
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return text;
+}
+
+void appendJsonValue(const FindingField::Value& value, bool shiftJis, std::string& out) {
+  if (const int64_t* number = std::get_if<int64_t>(&value)) {
+    out += std::to_string(*number);
+  } else if (const auto* pair = std::get_if<std::array<int64_t, 2>>(&value)) {
+    out += "[" + std::to_string((*pair)[0]) + "," + std::to_string((*pair)[1]) + "]";
+  } else if (const LonLat* position = std::get_if<LonLat>(&value)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%.6f,%.6f]", position->lon, position->lat);
+    out += text;
+  } else {
+    appendJsonString(readableText(std::get<std::string>(value), shiftJis), out);
+  }
+}
+
+// {"kind":KEY,"severity":LEVEL,"rows":[...],"text":TEXT, then the finding's own fields}.
+void appendJsonFinding(const Finding& finding, std::string& out) {
+  const CheckKindRow& row = checkKindRow(finding.kind);
+  out += "\n {\"kind\":";
+  appendJsonString(row.key, out);
+  out += ",\"severity\":";
+  appendJsonString(severityName(row.severity), out);
+  out += ",\"rows\":[";
+  for (size_t r = 0; r < finding.rows.size(); ++r) {
+    if (r > 0) out += ",";
+    out += std::to_string(finding.rows[r]);
+  }
+  out += "],\"text\":";
+  appendJsonString(findingText(finding), out);
+  for (const FindingField& field : finding.fields) {
+    out += ",";
+    appendJsonString(field.key, out);
+    out += ":";
+    appendJsonValue(field.value, finding.shiftJis, out);
+  }
+  out += "}";
+}
+
+}  // namespace
+
+int checkExitStatus(const CheckResult& result, Severity failOn) {
+  if (result.stopStatus) return *result.stopStatus;
+  for (const Finding& finding : result.findings) {
+    if (checkKindRow(finding.kind).severity >= failOn) return kFindingsStatus;
+  }
+  return 0;
+}
+
+std::string_view checkTitle(CheckKind kind) {
+  return checkKindRow(kind).title;
+}
+
+std::string_view checkKey(CheckKind kind) {
+  return checkKindRow(kind).key;
+}
+
+std::string findingText(const Finding& finding) {
+  return readableText(finding.text, finding.shiftJis);
 }
 
 std::string findingRows(const Finding& finding) {
@@ -90,16 +114,18 @@ std::string findingRows(const Finding& finding) {
 
 std::string checkSummary(const CheckResult& result, size_t itemsEach) {
   std::string text = "check of " + result.railwayDataFile + "\n";
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     text += checkTitle(kind);
     text += ": " + std::to_string(result.of(kind).size()) + "\n";
   }
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     std::vector<const Finding*> found = result.of(kind);
     if (found.empty()) continue;
     text += "\n";
+    text += severityName(row.severity);
+    text += ": ";
     text += checkTitle(kind);
     text += ":\n";
     for (size_t i = 0; i < found.size() && i < itemsEach; ++i) {
@@ -113,29 +139,26 @@ std::string checkSummary(const CheckResult& result, size_t itemsEach) {
   return text;
 }
 
-std::string checkJson(const CheckResult& result) {
+std::string checkJson(const CheckResult& result, Severity failOn) {
   std::string out = "{\"file\":";
   appendJsonString(result.railwayDataFile, out);
-  out += ",\"status\":" + std::to_string(checkExitStatus(result)) + ",\"checks\":[";
-  for (int k = 0; k < kCheckKinds; ++k) {
-    CheckKind kind = static_cast<CheckKind>(k);
+  out += ",\"status\":" + std::to_string(checkExitStatus(result, failOn)) + ",\"fail_on\":";
+  appendJsonString(severityName(failOn), out);
+  out += ",\"checks\":[";
+  for (const CheckKindRow& row : kCheckKinds) {
+    CheckKind kind = row.kind;
     std::vector<const Finding*> found = result.of(kind);
-    if (k > 0) out += ",";
+    if (kind != kCheckKinds.front().kind) out += ",";
     out += "\n{\"check\":";
     appendJsonString(checkKey(kind), out);
     out += ",\"title\":";
     appendJsonString(checkTitle(kind), out);
+    out += ",\"severity\":";
+    appendJsonString(severityName(row.severity), out);
     out += ",\"count\":" + std::to_string(found.size()) + ",\"items\":[";
     for (size_t i = 0; i < found.size(); ++i) {
       if (i > 0) out += ",";
-      out += "\n {\"rows\":[";
-      for (size_t r = 0; r < found[i]->rows.size(); ++r) {
-        if (r > 0) out += ",";
-        out += std::to_string(found[i]->rows[r]);
-      }
-      out += "],\"text\":";
-      appendJsonString(findingText(*found[i]), out);
-      out += "}";
+      appendJsonFinding(*found[i], out);
     }
     out += "]}";
   }

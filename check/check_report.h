@@ -11,21 +11,26 @@
 namespace railconv {
 
 // The exit status of a check: railconv's failure number (or 1 for a capacity limit) when a
-// fault stopped the reading, 5 when something was found, 0 when nothing was.
+// fault stopped the reading, 5 when a finding is of `failOn`'s severity or worse, 0 when none
+// is. The default, info, makes any finding count.
 inline constexpr int kFindingsStatus = 5;
-int checkExitStatus(const CheckResult& result);
+int checkExitStatus(const CheckResult& result, Severity failOn = Severity::info);
 
 // What a check is called in the summary ("unnamed stations") and in the JSON
 // ("unnamed_stations").
 std::string_view checkTitle(CheckKind kind);
 std::string_view checkKey(CheckKind kind);
 
-// The summary, with up to `itemsEach` items of each check that found any.
+// The summary, with up to `itemsEach` items of each check that found any, under the check's
+// severity and title.
 std::string checkSummary(const CheckResult& result, size_t itemsEach);
 
-// {"file": ..., "status": N, "checks": [{"check": ..., "count": N, "items": [{"rows": [...],
-// "text": ...}, ...]}, ...]}, every check listed, in the summary's order.
-std::string checkJson(const CheckResult& result);
+// {"file": ..., "status": N, "fail_on": LEVEL, "checks": [{"check": KEY, "title": ...,
+// "severity": LEVEL, "count": N, "items": [{"kind": KEY, "severity": LEVEL, "rows": [...],
+// "text": ..., and the finding's fields: "station": CODE, "position": [LON, LAT], ...}, ...]},
+// ...]}, every check listed, in the summary's order. The keys stay as they are: programs read
+// them.
+std::string checkJson(const CheckResult& result, Severity failOn = Severity::info);
 
 // A finding's text in UTF-8, as the reports and the map show it.
 std::string findingText(const Finding& finding);

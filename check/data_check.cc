@@ -161,7 +161,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::nearCapacity, {2},
           std::to_string(linkCount) + " links of at most " +
               std::to_string(kLinkTableCapacity.limit) + " (nlk)",
-          {});
+          {}, capacityFields("nlk", linkCount, kLinkTableCapacity.limit));
     }
   }
 
@@ -175,7 +175,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void station(const StationNode& node) override {
     int64_t row = files_.rowsRead();
     int32_t ordinal = stationOrdinal_++;
-    FindingAnchor anchor{FindingAnchor::Kind::station, ordinal};
+    FeatureAnchor anchor{FeatureAnchor::Kind::station, ordinal};
     LonLat at = lonLatOf({node.node.nodeLon, node.node.nodeLat});
     std::string code = codeText(node.node.stationCode);
     if (!node.inLedger) {
@@ -184,7 +184,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
         entry->second = add(
             CheckKind::unnamedStation, {row},
             "station " + code + " (" + std::string(node.label) + ") is not in the station ledger",
-            anchor);
+            anchor, stationFields(node.node.stationCode, node.label, at));
       } else {
         result_.findings[entry->second].rows.push_back(row);
       }
@@ -193,7 +193,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::outlyingPosition, {row},
           "station " + code + " (" + std::string(node.label) + ") at " + positionText(at) +
               outlyingReason(at),
-          anchor);
+          anchor, stationFields(node.node.stationCode, node.label, at));
     } else {
       stations_.push_back({at, row, node.node.stationCode, std::string(node.label), ordinal});
     }
@@ -204,7 +204,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::nearCapacity, {2},
           std::to_string(counts.stationCount) + " stations (ledger and unnamed) of at most " +
               std::to_string(kStationLedgerCapacity.limit) + " (nst)",
-          {});
+          {}, capacityFields("nst", counts.stationCount, kStationLedgerCapacity.limit));
     }
   }
 
@@ -216,7 +216,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   void lineBegins(const LineHeader& line, const RouteChoice& routes) override {
     lineRow_ = files_.rowsRead() - itemRows(line.refCount);
     lineRouteCode_ = line.routeCode;
-    FindingAnchor anchor{FindingAnchor::Kind::line, lineOrdinal_++};
+    FeatureAnchor anchor{FeatureAnchor::Kind::line, lineOrdinal_++};
     lineAnchor_ = anchor;
     if (pendingFile_) {
       checkTrackFileName(*pendingFile_, pendingRoute_, anchor);
@@ -225,11 +225,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
     if (routes.lineRoute > loadedRoutes_) {
       auto [entry, added] = unnamedRoutes_.try_emplace(line.routeCode, 0);
       if (added) {
-        entry->second = add(CheckKind::unnamedRoute, {lineRow_},
-                            "route " + codeText(line.routeCode) +
-                                " of a line is not in the route ledger: " + "track file " +
-                                trackFileOf(routes.fileRoute),
-                            anchor);
+        entry->second =
+            add(CheckKind::unnamedRoute, {lineRow_},
+                "route " + codeText(line.routeCode) + " of a line is not in the route ledger: " +
+                    "track file " + trackFileOf(routes.fileRoute),
+                anchor, {{"route", line.routeCode}, {"track_file", trackFileOf(routes.fileRoute)}});
       } else {
         result_.findings[entry->second].rows.push_back(lineRow_);
       }
@@ -239,7 +239,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
           "a line of route " + codeText(line.routeCode) + " with " + std::to_string(line.refCount) +
               " link references of at most " + std::to_string(kReferencesOfOneLineCapacity.limit) +
               " (npe)",
-          anchor);
+          anchor,
+          withRoute(capacityFields("npe", line.refCount, kReferencesOfOneLineCapacity.limit),
+                    line.routeCode));
     }
   }
 
@@ -255,9 +257,12 @@ class DataCheck final : public LoadObserver, public WalkSink {
     std::string where = "reference " + std::to_string(index + 1) + " (keys " +
                         codeText(ref.refKeyA) + " " + codeText(ref.refKeyB) +
                         ") of a line of route " + codeText(lineRouteCode_);
+    std::vector<FindingField> fields = {{"route", lineRouteCode_},
+                                        {"reference", static_cast<int64_t>(index + 1)},
+                                        {"keys", std::array<int64_t, 2>{ref.refKeyA, ref.refKeyB}}};
     if (!matched) {
       add(CheckKind::unmatchedReference, {row, lineRow_}, where + " matches no link: no segment",
-          lineAnchor_);
+          lineAnchor_, std::move(fields));
       return;
     }
     proximity_.addLine(points);
@@ -265,7 +270,9 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::shortSegment, {row, lineRow_},
           where + ": a segment of " + std::to_string(distinctPoints(points, 2)) +
               " distinct point" + (distinctPoints(points, 2) == 1 ? "" : "s"),
-          lineAnchor_);
+          lineAnchor_,
+          with(std::move(fields),
+               {"distinct_points", static_cast<int64_t>(distinctPoints(points, 2))}));
     }
   }
 
@@ -275,13 +282,14 @@ class DataCheck final : public LoadObserver, public WalkSink {
       add(CheckKind::stationFarFromLines, {station.row},
           "station " + codeText(station.code) + " (" + station.label + ") at " +
               positionText(station.at) + " is more than 1 km from every line",
-          {FindingAnchor::Kind::station, station.ordinal});
+          {FeatureAnchor::Kind::station, station.ordinal},
+          stationFields(station.code, station.label, station.at));
     }
     if (nearLimit(run_->routes.count(), kRouteLedgerCapacity.limit)) {
       add(CheckKind::nearCapacity, {2},
           std::to_string(run_->routes.count()) + " routes (ledger and unnamed) of at most " +
               std::to_string(kRouteLedgerCapacity.limit) + " (nrt)",
-          {});
+          {}, capacityFields("nrt", run_->routes.count(), kRouteLedgerCapacity.limit));
     }
   }
 
@@ -300,9 +308,33 @@ class DataCheck final : public LoadObserver, public WalkSink {
     int64_t routeCode;
   };
 
-  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FindingAnchor anchor) {
-    result_.findings.push_back({kind, std::move(rows), std::move(text), anchor});
+  size_t add(CheckKind kind, std::vector<int64_t> rows, std::string text, FeatureAnchor anchor,
+             std::vector<FindingField> fields) {
+    result_.findings.push_back(
+        {kind, std::move(rows), std::move(text), anchor, true, std::move(fields)});
     return result_.findings.size() - 1;
+  }
+
+  static std::vector<FindingField> with(std::vector<FindingField> fields, FindingField more) {
+    fields.push_back(std::move(more));
+    return fields;
+  }
+
+  static std::vector<FindingField> withRoute(std::vector<FindingField> fields, int64_t code) {
+    return with(std::move(fields), {"route", code});
+  }
+
+  static std::vector<FindingField> stationFields(int64_t code, std::string_view label, LonLat at) {
+    return {{"station", code}, {"name", std::string(label)}, {"position", at}};
+  }
+
+  static std::vector<FindingField> capacityFields(std::string_view capacity, int64_t count,
+                                                  int64_t limit) {
+    return {{"capacity", std::string(capacity)}, {"count", count}, {"limit", limit}};
+  }
+
+  static std::vector<FindingField> linkFields(int32_t link, const LinkTable::Link& record) {
+    return {{"link", int64_t{link}}, {"keys", std::array<int64_t, 2>{record.keyA, record.keyB}}};
   }
 
   static std::string outlyingReason(LonLat at) {
@@ -319,7 +351,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
     for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
       const LinkTable::Link& link = run.links.link(i);
       std::span<const Point> points = run.links.points(i);
-      FindingAnchor anchor{FindingAnchor::Kind::link, i - 1};
+      FeatureAnchor anchor{FeatureAnchor::Kind::link, i - 1};
       std::string keys = "link " + std::to_string(i) + " (keys " + codeText(link.keyA) + " " +
                          codeText(link.keyB) + ")";
       size_t distinct = distinctPoints(points, 2);
@@ -327,22 +359,29 @@ class DataCheck final : public LoadObserver, public WalkSink {
         add(CheckKind::shortLink, {row},
             keys + " has " + std::to_string(link.pointCount) + " point" +
                 (link.pointCount == 1 ? "" : "s") + ", " + std::to_string(distinct) + " distinct",
-            anchor);
+            anchor,
+            with(with(linkFields(i, link), {"points", int64_t{link.pointCount}}),
+                 {"distinct_points", static_cast<int64_t>(distinct)}));
       }
       if (nearLimit(link.pointCount, kPointsOfOneLinkCapacity.limit)) {
         add(CheckKind::nearCapacity, {row},
             keys + " has " + std::to_string(link.pointCount) + " points of at most " +
                 std::to_string(kPointsOfOneLinkCapacity.limit) + " (npk)",
-            anchor);
+            anchor, [&] {
+              std::vector<FindingField> fields =
+                  capacityFields("npk", link.pointCount, kPointsOfOneLinkCapacity.limit);
+              for (FindingField& field : linkFields(i, link)) fields.push_back(std::move(field));
+              return fields;
+            }());
       }
-      checkLinkPoints(points, row, keys, anchor);
+      checkLinkPoints(points, row, keys, anchor, linkFields(i, link));
       row += 1 + itemRows(link.pointCount);
     }
   }
 
   // One finding a link: its first outlying point, and how many it has.
   void checkLinkPoints(std::span<const Point> points, int64_t row, const std::string& keys,
-                       FindingAnchor anchor) {
+                       FeatureAnchor anchor, std::vector<FindingField> fields) {
     size_t outlying = 0;
     size_t first = 0;
     for (size_t k = 0; k < points.size(); ++k) {
@@ -354,18 +393,21 @@ class DataCheck final : public LoadObserver, public WalkSink {
     std::string text = keys + ": point " + std::to_string(first + 1) + " at " + positionText(at) +
                        outlyingReason(at);
     if (outlying > 1) text += " (" + std::to_string(outlying) + " such points)";
-    add(CheckKind::outlyingPosition, {row + 1 + static_cast<int64_t>(first / 5), row}, text,
-        anchor);
+    fields.push_back({"point", static_cast<int64_t>(first + 1)});
+    fields.push_back({"position", at});
+    fields.push_back({"outlying_points", static_cast<int64_t>(outlying)});
+    add(CheckKind::outlyingPosition, {row + 1 + static_cast<int64_t>(first / 5), row}, text, anchor,
+        std::move(fields));
   }
 
-  void checkTrackFileName(const std::string& name, int64_t routeCode, FindingAnchor anchor) {
+  void checkTrackFileName(const std::string& name, int64_t routeCode, FeatureAnchor anchor) {
     fileNames_.emplace(routeCode, name);
     auto [exact, added] = namesSeen_.try_emplace(name, NameSeen{name, lineRow_, routeCode});
     if (!added) {
       add(CheckKind::trackFileTwice, {lineRow_, exact->second.row},
           "track file " + name + " of route " + codeText(routeCode) + " is the file of route " +
               codeText(exact->second.routeCode) + " too: railconv stops here with failure 10",
-          anchor);
+          anchor, trackFileFields(name, routeCode, exact->second));
       return;
     }
     // Where file names are UTF-8, a character without a UTF-8 form becomes "_": two names
@@ -378,7 +420,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
               " of route " + codeText(utf8->second.routeCode) +
               " are one file where file names are UTF-8: railconv stops here with failure 10 "
               "there",
-          anchor);
+          anchor, trackFileFields(name, routeCode, utf8->second));
       return;
     }
     auto [folded, firstOfCase] =
@@ -388,8 +430,16 @@ class DataCheck final : public LoadObserver, public WalkSink {
           "track file " + name + " of route " + codeText(routeCode) + " and " +
               folded->second.name + " of route " + codeText(folded->second.routeCode) +
               " differ only in letter case: one file on Windows (failure 10 there)",
-          anchor);
+          anchor, trackFileFields(name, routeCode, folded->second));
     }
+  }
+
+  static std::vector<FindingField> trackFileFields(const std::string& name, int64_t routeCode,
+                                                   const NameSeen& earlier) {
+    return {{"track_file", name},
+            {"route", routeCode},
+            {"other_track_file", earlier.name},
+            {"other_route", earlier.routeCode}};
   }
 
   const RowTrackingFiles& files_;
@@ -400,7 +450,7 @@ class DataCheck final : public LoadObserver, public WalkSink {
   int32_t lineOrdinal_ = 0;
   int64_t lineRow_ = 0;
   int64_t lineRouteCode_ = 0;
-  FindingAnchor lineAnchor_;
+  FeatureAnchor lineAnchor_;
   std::vector<LinkReference> references_;
   size_t referenceIndex_ = 0;
   std::optional<std::string> pendingFile_;
@@ -448,15 +498,19 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
       text += " (the file ends after row " + std::to_string(tracked.rowsRead()) + ")";
     }
     if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
-    result.findings.push_back({CheckKind::stop, rows, text, {}, false});
+    result.findings.push_back(
+        {CheckKind::stop, rows, text, {}, false, {{"failure", int64_t{failure.number()}}}});
   } else if (outcome.capacityLimit) {
     result.stopStatus = outcome.exitStatus;
     const CapacityLimit& limit = *outcome.capacityLimit;
-    result.findings.push_back({CheckKind::stop,
-                               {tracked.rowsRead()},
-                               "railconv stops at a capacity limit: " + std::string(limit.text) +
-                                   " " + std::to_string(limit.value),
-                               {}});
+    result.findings.push_back(
+        {CheckKind::stop,
+         {tracked.rowsRead()},
+         "railconv stops at a capacity limit: " + std::string(limit.text) + " " +
+             std::to_string(limit.value),
+         {},
+         true,
+         {{"capacity_limit", std::string(limit.text)}, {"count", int64_t{limit.value}}}});
   }
   return result;
 }

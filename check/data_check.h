@@ -4,46 +4,37 @@
 // the codes that show where it comes from.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "check/check_kinds.h"
+#include "features/feature_anchor.h"
+#include "features/network_features.h"
 #include "textio/text_file.h"
 
 namespace railconv {
 
-// The checks, in the order the reports show them.
-enum class CheckKind : int {
-  unnamedStation,       // a station code that the station ledger lacks
-  unnamedRoute,         // a line's route code that the route ledger lacks
-  unmatchedReference,   // a line's link reference that no link has: it adds no segment
-  shortLink,            // a link with fewer than two distinct points
-  shortSegment,         // a segment with fewer than two distinct points
-  trackFileTwice,       // a track file name that a second route builds again (failure 10)
-  trackFileCase,        // track file names that differ only in letter case (one on Windows)
-  outlyingPosition,     // a position outside Japan's area or at 0/0
-  stationFarFromLines,  // a station node more than 1 km from every written line
-  nearCapacity,         // a count within 10% of a capacity limit
-  stop,                 // a fault that stops railconv
-};
-inline constexpr int kCheckKinds = 11;
-
-// Where a finding is on the map: the station node, link or written line record it concerns,
-// by its place in file order among its kind (from 0), as the feature collector lists them.
-struct FindingAnchor {
-  enum class Kind { none, station, link, line };
-  Kind kind = Kind::none;
-  int32_t index = 0;
+// One fact of a finding for a program to read, as the JSON gives it: a code or count, a pair
+// of link keys, a position, or a text (Shift-JIS bytes, a name or a track file's name).
+struct FindingField {
+  using Value = std::variant<int64_t, std::array<int64_t, 2>, LonLat, std::string>;
+  std::string_view key;  // "station", "route", "keys", "position", ... as the JSON names it
+  Value value;
 };
 
 struct Finding {
   CheckKind kind = CheckKind::stop;
   std::vector<int64_t> rows;  // input rows, from 1, the first the one that shows it best
   std::string text;           // what and which codes; Shift-JIS bytes where it quotes names
-  FindingAnchor anchor;
+  FeatureAnchor anchor;
   bool shiftJis = true;  // false for a failure line, which shows the path as the host names it
+  std::vector<FindingField> fields;  // the codes, keys, positions and names the text shows
 };
 
 struct CheckResult {

@@ -1,7 +1,7 @@
 # What `cmake --install` and the packages hold, in two install components: `railconv` (the
-# converter, its manual page, the README, the copyright and the changelog) and
-# `railconv-export` (the export, its manual page and whatever else the export's folders install
-# into that component). On Windows, one folder to unpack anywhere.
+# converter, its manual page, its bash completion, the README, the copyright and the changelog)
+# and `railconv-export` (the export, its manual page and bash completion, and whatever else the
+# export's folders install into that component). On Windows, one folder to unpack anywhere.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -59,11 +59,16 @@ install(FILES ${compressed}/railconv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
         COMPONENT railconv)
 install(FILES README.md ${copyright} ${compressed}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv COMPONENT railconv)
+# bash-completion loads a command's completion from this folder by the command's name.
+set(bash_completions ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+install(FILES app/bash_completion/railconv DESTINATION ${bash_completions} COMPONENT railconv)
 
 if(TARGET railconv-export)
   install(TARGETS railconv-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT railconv-export)
   install(FILES ${compressed}/railconv-export.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT railconv-export)
+  install(FILES app/bash_completion/railconv-export DESTINATION ${bash_completions}
           COMPONENT railconv-export)
   install(FILES ${copyright} ${compressed}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/railconv-export COMPONENT railconv-export)

@@ -27,12 +27,12 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
-    table.back().use.precisionOption = true;
+    table.back().options = {"--precision"};
     // One feature a row, WGS84 and RFC 7946's members by definition.
     table.push_back({"GeoJSONSeq", "", {".geojsonl"}, {}, {}});
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
-    table.back().use.precisionOption = true;
+    table.back().options = {"--precision"};
     // KML through libkml, which writes shared styles (GDAL's own KML driver writes a style in
     // every placemark); a folder per layer, every placemark named and described.
     table.push_back({"LIBKML", "", {".kml"}, {}, {}});
@@ -74,6 +74,7 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.layerFileExtension = "tab";
     for (ExportFormat& row : table) {
       row.use.driver = row.name;
+      row.use.precisionOption = row.takes("--precision");
       row.makeWriter = [use = row.use](const WriteOptions& options) {
         return makeGdalNetworkWriter(use, options);
       };
@@ -142,6 +143,10 @@ void appendListingLine(std::string& text, std::string_view name, std::string_vie
 }
 
 }  // namespace
+
+const std::vector<ExportFormat>& gdalFormatRows() {
+  return formatTable();
+}
 
 std::vector<std::string> gdalFormatNames() {
   std::vector<std::string> names;

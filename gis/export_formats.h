@@ -1,7 +1,8 @@
 // The formats the export writes: one table, a row a format, that the command line (-f and
-// OUTPUT's extension), --formats, the writer and the manual page's list all read. Its rows are
-// the GDAL vector drivers of gis/export_formats.cc that this GDAL has, and the formats this
-// project writes itself (the maps' SVG and HTML, app/map_formats.cc).
+// OUTPUT's extension, the options and layers that fit), --formats, --help's list, the writer
+// and the manual page's list all read. Its rows are the GDAL vector drivers of
+// gis/export_formats.cc that this GDAL has, and the formats this project writes itself (the
+// maps' SVG and HTML, app/map_formats.cc).
 //
 // A format written by this project is a NetworkWriter: it takes the NetworkFeatures already on
 // the output CRS and writes them to the path it is given. To add one, give FormatCatalog a row
@@ -10,6 +11,7 @@
 // SVG) takes the name.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,17 +34,28 @@ struct ExportFormat {
   std::vector<std::string> extensions;  // of OUTPUT that choose it, with the dot: ".gpkg"
   // How it holds the layers (one file, or one file a layer and which), the CRS it allows, and
   // for a GDAL driver its options; a project format's is the plain one file of any layer.
+  // The layers it holds are use.heldLayers (empty: all four).
   GdalFormat use;
   WriterFactory makeWriter;  // the GDAL writer with `use`, or the project's own
+  // The options it takes of those that only some formats take ("--precision"); the command
+  // line's table says which those are.
+  std::vector<std::string_view> options = {};
 
   bool writtenByGdal() const { return !use.driver.empty(); }
   // OUTPUT is a folder with more than one layer chosen.
   bool writesFolder() const { return use.placement == LayerPlacement::dataSetPerLayer; }
-  // --precision changes its coordinates (GeoJSON).
-  bool precisionApplies() const { return use.precisionOption; }
+  bool takes(std::string_view option) const {
+    return std::find(options.begin(), options.end(), option) != options.end();
+  }
+  bool holds(NetworkLayer layer) const {
+    return use.heldLayers.empty() ||
+           std::find(use.heldLayers.begin(), use.heldLayers.end(), layer) != use.heldLayers.end();
+  }
 };
 
-// The names of the format table's GDAL rows, in its order, whether this GDAL has them or not.
+// The format table's GDAL rows, in its order, whether this GDAL has them or not.
+const std::vector<ExportFormat>& gdalFormatRows();
+// Their names.
 std::vector<std::string> gdalFormatNames();
 
 // Whether OUTPUT is a folder for `options`: a format of one file a layer with several layers,

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "features/feature_anchor.h"
+
 namespace railconv {
 
 // Where a finding is: the station node, link or written line record it concerns, by its
 // place among the features' stations, links or lines; none for a finding without a place.
-struct MapProblemAnchor {
-  enum class Kind { none, station, link, line };
-  Kind kind = Kind::none;
-  int32_t index = 0;
-};
+using MapProblemAnchor = FeatureAnchor;
 
 struct MapProblem {
   int32_t check = 0;  // index into MapProblems::checks

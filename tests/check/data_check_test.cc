@@ -53,6 +53,7 @@ struct OneProblem {
   CheckKind kind;
   std::vector<int64_t> rows;
   std::string text;  // part of the finding's text
+  std::string json;  // part of the finding's JSON: its facts as fields
 };
 
 TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
@@ -61,31 +62,38 @@ TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
        [](RailwayFile& f) { f.nodes[1].stationCode = 7777; },
        CheckKind::unnamedStation,
        {4},
-       "station 7777 (0000007777\x96\xB3\x96\xBC\x89\x77) is not in the station ledger"},
+       "station 7777 (0000007777\x96\xB3\x96\xBC\x89\x77) is not in the station ledger",
+       "\"station\":7777,\"name\":\"0000007777\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85\","
+       "\"position\":[140.000000,38.009000]}"},  // 無名駅
       {"a route code the ledger lacks",
        [](RailwayFile& f) { f.lines[0].routeCode = 21000900; },
        CheckKind::unnamedRoute,
        {7},
-       "route 21000900 of a line is not in the route ledger"},
+       "route 21000900 of a line is not in the route ledger",
+       "\"route\":21000900,\"track_file\":\"21000900"},
       {"a reference that matches no link",
        [](RailwayFile& f) {
          f.lines[0].references.push_back({5, 6});
        },
        CheckKind::unmatchedReference,
        {8, 7},
-       "reference 2 (keys 5 6) of a line of route 21000300 matches no link"},
+       "reference 2 (keys 5 6) of a line of route 21000300 matches no link",
+       "\"route\":21000300,\"reference\":2,\"keys\":[5,6]}"},
       {"a link of one point, unused",
        [](RailwayFile& f) {
          f.links.push_back({3, 4, {{kLon, kLat}}});
        },
        CheckKind::shortLink,
        {7},
-       "link 2 (keys 3 4) has 1 point, 1 distinct"},
+       "link 2 (keys 3 4) has 1 point, 1 distinct",
+       "\"link\":2,\"keys\":[3,4],\"points\":1,\"distinct_points\":1}"},
       {"a station 2 km from the line",
        [](RailwayFile& f) { f.nodes[1].lon += 2 * 460; },
        CheckKind::stationFarFromLines,
        {4},
-       "station 1002"},
+       "station 1002",
+       "\"station\":1002,\"name\":\"\xE9\x9D\x92\xE7\xA9\xBA\xE9\xA7\x85\",\"position\":"
+       "[140.025556,38.009000]}"},  // 青空駅
       {"a station at 0/0",
        [](RailwayFile& f) {
          f.nodes[1].lon = 0;
@@ -94,14 +102,18 @@ TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
        CheckKind::outlyingPosition,
        {4},
        "station 1002 (\x90\xC2\x8B\xF3\x89\x77) at 0.000000, "
-       "0.000000: 0/0, a blank position"},
+       "0.000000: 0/0, a blank position",
+       "\"station\":1002,\"name\":\"\xE9\x9D\x92\xE7\xA9\xBA\xE9\xA7\x85\",\"position\":"
+       "[0.000000,0.000000]}"},
       {"a link point east of Japan",
        [](RailwayFile& f) {
          f.links.push_back({3, 4, {{kLon, kLat}, {160 * kDegree, kLat}}});
        },
        CheckKind::outlyingPosition,
        {8, 7},
-       "link 2 (keys 3 4): point 2 at 160.000000, 38.000000: outside Japan's area"},
+       "link 2 (keys 3 4): point 2 at 160.000000, 38.000000: outside Japan's area",
+       "\"link\":2,\"keys\":[3,4],\"point\":2,\"position\":[160.000000,38.000000],"
+       "\"outlying_points\":1}"},
       {"a link of 460 points",
        [](RailwayFile& f) {
          f.links.push_back({3, 4, {}});
@@ -109,7 +121,8 @@ TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
        },
        CheckKind::nearCapacity,
        {7},
-       "link 2 (keys 3 4) has 460 points of at most 500 (npk)"},
+       "link 2 (keys 3 4) has 460 points of at most 500 (npk)",
+       "\"capacity\":\"npk\",\"count\":460,\"limit\":500,\"link\":2,\"keys\":[3,4]}"},
   };
   for (const OneProblem& c : cases) {
     RailwayFile file = cleanFile();
@@ -120,7 +133,21 @@ TEST(DataCheck, EachProblemIsFoundWithItsRowsAndCodes) {
     EXPECT_EQ(finding.kind, c.kind) << c.what;
     EXPECT_EQ(finding.rows, c.rows) << c.what;
     EXPECT_NE(finding.text.find(c.text), std::string::npos) << c.what << ": " << finding.text;
+    const CheckKindRow& row = checkKindRow(c.kind);
+    EXPECT_TRUE(row.anchorsAt(finding.anchor.kind)) << c.what << ": an anchor its row lacks";
+    const std::string json = checkJson(result);
+    EXPECT_NE(json.find("{\"kind\":\"" + std::string(row.key) + "\",\"severity\":\"" +
+                        std::string(severityName(row.severity)) + "\",\"rows\":["),
+              std::string::npos)
+        << c.what << "\n"
+        << json;
+    EXPECT_NE(json.find(c.json), std::string::npos) << c.what << "\n" << json;
+    // The exit status follows the finding's severity against the level asked for.
     EXPECT_EQ(checkExitStatus(result), kFindingsStatus) << c.what;
+    EXPECT_EQ(checkExitStatus(result, row.severity), kFindingsStatus) << c.what;
+    if (row.severity != Severity::error) {
+      EXPECT_EQ(checkExitStatus(result, Severity::error), 0) << c.what;
+    }
   }
 }
 
@@ -269,14 +296,17 @@ TEST(DataCheck, TheReportsListEveryCheckAndEscapeWhatTheyQuote) {
       << summary;  // 無名駅
   std::string json = checkJson(result);
   EXPECT_NE(json.find("{\"check\":\"unnamed_stations\",\"title\":"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"count\":1,\"items\":[\n {\"rows\":[4],\"text\":\"station 7777"),
+  EXPECT_NE(json.find("\"count\":1,\"items\":[\n {\"kind\":\"unnamed_stations\",\"severity\":"
+                      "\"warning\",\"rows\":[4],\"text\":\"station 7777"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find("(\\\"A\\\\B?) at 0.000000, 0.000000"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"name\":\"\\\"A\\\\B?\",\"position\":[0.000000,0.000000]"),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("\"status\":5"), std::string::npos);
-  for (int k = 0; k < kCheckKinds; ++k) {
-    EXPECT_NE(json.find("\"check\":\"" + std::string(checkKey(static_cast<CheckKind>(k))) + "\""),
-              std::string::npos);
+  for (const CheckKindRow& row : kCheckKinds) {
+    EXPECT_NE(json.find("\"check\":\"" + std::string(row.key) + "\""), std::string::npos);
   }
 }
 

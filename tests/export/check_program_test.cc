@@ -29,6 +29,14 @@ TEST(CheckProgram, TheSamplesSummaryAndStatus) {
   ToolResult result = runCheck(folder.path(), {"sample.txt"});
   EXPECT_EQ(result.status, 5) << result.err;
   EXPECT_EQ(result.err, "");
+  // The sample's findings are warnings and one info, none an error: any level but error
+  // fails, and the summary is the same at every level.
+  const std::pair<std::string, int> levels[] = {{"info", 5}, {"WARNING", 5}, {"error", 0}};
+  for (const auto& [level, status] : levels) {
+    ToolResult at = runCheck(folder.path(), {"--fail-on", level, "sample.txt"});
+    EXPECT_EQ(at.status, status) << level << at.err;
+    EXPECT_EQ(at.out, result.out) << level;
+  }
   EXPECT_EQ(result.out,
             "check of " + (folder / "sample.txt").string() +
                 "\n"
@@ -44,30 +52,92 @@ TEST(CheckProgram, TheSamplesSummaryAndStatus) {
                 "counts within 10% of a capacity limit: 0\n"
                 "faults that stop railconv: 0\n"
                 "\n"
-                "unnamed stations (station codes the ledger lacks):\n"
+                "warning: unnamed stations (station codes the ledger lacks):\n"
                 "  row 8: station 1130199 (0001130199\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85) is not "
                 "in the station ledger\n"  // 無名駅
                 "\n"
-                "unnamed routes (line route codes the ledger lacks):\n"
+                "warning: unnamed routes (line route codes the ledger lacks):\n"
                 "  row 56: route 22000205 of a line is not in the route ledger: track file "
                 "22000205\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A.trk\n"  // 無名路線
                 "\n"
-                "references that match no link:\n"
+                "warning: references that match no link:\n"
                 "  rows 57, 56: reference 2 (keys 16 10) of a line of route 22000205 matches no "
                 "link: no segment\n"
                 "\n"
-                "links with fewer than two distinct points:\n"
+                "warning: links with fewer than two distinct points:\n"
                 "  row 46: link 13 (keys 14 15) has 1 point, 1 distinct\n"
                 "\n"
-                "segments with fewer than two distinct points:\n"
+                "warning: segments with fewer than two distinct points:\n"
                 "  rows 61, 60: reference 2 (keys 14 15) of a line of route 41000401: a segment "
                 "of 1 distinct point\n"
                 "\n"
-                "stations more than 1 km from every line:\n"
+                "info: stations more than 1 km from every line:\n"
                 "  row 17: station 4140102 (\xE9\xAB\x98\xE5\x9F\x8E\xE7\x94\xBA\xE9\xA7\x85) at "
                 "141.062000, 38.390500 is more than 1 km from every line\n");  // 高城町駅
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
       << "nothing but the input";
+}
+
+// The JSON gives each finding's kind, severity, rows and codes as fields of their own, and the
+// level it was checked at.
+TEST(CheckProgram, TheSamplesJsonGivesEachFindingsFacts) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult json = runCheck(folder.path(), {"--json", "--fail-on=error", "sample.txt"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  // 無名駅, 無名路線, 高城町駅 in UTF-8.
+  EXPECT_EQ(
+      json.out,
+      "{\"file\":\"" + (folder / "sample.txt").string() +
+          "\",\"status\":0,\"fail_on\":\"error\",\"checks\":[\n"
+          "{\"check\":\"unnamed_stations\",\"title\":\"unnamed stations (station codes the ledger "
+          "lacks)\",\"severity\":\"warning\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"unnamed_stations\",\"severity\":\"warning\",\"rows\":[8],\"text\":"
+          "\"station 1130199 (0001130199\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85) is not in the "
+          "station "
+          "ledger\",\"station\":1130199,\"name\":"
+          "\"0001130199\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85\",\"position\":[140.965000,38.317000]}]"
+          "},\n"
+          "{\"check\":\"unnamed_routes\",\"title\":\"unnamed routes (line route codes the ledger "
+          "lacks)\",\"severity\":\"warning\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"unnamed_routes\",\"severity\":\"warning\",\"rows\":[56],\"text\":\"route "
+          "22000205 of a line is not in the route ledger: track file "
+          "22000205\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A.trk\",\"route\":22000205,"
+          "\"track_file\":\"22000205\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A.trk\"}]},\n"
+          "{\"check\":\"unmatched_references\",\"title\":\"references that match no "
+          "link\",\"severity\":\"warning\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"unmatched_references\",\"severity\":\"warning\",\"rows\":[57,56],\"text\":"
+          "\"reference 2 (keys 16 10) of a line of route 22000205 matches no link: no "
+          "segment\",\"route\":22000205,\"reference\":2,\"keys\":[16,10]}]},\n"
+          "{\"check\":\"short_links\",\"title\":\"links with fewer than two distinct "
+          "points\",\"severity\":\"warning\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"short_links\",\"severity\":\"warning\",\"rows\":[46],\"text\":\"link 13 "
+          "(keys 14 15) has 1 point, 1 "
+          "distinct\",\"link\":13,\"keys\":[14,15],\"points\":1,\"distinct_points\":1}]},\n"
+          "{\"check\":\"short_segments\",\"title\":\"segments with fewer than two distinct "
+          "points\",\"severity\":\"warning\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"short_segments\",\"severity\":\"warning\",\"rows\":[61,60],\"text\":"
+          "\"reference 2 (keys 14 15) of a line of route 41000401: a segment of 1 distinct "
+          "point\",\"route\":41000401,\"reference\":2,\"keys\":[14,15],\"distinct_points\":1}]},\n"
+          "{\"check\":\"track_files_twice\",\"title\":\"track file names built "
+          "twice\",\"severity\":\"error\",\"count\":0,\"items\":[]},\n"
+          "{\"check\":\"track_files_case\",\"title\":\"track file names that differ only in letter "
+          "case\",\"severity\":\"error\",\"count\":0,\"items\":[]},\n"
+          "{\"check\":\"outlying_positions\",\"title\":\"positions outside Japan's area or at "
+          "0/0\",\"severity\":\"warning\",\"count\":0,\"items\":[]},\n"
+          "{\"check\":\"stations_far_from_lines\",\"title\":\"stations more than 1 km from every "
+          "line\",\"severity\":\"info\",\"count\":1,\"items\":[\n"
+          " {\"kind\":\"stations_far_from_lines\",\"severity\":\"info\",\"rows\":[17],\"text\":"
+          "\"station 4140102 (\xE9\xAB\x98\xE5\x9F\x8E\xE7\x94\xBA\xE9\xA7\x85) at 141.062000, "
+          "38.390500 is more than 1 km from every "
+          "line\",\"station\":4140102,\"name\":"
+          "\"\xE9\xAB\x98\xE5\x9F\x8E\xE7\x94\xBA\xE9\xA7\x85\",\"position\":[141.062000,38.390500]"
+          "}]},\n"
+          "{\"check\":\"near_capacity\",\"title\":\"counts within 10% of a capacity "
+          "limit\",\"severity\":\"info\",\"count\":0,\"items\":[]},\n"
+          "{\"check\":\"stops\",\"title\":\"faults that stop "
+          "railconv\",\"severity\":\"error\",\"count\":0,\"items\":[]}\n"
+          "]}\n");
 }
 
 TEST(CheckProgram, AGeneratedFileReportsEveryUnnamedStationAndRouteThatRailconvWrites) {
@@ -98,11 +168,11 @@ TEST(CheckProgram, AGeneratedFileReportsEveryUnnamedStationAndRouteThatRailconvW
   for (const auto& [name, segments] : railconv.tracks) {
     if (name.find(unnamedRoute) == std::string::npos) continue;
     ++routes;
-    EXPECT_NE(json.out.find("track file " + name + "\"}"), std::string::npos) << name;
+    EXPECT_NE(json.out.find("\"track_file\":\"" + name + "\"}"), std::string::npos) << name;
   }
   EXPECT_GT(routes, 0u);
   EXPECT_NE(json.out.find("\"check\":\"unnamed_routes\",\"title\":\"unnamed routes (line route "
-                          "codes the ledger lacks)\",\"count\":" +
+                          "codes the ledger lacks)\",\"severity\":\"warning\",\"count\":" +
                           std::to_string(routes) + ","),
             std::string::npos);
 }

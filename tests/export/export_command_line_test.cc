@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/map_formats.h"
+#include "gis/export_formats.h"
 
 namespace railconv {
 namespace {
@@ -115,6 +116,104 @@ TEST(ExportCommandLine, NamesComeAsGivenAndDashDashEndsTheOptions) {
   EXPECT_EQ(line.options.railwayDataFile, "-");
 }
 
+// As getopt_long reads them: short options run together, a short option's value in the same
+// word, values in any case.
+TEST(ExportCommandLine, ShortOptionsBundleAndValuesTakeAnyCase) {
+  using enum NetworkLayer;
+  struct Case {
+    std::vector<std::string_view> words;
+    std::string format;
+    bool quiet;
+    CrsChoice crs;
+    std::optional<Datum> datum;
+    std::vector<NetworkLayer> layers;
+  };
+  const std::vector<NetworkLayer> all = {stations, routes, lines, links};
+  const std::vector<Case> cases = {
+      {{"-qf", "GPKG", "in.txt", "out"}, "GPKG", true, CrsChoice::wgs84, {}, all},
+      {{"-fGPKG", "in.txt", "out"}, "GPKG", false, CrsChoice::wgs84, {}, all},
+      {{"-qfESRI Shapefile", "in.txt", "out"}, "ESRI Shapefile", true, CrsChoice::wgs84, {}, all},
+      {{"-fq", "in.txt", "out"}, "q", false, CrsChoice::wgs84, {}, all},
+      {{"in.txt", "-q", "out", "-f", "-q"}, "-q", true, CrsChoice::wgs84, {}, all},
+      {{"--crs", "NATIVE", "--datum=Tokyo", "in.txt", "out"},
+       "",
+       false,
+       CrsChoice::native,
+       Datum::tokyo,
+       all},
+      {{"--crs=Wgs84", "--datum", "WGS84", "in.txt", "out"},
+       "",
+       false,
+       CrsChoice::wgs84,
+       Datum::wgs84,
+       all},
+      {{"--layers", "Routes,STATIONS", "in.txt", "out"},
+       "",
+       false,
+       CrsChoice::wgs84,
+       {},
+       {stations, routes}},
+  };
+  for (const Case& c : cases) {
+    ExportCommandLine line = interpret(c.words);
+    ASSERT_EQ(line.action, ExportAction::exportNetwork) << c.words[0] << line.standardError;
+    EXPECT_EQ(line.options.format, c.format) << c.words[0];
+    EXPECT_EQ(line.options.quiet, c.quiet) << c.words[0];
+    EXPECT_EQ(line.options.crs, c.crs) << c.words[0];
+    EXPECT_EQ(line.options.datum, c.datum) << c.words[0];
+    EXPECT_EQ(line.options.write.layers, c.layers) << c.words[0];
+  }
+}
+
+TEST(ExportCommandLine, CheckTakesTheLevelToFailOn) {
+  struct Case {
+    std::vector<std::string_view> words;
+    Severity level;
+  };
+  const std::vector<Case> cases = {
+      {{"--check", "in.txt"}, Severity::info},
+      {{"--check", "--fail-on", "warning", "in.txt"}, Severity::warning},
+      {{"--fail-on=ERROR", "--json", "--check", "in.txt"}, Severity::error},
+      {{"--check", "--fail-on", "Info", "in.txt"}, Severity::info},
+  };
+  for (const Case& c : cases) {
+    ExportCommandLine line = interpret(c.words);
+    ASSERT_EQ(line.action, ExportAction::checkData) << c.words[1] << line.standardError;
+    EXPECT_EQ(line.options.failOn, c.level) << c.words[1];
+  }
+}
+
+// --help is made from the option table and the format rows: every option with its names and
+// value, every format with its extensions, within 79 columns.
+TEST(ExportCommandLine, HelpShowsEveryOptionAndFormatOfTheTables) {
+  const std::string help = interpret({"-h"}).standardOutput;
+  ASSERT_TRUE(help.starts_with("Usage: railconv-export [options]")) << help;
+  for (const ExportOptionRow& row : exportOptionTable()) {
+    std::string names = "\n  ";
+    if (row.shortName != 0) names += std::string("-") + row.shortName + ", ";
+    names += row.name;
+    if (!row.argument.empty()) names += " " + std::string(row.argument);
+    EXPECT_NE(help.find(names + "  "), std::string::npos) << names;
+  }
+  std::vector<ExportFormat> formats = gdalFormatRows();
+  for (const ExportFormat& own : mapFormats()) formats.push_back(own);
+  for (const ExportFormat& format : formats) {
+    std::string extensions;
+    for (const std::string& extension : format.extensions) extensions += " " + extension;
+    size_t at = help.find("\n  " + format.name + " ");
+    ASSERT_NE(at, std::string::npos) << format.name;
+    EXPECT_NE(help.find(extensions, at), std::string::npos) << format.name;
+  }
+  EXPECT_NE(help.find("\n  SVG             .svg             stations, routes; --size, --title\n"),
+            std::string::npos)
+      << help;
+  size_t start = 0;
+  for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
 TEST(ExportCommandLine, InformationOptionsStandAlone) {
   EXPECT_EQ(interpret({"--formats"}).action, ExportAction::listFormats);
   ExportCommandLine help = interpret({"--help"});
@@ -140,6 +239,16 @@ TEST(ExportCommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--help", "--version"}, "--formats, --help and --version stand alone"},
       {{"--formats", "in.txt", "out"}, "--formats, --help and --version stand alone"},
       {{"-q", "--help"}, "--formats, --help and --version stand alone"},
+      {{"-qh"}, "--formats, --help and --version stand alone"},
+      {{"-h", "--formats"}, "--formats, --help and --version stand alone"},
+      {{"-qx", "in.txt", "out"}, "unrecognized option '-x'"},
+      {{"--form", "GPKG", "in.txt", "out"}, "unrecognized option '--form'"},
+      {{"in.txt", "out", "-qf"}, "option '-f' needs a value"},
+      {{"in.txt", "out", "--format"}, "option '--format' needs a value"},
+      {{"--fail-on", "warning", "in.txt", "out"}, "--fail-on goes with --check"},
+      {{"--check", "--fail-on=fatal", "in.txt"},
+       "--fail-on takes error, warning or info, not 'fatal'"},
+      {{"--crs", "Tokyo", "in.txt", "out"}, "--crs takes wgs84 or native, not 'Tokyo'"},
       {{"--size", "800", "in.txt", "out.svg"},
        "--size takes WIDTHxHEIGHT in pixels, 200 to 16000 a side, not '800'"},
       {{"--size=100x100", "in.txt", "out.svg"},

@@ -511,6 +511,15 @@ TEST(ExportProgram, UsageErrors) {
       {{"--precision", "5", "in.txt", "net.gpkg"},
        "--precision sets the decimals of GeoJSON and GeoJSONSeq; GPKG keeps its own"},
       {{"--layers", "stations,links", "in.txt", "net.gpx"}, "GPX has no place for the layer links"},
+      // A map draws the stations and the routes, and only a map has a size and a title.
+      {{"--layers", "lines", "in.txt", "m.svg"}, "SVG has no place for the layer lines"},
+      {{"--layers=routes,links", "in.txt", "m.html"}, "HTML has no place for the layer links"},
+      {{"--size", "800x600", "in.txt", "net.gpkg"},
+       "--size sets the size of a map (SVG and HTML); GPKG draws none"},
+      {{"-f", "gpx", "--title", "Sendai", "in.txt", "net"},
+       "--title sets the title of a map (SVG and HTML); GPX draws none"},
+      {{"--precision", "5", "in.txt", "m.svg"},
+       "--precision sets the decimals of GeoJSON and GeoJSONSeq; SVG keeps its own"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ done
 grep -Eq "gdal|proj" <<<"$depends" && fail "railconv's Depends names GDAL or PROJ: $depends"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/railconv ./usr/share/man/man1/railconv.1.gz ./usr/share/doc/railconv/README.md \
-  ./usr/share/doc/railconv/copyright ./usr/share/doc/railconv/changelog.gz; do
+  ./usr/share/doc/railconv/copyright ./usr/share/doc/railconv/changelog.gz \
+  ./usr/share/bash-completion/completions/railconv; do
   grep -qx "$file" <<<"$contents" || fail "railconv's package lacks $file"
 done
 grep -q "export" <<<"$contents" && fail "railconv's package holds a file of the export: $contents"
@@ -55,7 +56,8 @@ if [ -f "$export_deb" ]; then
   grep -q "libproj" <<<"$export_depends" || fail "railconv-export's Depends lacks PROJ: $export_depends"
   export_contents=$(dpkg-deb -c "$export_deb" | awk '{print $6}')
   for file in ./usr/bin/railconv-export ./usr/share/man/man1/railconv-export.1.gz \
-    ./usr/share/doc/railconv-export/copyright ./usr/share/doc/railconv-export/changelog.gz; do
+    ./usr/share/doc/railconv-export/copyright ./usr/share/doc/railconv-export/changelog.gz \
+    ./usr/share/bash-completion/completions/railconv-export; do
     grep -qx "$file" <<<"$export_contents" || fail "railconv-export's package lacks $file"
   done
 elif [ -x "$build/app/railconv-export" ]; then
