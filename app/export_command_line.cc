@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 #include "app/command_line.h"
@@ -29,6 +30,9 @@ constexpr size_t kHelpWidth = 79;
 // Decimals of a GeoJSON coordinate: 1 (some 10 km) to 15 (what a double holds).
 constexpr int kMinPrecision = 1;
 constexpr int kMaxPrecision = 15;
+
+// --simplify's distance: above 0, at most 100 km (a line of its two ends long before that).
+constexpr double kMaxSimplifyMetres = 100000;
 
 // Option values are read in any case, as their names are written in lower case.
 std::string lowerCase(std::string_view text) {
@@ -66,6 +70,18 @@ std::optional<int> decimalsOf(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   if (value < kMinPrecision || value > kMaxPrecision) return std::nullopt;
+  return value;
+}
+
+// "10", "2.5": a plain decimal number of metres, above 0 and at most kMaxSimplifyMetres.
+std::optional<double> metresOf(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (error != std::errc() || stop != end || !(value > 0) || value > kMaxSimplifyMetres) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -130,6 +146,17 @@ bool precision(std::string_view value, ExportCommandLine& line, std::string& pro
   }
   line.options.write.coordinatePrecision = *decimals;
   line.options.precisionGiven = true;
+  return true;
+}
+
+bool simplify(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<double> metres = metresOf(value);
+  if (!metres) {
+    return refuse(problem, "--simplify takes a distance in metres above 0 and at most " +
+                               std::to_string(static_cast<int>(kMaxSimplifyMetres)) + ", not '" +
+                               std::string(value) + "'");
+  }
+  line.options.simplifyMetres = *metres;
   return true;
 }
 
@@ -216,6 +243,11 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      set::layers},
     {"--precision", 0, "N", "decimals of a coordinate, 1 to 15 (default 7, about 1 cm)",
      set::precision, false, "--precision sets the decimals of {formats}; {format} keeps its own"},
+    {"--simplify", 0, "METRES",
+     "lighter lines: routes, lines and links simplified within METRES of their own course, "
+     "their shape kept (stations stay as they are); the summary gives the points before and "
+     "after",
+     set::simplify},
     {"--size", 0, "WxH", "the map's size in pixels (default 1600x1000)", set::size, false,
      "--size sets the size of a map ({formats}); {format} draws none"},
     {"--title", 0, "TEXT", "the map's title (default: RAILWAY_DATA_FILE's name)", set::title, false,
@@ -250,6 +282,9 @@ const ExportOptionRow* shortOption(char name) {
   }
   return nullptr;
 }
+
+// Options that shape the written files, which --check refuses.
+constexpr std::array<std::string_view, 1> kWritingOnly = {"--simplify"};
 
 // Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
@@ -295,6 +330,10 @@ class ArgumentReader {
       return usage(positional.empty() ? "--check needs RAILWAY_DATA_FILE"
                                       : "--check takes RAILWAY_DATA_FILE alone, not '" +
                                             std::string(positional[1]) + "'");
+    }
+    for (std::string_view name : kWritingOnly) {
+      if (given(name))
+        return usage(std::string(name) + " shapes what is written; --check writes nothing");
     }
     line_.action = ExportAction::checkData;
     line_.options.railwayDataFile = std::string(positional[0]);

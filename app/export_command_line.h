@@ -39,6 +39,7 @@ struct ExportOptions {
   bool check = false;                   // --check: report on the data, write nothing
   bool checkJson = false;               // --json, with --check: the whole list as JSON
   Severity failOn = Severity::info;     // --fail-on LEVEL, with --check
+  double simplifyMetres = 0;            // --simplify METRES; 0: the lines as they are
   // The long names of the options given ("--precision"), each once, for the format's fit.
   std::vector<std::string_view> given;
 };

@@ -1,6 +1,9 @@
 #include "gis/network_export.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "features/export_failure.h"
 
@@ -29,6 +32,14 @@ void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
   if (!chosen(NetworkLayer::links)) features.links.clear();
 }
 
+// "10", "2.5": the distance as given, without trailing zeros.
+std::string metresText(double metres) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setprecision(15) << metres;
+  return text.str();
+}
+
 }  // namespace
 
 ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
@@ -38,6 +49,15 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.format = request.format.name;
   summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.crs = moveToOutputCrs(features, request.crs);
+  if (request.simplifyMetres > 0) {
+    summary.simplifyMetres = request.simplifyMetres;
+    // Counted in the layers the format holds (GPX: the routes of the line layers).
+    WriteOptions written = request.options;
+    std::erase_if(written.layers,
+                  [&request](NetworkLayer layer) { return !request.format.holds(layer); });
+    summary.simplified =
+        simplifyNetwork(features, summary.crs.epsg, request.simplifyMetres, written);
+  }
   StagedOutput staged(request.target);
   if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
@@ -67,6 +87,11 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
     line += " from EPSG:" + std::to_string(summary.sourceEpsg) + " by " + summary.crs.operation;
   }
   line += ")\n";
+  if (summary.simplifyMetres > 0) {
+    line += "points " + std::to_string(summary.simplified.before) + " -> " +
+            std::to_string(summary.simplified.after) + ", simplified within " +
+            metresText(summary.simplifyMetres) + " m\n";
+  }
   return line;
 }
 

@@ -9,6 +9,7 @@
 #include "features/network_writer.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
+#include "gis/network_simplify.h"
 #include "gis/staged_output.h"
 
 namespace railconv {
@@ -18,6 +19,7 @@ struct ExportRequest {
   CrsChoice crs = CrsChoice::wgs84;
   OutputTarget target;
   WriteOptions options = {};  // the layers and the coordinate precision
+  double simplifyMetres = 0;  // --simplify METRES; 0: the lines as they are
 };
 
 struct ExportSummary {
@@ -26,6 +28,8 @@ struct ExportSummary {
   int sourceEpsg = kTokyoEpsg;  // the datum of the input
   std::vector<WrittenLayer> layers;
   std::vector<std::string> warnings;  // of all layers, for standard error
+  double simplifyMetres = 0;
+  SimplifiedPoints simplified;  // with simplifyMetres above 0
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
@@ -34,7 +38,8 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                             ProgressReport& progress);
 
 // The closing line: "stations 3, routes 1, lines 2, links 4 -> net.gpkg (GPKG, EPSG:4326
-// from EPSG:4301 by EPSG:15484)", with OUTPUT as given.
+// from EPSG:4301 by EPSG:15484)", with OUTPUT as given; after simplification a second line,
+// "points 1200 -> 310, simplified within 10 m".
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
 
 }  // namespace railconv
