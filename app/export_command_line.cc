@@ -34,6 +34,9 @@ constexpr int kMaxPrecision = 15;
 // --simplify's distance: above 0, at most 100 km (a line of its two ends long before that).
 constexpr double kMaxSimplifyMetres = 100000;
 
+// --max-points and --max-features: at most a billion, more than any network holds.
+constexpr int64_t kMaxLimit = 1000000000;
+
 // Option values are read in any case, as their names are written in lower case.
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
@@ -160,6 +163,59 @@ bool simplify(std::string_view value, ExportCommandLine& line, std::string& prob
   return true;
 }
 
+bool split(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::vector<SplitKey> keys;
+  const std::string lower = lowerCase(value);
+  const std::string_view names = lower;
+  for (size_t start = 0; start <= names.size();) {
+    const size_t comma = std::min(names.find(',', start), names.size());
+    const std::string_view name = names.substr(start, comma - start);
+    std::optional<SplitKey> key;
+    if (name == "operator") key = SplitKey::operatorCode;
+    if (name == "kind") key = SplitKey::kind;
+    if (!key || std::find(keys.begin(), keys.end(), *key) != keys.end()) {
+      return refuse(problem, "--split takes operator, kind or operator,kind, not '" +
+                                 std::string(value) + "'");
+    }
+    keys.push_back(*key);
+    start = comma + 1;
+  }
+  line.options.split.by = std::move(keys);
+  return true;
+}
+
+// A limit of --max-points or --max-features: a whole number from 1 to kMaxLimit.
+std::optional<int64_t> limitOf(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < 1 ||
+      value > kMaxLimit) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool maxPoints(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int64_t> limit = limitOf(value);
+  if (!limit) {
+    return refuse(problem, "--max-points takes a whole number of points from 1 to " +
+                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+  }
+  line.options.split.maxPoints = *limit;
+  return true;
+}
+
+bool maxFeatures(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int64_t> limit = limitOf(value);
+  if (!limit) {
+    return refuse(problem, "--max-features takes a whole number of features from 1 to " +
+                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+  }
+  line.options.split.maxFeatures = *limit;
+  return true;
+}
+
 bool size(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<MapSize> chosen = parseMapSize(value);
   if (!chosen) {
@@ -248,6 +304,19 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      "their shape kept (stations stay as they are); the summary gives the points before and "
      "after",
      set::simplify},
+    {"--split", 0, "KEY[,KEY]",
+     "OUTPUT becomes a folder of files of the format and an index.csv: the routes with their "
+     "lines by operator (the two digits that begin the track file's name) or kind, or both; "
+     "the stations and the links in files of their own",
+     set::split},
+    {"--max-points", 0, "N",
+     "a folder of files as for --split, each track of at most N points: a longer route is cut "
+     "at whole segments into numbered tracks",
+     set::maxPoints},
+    {"--max-features", 0, "N",
+     "a folder of files as for --split, each of at most N features; a route stays in one "
+     "file unless it alone holds more",
+     set::maxFeatures},
     {"--size", 0, "WxH", "the map's size in pixels (default 1600x1000)", set::size, false,
      "--size sets the size of a map ({formats}); {format} draws none"},
     {"--title", 0, "TEXT", "the map's title (default: RAILWAY_DATA_FILE's name)", set::title, false,
@@ -284,7 +353,8 @@ const ExportOptionRow* shortOption(char name) {
 }
 
 // Options that shape the written files, which --check refuses.
-constexpr std::array<std::string_view, 1> kWritingOnly = {"--simplify"};
+constexpr std::array<std::string_view, 4> kWritingOnly = {"--simplify", "--split", "--max-points",
+                                                          "--max-features"};
 
 // Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
@@ -535,6 +605,15 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     text.replace(text.find("{formats}"), 9, namesText(taking));
     text.replace(text.find("{format}"), 8, format.name);
     return text;
+  }
+  if (options.split.any() && !format.writtenByGdal()) {
+    for (std::string_view name : {"--split", "--max-points", "--max-features"}) {
+      if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
+        continue;
+      }
+      return std::string(name) + " makes a folder of files of one of GDAL's formats; " +
+             format.name + " draws one map";
+    }
   }
   if (options.layersGiven) {
     for (NetworkLayer layer : options.write.layers) {

@@ -10,6 +10,7 @@
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
 #include "gis/network_simplify.h"
+#include "gis/network_split.h"
 #include "gis/staged_output.h"
 
 namespace railconv {
@@ -20,6 +21,7 @@ struct ExportRequest {
   OutputTarget target;
   WriteOptions options = {};  // the layers and the coordinate precision
   double simplifyMetres = 0;  // --simplify METRES; 0: the lines as they are
+  SplitOptions split = {};    // any: OUTPUT is a folder of parts and index.csv
 };
 
 struct ExportSummary {
@@ -30,6 +32,7 @@ struct ExportSummary {
   std::vector<std::string> warnings;  // of all layers, for standard error
   double simplifyMetres = 0;
   SimplifiedPoints simplified;  // with simplifyMetres above 0
+  int64_t parts = 0;            // the files of a split export, index.csv aside
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
