@@ -559,6 +559,24 @@ TEST(ExportProgram, UsageErrors) {
        "--simplify takes a distance in metres above 0 and at most 100000, not '100001'"},
       {{"--check", "--simplify", "10", "in.txt"},
        "--simplify shapes what is written; --check writes nothing"},
+      // The split options: a folder of files of GDAL's formats, never a map, never --check.
+      {{"--split", "kind", "in.txt", "m.svg"},
+       "--split makes a folder of files of one of GDAL's formats; SVG draws one map"},
+      {{"--max-points", "5", "in.txt", "m.html"},
+       "--max-points makes a folder of files of one of GDAL's formats; HTML draws one map"},
+      {{"--check", "--max-features", "5", "in.txt"},
+       "--max-features shapes what is written; --check writes nothing"},
+      {{"--split", "area", "in.txt", "p.gpx"},
+       "--split takes operator, kind or operator,kind, not 'area'"},
+      {{"--split", "kind,kind", "in.txt", "p.gpx"},
+       "--split takes operator, kind or operator,kind, not 'kind,kind'"},
+      {{"--split=", "in.txt", "p.gpx"}, "--split takes operator, kind or operator,kind, not ''"},
+      {{"--max-points", "0", "in.txt", "p.gpx"},
+       "--max-points takes a whole number of points from 1 to 1000000000, not '0'"},
+      {{"--max-features", "1.5", "in.txt", "p.gpx"},
+       "--max-features takes a whole number of features from 1 to 1000000000, not '1.5'"},
+      {{"--max-features", "-3", "in.txt", "p.gpx"},
+       "--max-features takes a whole number of features from 1 to 1000000000, not '-3'"},
   };
   for (const Case& c : cases) {
     ToolResult exported = runExport(folder.path(), c.arguments);
