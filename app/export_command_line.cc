@@ -173,9 +173,11 @@ bool split(std::string_view value, ExportCommandLine& line, std::string& problem
     std::optional<SplitKey> key;
     if (name == "operator") key = SplitKey::operatorCode;
     if (name == "kind") key = SplitKey::kind;
+    if (name == "mesh") key = SplitKey::mesh;
     if (!key || std::find(keys.begin(), keys.end(), *key) != keys.end()) {
-      return refuse(problem, "--split takes operator, kind or operator,kind, not '" +
-                                 std::string(value) + "'");
+      return refuse(problem,
+                    "--split takes one or more of mesh, operator, kind separated by commas, not '" +
+                        std::string(value) + "'");
     }
     keys.push_back(*key);
     start = comma + 1;
@@ -306,8 +308,9 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      set::simplify},
     {"--split", 0, "KEY[,KEY]",
      "OUTPUT becomes a folder of files of the format and an index.csv: the routes with their "
-     "lines by operator (the two digits that begin the track file's name) or kind, or both; "
-     "the stations and the links in files of their own",
+     "lines by mesh (the 40' by 1 degree square of JIS X 0410 their first point lies in), "
+     "operator (the two digits that begin the track file's name) or kind, or any of them "
+     "together; the stations and the links in files of their own (by square with mesh)",
      set::split},
     {"--max-points", 0, "N",
      "a folder of files as for --split, each track of at most N points: a longer route is cut "

@@ -1,6 +1,8 @@
 #include "gis/network_split.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -28,12 +30,22 @@ std::string operatorOf(const RouteFeature& route) {
   return route.trackFile.starts_with(prefix) ? hostFileNameCharacters(prefix) : "none";
 }
 
+// The square of a route: that of its first point that a line draws, "none" without one.
+std::string meshOf(const NetworkFeatures& features, const RouteFeature& route) {
+  for (PointRange part : route.parts) {
+    std::span<const LonLat> points = features.positions(part);
+    if (drawsALine(points)) return meshCode(points.front());
+  }
+  return "none";
+}
+
 struct GroupKey {
   std::string name;   // "21-kind3"
   std::string holds;  // "operator 21, kind 3"
 };
 
-GroupKey groupOf(const RouteFeature& route, const std::vector<SplitKey>& by) {
+GroupKey groupOf(const NetworkFeatures& features, const RouteFeature& route,
+                 const std::vector<SplitKey>& by) {
   GroupKey key;
   for (SplitKey split : by) {
     if (!key.name.empty()) {
@@ -43,6 +55,9 @@ GroupKey groupOf(const RouteFeature& route, const std::vector<SplitKey>& by) {
     if (split == SplitKey::operatorCode) {
       key.name += operatorOf(route);
       key.holds += "operator " + operatorOf(route);
+    } else if (split == SplitKey::mesh) {
+      key.name += meshOf(features, route);
+      key.holds += "mesh " + meshOf(features, route);
     } else {
       key.name += "kind" + std::to_string(route.kind);
       key.holds += "kind " + std::to_string(route.kind);
@@ -247,6 +262,15 @@ void packLayer(const NetworkFeatures& network, const std::vector<Feature>& featu
 
 }  // namespace
 
+std::string meshCode(LonLat at) {
+  const double row = std::floor(at.lat * 1.5);
+  const double column = std::floor(at.lon - 100);
+  if (!(row >= 0 && row <= 99 && column >= 0 && column <= 99)) return "outside";
+  char code[5];
+  std::snprintf(code, sizeof code, "%02d%02d", static_cast<int>(row), static_cast<int>(column));
+  return code;
+}
+
 std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const SplitOptions& options,
                                       const std::vector<NetworkLayer>& layers) {
   const bool routes = written(layers, NetworkLayer::routes);
@@ -278,20 +302,31 @@ std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const Spl
       if (its.empty()) continue;
       RouteUnit unit;
       unit.lines = std::move(its);
-      GroupKey key = groupOf(route, options.by);
+      GroupKey key = groupOf(features, route, options.by);
       groups[key.name].first = key;
       groups[key.name].second.push_back(std::move(unit));
       continue;
     }
-    GroupKey key = groupOf(route, options.by);
+    GroupKey key = groupOf(features, route, options.by);
     groups[key.name].first = key;
     groups[key.name].second.push_back(unitOf(features, route, options.maxPoints, std::move(its)));
   }
   std::vector<NetworkPart> parts;
+  const bool byMesh =
+      std::find(options.by.begin(), options.by.end(), SplitKey::mesh) != options.by.end();
   if (written(layers, NetworkLayer::stations)) {
-    packLayer(
-        features, features.stations, "stations", options.maxFeatures,
-        [](PartBuilder& builder, const StationFeature& s) { builder.addStation(s); }, parts);
+    auto add = [](PartBuilder& builder, const StationFeature& s) { builder.addStation(s); };
+    if (!byMesh) {
+      packLayer(features, features.stations, "stations", options.maxFeatures, add, parts);
+    } else {
+      std::map<std::string, std::vector<StationFeature>> squares;
+      for (const StationFeature& station : features.stations) {
+        squares[meshCode(station.position)].push_back(station);
+      }
+      for (const auto& [square, stations] : squares) {
+        packLayer(features, stations, "stations-" + square, options.maxFeatures, add, parts);
+      }
+    }
   }
   for (const auto& [name, group] : groups) {
     packGroup(features, group.first, group.second, options.maxFeatures, parts);
@@ -304,9 +339,19 @@ std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const Spl
         [](PartBuilder& builder, const LineFeature& line) { builder.addLine(line); }, parts);
   }
   if (written(layers, NetworkLayer::links)) {
-    packLayer(
-        features, features.links, "links", options.maxFeatures,
-        [](PartBuilder& builder, const LinkFeature& link) { builder.addLink(link); }, parts);
+    auto add = [](PartBuilder& builder, const LinkFeature& link) { builder.addLink(link); };
+    if (!byMesh) {
+      packLayer(features, features.links, "links", options.maxFeatures, add, parts);
+    } else {
+      std::map<std::string, std::vector<LinkFeature>> squares;
+      for (const LinkFeature& link : features.links) {
+        std::span<const LonLat> points = features.positions(link.line);
+        squares[points.empty() ? "none" : meshCode(points.front())].push_back(link);
+      }
+      for (const auto& [square, links] : squares) {
+        packLayer(features, links, "links-" + square, options.maxFeatures, add, parts);
+      }
+    }
   }
   return parts;
 }

@@ -1,9 +1,12 @@
 // An export split into files sized for a device: the routes grouped by operator (the two
-// digits of the code that begin the track file's name, as railconv groups its track files) or
-// by kind, a track cut at whole segments at --max-points, a file holding at most
+// digits of the code that begin the track file's name, as railconv groups its track files), by
+// kind or by the first-level square of the regional mesh of Japan (JIS X 0410: 40' of latitude
+// by 1 degree of longitude, named by its four digits) that the route's first point lies in, a track
+// cut at whole segments at --max-points, a file holding at most
 // --max-features features. A route with its lines stays in one file unless it alone exceeds a
 // limit; its pieces are then numbered ("name (2/3)") and the part says so. The stations and
-// the links belong to no route: they go to files of their own ("stations", "links"), cut at
+// the links belong to no route: they go to files of their own ("stations", "links"), by the
+// square they lie in (a link by its first point) when the split is by mesh, cut at
 // --max-features too. Every file name is ASCII (digits, "kind", "-"), the same in every
 // locale's file-name encoding.
 #pragma once
@@ -17,7 +20,11 @@
 
 namespace railconv {
 
-enum class SplitKey { operatorCode, kind };
+enum class SplitKey { operatorCode, kind, mesh };
+
+// The first-level mesh square of a position: the latitude times 1.5 and the longitude less 100,
+// each to its whole number below in two digits ("5740" holds Tokyo); "outside" beyond them.
+std::string meshCode(LonLat at);
 
 struct SplitOptions {
   std::vector<SplitKey> by;  // --split KEY[,KEY]: the keys of a group, in order

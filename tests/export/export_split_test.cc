@@ -146,6 +146,8 @@ std::vector<SplitCase> splits(int64_t features) {
       {{"--split", "operator"}},
       {{"--split", "kind"}},
       {{"--split", "operator,kind"}},
+      {{"--split", "mesh"}},
+      {{"--split", "mesh,operator", "--max-features", limit}, 0, features},
       {{"--max-points", "20"}, 20},
       {{"--max-features", limit}, 0, features},
       {{"--split", "operator", "--max-points", "200", "--max-features", limit}, 200, features},
