@@ -259,6 +259,11 @@ bool overwrite(std::string_view, ExportCommandLine& line, std::string&) {
   return true;
 }
 
+bool strict(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.strict = true;
+  return true;
+}
+
 bool quiet(std::string_view, ExportCommandLine& line, std::string&) {
   line.options.quiet = true;
   return true;
@@ -336,6 +341,10 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      "default info, any finding)",
      set::failOn},
     {"--overwrite", 0, "", "replace an existing OUTPUT", set::overwrite},
+    {"--strict", 0, "",
+     "stop at a position that no coordinate system holds (a latitude beyond the poles): exit "
+     "status 5, nothing written; without it, its feature is written without the position",
+     set::strict},
     {"--quiet", 'q', "", "no progress bar and no closing summary", set::quiet},
     {"--help", 'h', "", "show this help and exit", set::help, true},
     {"--version", 0, "", "show the version and exit", set::version, true},
@@ -663,8 +672,9 @@ std::string exportHelpText() {
       "\n"
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
-      "when interrupted by signal N, otherwise railconv's failure number for the\n"
+      "replaced, 4 when GDAL, PROJ or the file system refused the output, 5 with\n"
+      "--strict for a position that no coordinate system holds, 128 + N when\n"
+      "interrupted by signal N, otherwise railconv's failure number for the\n"
       "railway data file"
       " (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
   return text;

@@ -60,6 +60,7 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
       OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
                    folder ? std::vector<std::string>{} : format.use.companionExtensions},
       options.write,
+      options.strict,
       options.simplifyMetres,
       options.split};
   // An OUTPUT that will be refused is refused before the railway data file is read.

@@ -1,11 +1,15 @@
 #include "gis/network_export.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iomanip>
 #include <locale>
+#include <span>
 #include <sstream>
 
 #include "features/export_failure.h"
+#include "features/japan_area.h"
+#include "features/shown_names.h"
 #include "gis/split_index.h"
 
 namespace railconv {
@@ -31,6 +35,13 @@ void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
   if (!chosen(NetworkLayer::routes)) features.routes.clear();
   if (!chosen(NetworkLayer::lines)) features.lines.clear();
   if (!chosen(NetworkLayer::links)) features.links.clear();
+}
+
+// The maps draw what a reader is shown: a blank station or route name as its code's fallback,
+// as the GIS formats' label and KML's and GPX's names have it.
+void showNames(NetworkFeatures& features) {
+  for (StationFeature& station : features.stations) station.name = shownName(station);
+  for (RouteFeature& route : features.routes) route.name = shownName(route);
 }
 
 // "10", "2.5": the distance as given, without trailing zeros.
@@ -134,6 +145,15 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   ExportSummary summary;
   summary.format = request.format.name;
   summary.sourceEpsg = epsgOfDatum(features.datum);
+  summary.withoutPositions = rowsWithoutPositions(features);
+  if (request.strict && !summary.withoutPositions.empty()) {
+    std::string more =
+        summary.withoutPositions.size() > 1
+            ? " (and " + std::to_string(summary.withoutPositions.size() - 1) + " more rows)"
+            : "";
+    throw ExportFailure(kPositionsLackingStatus,
+                        summary.withoutPositions.front() + more + "; nothing written (--strict)");
+  }
   summary.crs = moveToOutputCrs(features, request.crs);
   if (request.simplifyMetres > 0) {
     summary.simplifyMetres = request.simplifyMetres;
@@ -143,8 +163,13 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
     summary.simplified =
         simplifyNetwork(features, summary.crs.epsg, request.simplifyMetres, written);
   }
+  progress.advance(0);
   StagedOutput staged(request.target);
-  if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
+  progress.stagedIn(staged.stagingPath().parent_path());
+  if (!request.format.writtenByGdal()) {
+    keepChosenLayers(features, request.options);
+    showNames(features);
+  }
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     if (request.split.any()) {
@@ -157,7 +182,12 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                         withOutputName(failure.message(), staged.stagingPath().string(),
                                        staged.outputPath().string()));
   }
-  staged.commit();
+  // An interrupt that came while the writer closed its files or while they were synced:
+  // nothing is published (advance() throws it).
+  staged.commit([&progress] {
+    if (progress.stopRequested()) progress.advance(1);
+    progress.stagedIn({});
+  });
   if (!request.split.any()) summary.warnings = writer->warnings();
   return summary;
 }
@@ -176,6 +206,9 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
     line += " from EPSG:" + std::to_string(summary.sourceEpsg) + " by " + summary.crs.operation;
   }
   line += ")\n";
+  for (const std::string& row : summary.withoutPositions) {
+    line += "  " + row + ": written without it\n";
+  }
   if (summary.parts > 0) {
     line +=
         std::to_string(summary.parts) + " files and " + kSplitIndexName + " in " + output + "\n";
@@ -186,6 +219,34 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
             metresText(summary.simplifyMetres) + " m\n";
   }
   return line;
+}
+
+std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features) {
+  auto at = [](LonLat position) {
+    char text[96];
+    std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
+    return std::string(text);
+  };
+  std::vector<std::string> rows;
+  for (const StationFeature& station : features.stations) {
+    if (isOnTheGlobe(station.position)) continue;
+    rows.push_back("row " + std::to_string(station.row) + ": station " +
+                   std::to_string(station.code) + " at " + at(station.position) +
+                   ": no such position");
+  }
+  for (size_t i = 0; i < features.links.size(); ++i) {
+    const LinkFeature& link = features.links[i];
+    std::span<const LonLat> points = features.positions(link.line);
+    auto off = std::find_if(points.begin(), points.end(),
+                            [](LonLat position) { return !isOnTheGlobe(position); });
+    if (off == points.end()) continue;
+    size_t point = static_cast<size_t>(off - points.begin());
+    rows.push_back("row " + std::to_string(link.row + 1 + static_cast<int64_t>(point / 5)) +
+                   ": link " + std::to_string(i + 1) + " (keys " + std::to_string(link.keyA) + " " +
+                   std::to_string(link.keyB) + "), point " + std::to_string(point + 1) + " at " +
+                   at(*off) + ": no such position");
+  }
+  return rows;
 }
 
 }  // namespace railconv

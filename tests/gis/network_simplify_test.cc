@@ -51,7 +51,7 @@ NetworkFeatures curvedNetwork() {
   features.stations = {{1001, kSendai, true, first.front()}};
   features.routes = {
       {21000100, 3, kSenzan, std::string("21") + kSenzan + ".trk", true, 1, 4, {a, b, c, spot}}};
-  features.lines = {{21000100, 21000100, 2, {b, c}}};
+  features.lines = {{21000100, 21000100, 2, {b, c}, kSenzan, 3}};
   return features;
 }
 
@@ -62,6 +62,7 @@ ExportSummary exportGeoJson(const NetworkFeatures& features, const fs::path& out
                         CrsChoice::wgs84,
                         OutputTarget{output, false, false, {}, {}},
                         {},
+                        false,
                         metres};
   SilentProgress progress;
   return exportNetwork(features, request, progress);
