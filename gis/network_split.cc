@@ -8,6 +8,7 @@
 
 #include "features/line_geometry.h"
 #include "features/network_writer.h"
+#include "features/shown_names.h"
 #include "network/file_name_characters.h"
 #include "network/track_file_name.h"
 
@@ -107,7 +108,9 @@ RouteUnit unitOf(const NetworkFeatures& features, const RouteFeature& route, int
     RouteFeature piece = route;
     piece.parts = std::move(pieces[i]);
     if (pieces.size() > 1) {
-      piece.name += " (" + std::to_string(i + 1) + "/" + std::to_string(pieces.size()) + ")";
+      // The name shown, numbered: a blank name gets its code's fallback first, as it would show.
+      piece.name = shownName(route) + " (" + std::to_string(i + 1) + "/" +
+                   std::to_string(pieces.size()) + ")";
     }
     unit.pieces.push_back(std::move(piece));
   }

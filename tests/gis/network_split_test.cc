@@ -42,5 +42,28 @@ TEST(SplitMesh, RoutesByTheirFirstPointStationsByTheirPosition) {
   EXPECT_EQ(parts[2].holds, "mesh none");
 }
 
+// --max-points cuts at whole segments: a segment over the limit stays whole in a track of its
+// own and the note says so; a segment that draws no line adds no point; a blank name is shown
+// by its code's fallback before the number.
+TEST(SplitLimits, TracksCutAtWholeSegments) {
+  NetworkFeatures features = sampleFeatures();
+  features.routes[0].name.clear();
+  SplitOptions options;
+  options.maxPoints = 2;
+  std::vector<NetworkPart> parts = splitNetwork(features, options, {NetworkLayer::routes});
+  ASSERT_EQ(parts.size(), 1u);
+  const std::vector<RouteFeature>& tracks = parts[0].features.routes;
+  ASSERT_EQ(tracks.size(), 3u);           // the route in two pieces, the route without positions
+  EXPECT_EQ(tracks[0].parts.size(), 1u);  // the segment of three points alone
+  EXPECT_EQ(tracks[1].parts.size(), 2u);  // two points, and the segment of one spot
+  EXPECT_EQ(tracks[0].name, "21000100\x96\xB3\x96\xBC\x98\x48\x90\xFC (1/2)");  // 無名路線
+  EXPECT_EQ(tracks[2].name, "Tohoku");
+  EXPECT_EQ(parts[0].name, "routes");
+  EXPECT_EQ(parts[0].trackPoints, 5);
+  EXPECT_EQ(parts[0].note,
+            "route 21000100 cut into 2 tracks of at most --max-points; route 21000100 has a "
+            "segment of more points than --max-points, kept whole");
+}
+
 }  // namespace
 }  // namespace railconv::gis_test
