@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/map_formats.h"
-#include "gis/export_formats.h"
+#include "app/export_build.h"
 #include "network/datum.h"
 
 #ifndef RAILCONV_VERSION
@@ -449,12 +448,6 @@ void appendFormatLine(std::string& out, const ExportFormat& format) {
   appendWrapped(out, line, formatNote(format), 35);
 }
 
-std::vector<ExportFormat> allFormatRows() {
-  std::vector<ExportFormat> rows = gdalFormatRows();
-  for (ExportFormat& own : mapFormats()) rows.push_back(std::move(own));
-  return rows;
-}
-
 }  // namespace
 
 std::span<const ExportOptionRow> exportOptionTable() {
@@ -489,7 +482,7 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     const ExportOptionRow* row = longOption(name);
     if (row == nullptr || row->misfit.empty() || format.takes(name)) continue;
     std::vector<std::string> taking;
-    for (const ExportFormat& other : allFormatRows()) {
+    for (const ExportFormat& other : exportBuild().formats) {
       if (other.takes(name)) taking.push_back(other.name);
     }
     std::string text(row->misfit);
@@ -507,12 +500,11 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
 }
 
 std::string exportHelpText() {
+  const ExportBuild build = exportBuild();
   std::string text(kUsageLines);
+  text += "\n";
+  text += build.about;
   text +=
-      "\n"
-      "Exports the railway network of a railway data file, as railconv reads it, to a\n"
-      "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
-      "track file railconv writes), lines and links, on WGS84 by default.\n"
       "\n"
       "Options:\n";
   for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
@@ -520,32 +512,16 @@ std::string exportHelpText() {
       "\n"
       "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
       "options that only some formats take (--formats lists those this GDAL has):\n";
-  for (const ExportFormat& format : allFormatRows()) appendFormatLine(text, format);
+  for (const ExportFormat& format : build.formats) appendFormatLine(text, format);
+  text += "\n";
+  text += build.formatsNote;
   text +=
-      "\n"
-      "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
-      "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
-      "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
-      "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
-      "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
-      "are maps of the network drawn by railconv-export itself: a picture, and an\n"
-      "offline page with pan, zoom, search and a card for what is clicked.\n"
-      "\n"
-      "GDAL itself reads railway data files, track files and station.pot through the\n"
-      "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
-      "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
-      "in GDAL_DRIVER_PATH (make install prints the line to use).\n"
       "\n"
       "--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
       "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
       "stops the reading.\n"
-      "\n"
-      "Exit status: 0 when the export is complete, 1 when the railway data file\n"
-      "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
-      "when interrupted by signal N, otherwise railconv's failure number for the\n"
-      "railway data file"
-      " (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
+      "\n";
+  text += build.exitStatus;
   return text;
 }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "check/check_kinds.h"
+#include "features/format_row.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
-#include "gis/datum_shift.h"
 #include "map/map_options.h"
 
 namespace railconv {
@@ -44,7 +44,6 @@ struct ExportOptions {
 };
 
 struct ExportCommandLine;
-struct ExportFormat;
 
 // One option of the command line: its names, its value, its help and what it sets.
 struct ExportOptionRow {
