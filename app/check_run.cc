@@ -1,13 +1,13 @@
 #include "app/check_run.h"
 
+#include "app/host_file_system.h"
 #include "check/check_report.h"
 #include "check/data_check.h"
-#include "textio/posix_file_system.h"
 
 namespace railconv {
 
 CheckOutcome runDataCheck(const ExportOptions& options) {
-  PosixFileSystem files;
+  HostFileSystem files;
   CheckResult result = checkRailwayData(files, options.railwayDataFile);
   CheckOutcome outcome;
   outcome.exitStatus = checkExitStatus(result, options.failOn);
@@ -23,7 +23,7 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
 }
 
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
-  PosixFileSystem files;
+  HostFileSystem files;
   CheckResult result = checkRailwayData(files, railwayDataFile);
   MapProblems problems;
   for (const CheckKindRow& row : kCheckKinds) {

@@ -20,4 +20,10 @@ struct ExportBuild {
 
 ExportBuild exportBuild();
 
+// What a build without GDAL says of the formats it lacks, in --help and --formats.
+inline constexpr std::string_view kNoGdalFormatsNote =
+    "The GDAL formats (GeoPackage, GeoJSON, KML, GPX, Shapefile, FlatGeobuf, CSV)\n"
+    "are not in the Windows build: open the HTML map in a browser, or make a\n"
+    "GeoPackage with railconv-export on Linux and open it in QGIS for Windows.\n";
+
 }  // namespace railconv

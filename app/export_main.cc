@@ -19,6 +19,7 @@
 #include "app/export_run.h"
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
+#include "gis/export_formats.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/export_command_line.h"
 #include "features/network_writer.h"
-#include "gis/export_formats.h"
+#include "features/format_row.h"
 
 namespace railconv {
 

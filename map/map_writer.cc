@@ -1,7 +1,12 @@
 #include "map/map_writer.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +27,12 @@ using MapRenderer = std::string (*)(const NetworkFeatures&, const MapOptions&);
 
 // Writes `bytes` as the new file `path`, the whole of it or an ExportFailure.
 void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+#ifdef _WIN32
+  // Binary, so that the C runtime writes the bytes as they are (no CR before LF).
+  int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
   if (fd < 0) refuse("cannot create the file", errno);
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());

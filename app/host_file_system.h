@@ -1,0 +1,19 @@
+// The real file system of the system railconv-export is built for, as railconv has it: the
+// data check and the maps read the railway data file through it.
+#pragma once
+
+#ifdef _WIN32
+#include "textio/windows_file_system.h"
+#else
+#include "textio/posix_file_system.h"
+#endif
+
+namespace railconv {
+
+#ifdef _WIN32
+using HostFileSystem = WindowsFileSystem;
+#else
+using HostFileSystem = PosixFileSystem;
+#endif
+
+}  // namespace railconv
