@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# railconv-export.exe under Wine against the Linux railconv-export on the sample: the SVG and
+# HTML maps byte for byte, --check and --check --json byte for byte but for the railway data
+# file's full path on their first line (each system names it in its own form), the closing
+# summary the same, and what the Windows build lacks said in --formats and refused with a
+# usage error.
+# Usage: wine_export_sample.sh WINE_WRAPPER EXPORT_EXE NATIVE_EXPORT SAMPLE
+set -uo pipefail
+wrapper=$(realpath "$1")
+RAILCONV_WINDOWS_EXE=$(realpath "$2")
+export RAILCONV_WINDOWS_EXE
+native=$(realpath "$3")
+sample=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/windows" "$work/linux"
+cp "$sample" "$work/windows/sample.txt"
+cp "$sample" "$work/linux/sample.txt"
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+# Both programs in their folder, with the same arguments; the exit status ends each file.
+run_both() {
+  local name=$1
+  shift
+  (cd "$work/windows" && "$wrapper" "$@" > "$name.out" 2> "$name.err"; echo "status $?" >> "$name.out")
+  (cd "$work/linux" && "$native" "$@" > "$name.out" 2> "$name.err"; echo "status $?" >> "$name.out")
+}
+
+run_both svg sample.txt sample.svg
+run_both html sample.txt sample.html
+for output in sample.svg sample.html; do
+  [ -s "$work/linux/$output" ] || fail "the Linux build wrote no $output"
+  cmp "$work/windows/$output" "$work/linux/$output" || fail "$output differs from the Linux build's"
+done
+for name in svg html; do
+  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs"
+  [ -s "$work/windows/$name.err" ] && fail "standard error of $name: $(cat "$work/windows/$name.err")"
+done
+
+run_both check --check sample.txt
+run_both json --check --json sample.txt
+windows_path="Z:\\$(printf '%s' "$work/windows/sample.txt" | sed 's|^/||; s|/|\\|g')"
+linux_path=$work/linux/sample.txt
+for name in check json; do
+  path=$windows_path
+  [ "$name" = json ] && path=${windows_path//\\/\\\\}
+  # The full path as each names it, then the rest byte for byte.
+  grep -qF -- "$path" "$work/windows/$name.out" || fail "$name does not name $path"
+  python3 - "$work/windows/$name.out" "$path" "$work/linux/$name.out" "$linux_path" <<'SAME' ||
+import sys
+windows = open(sys.argv[1], "rb").read().replace(sys.argv[2].encode(), b"SAMPLE")
+linux = open(sys.argv[3], "rb").read().replace(sys.argv[4].encode(), b"SAMPLE")
+sys.exit(0 if windows == linux and b"SAMPLE" in linux else 1)
+SAME
+    fail "--check output ($name) differs from the Linux build's"
+done
+grep -q '^status 5$' "$work/windows/check.out" || fail "--check on the sample is not status 5"
+
+# What the build has, and where the rest is.
+(cd "$work/windows" && "$wrapper" --formats > formats.out) || fail "--formats failed"
+grep -q '^  SVG ' "$work/windows/formats.out" && grep -q '^  HTML ' "$work/windows/formats.out" ||
+  fail "--formats lacks the maps"
+grep -q 'QGIS for Windows' "$work/windows/formats.out" || fail "--formats does not point to QGIS"
+grep -q '^  GPKG' "$work/windows/formats.out" && fail "--formats lists GPKG"
+(cd "$work/windows" && "$wrapper" --help > help.out) || fail "--help failed"
+grep -q 'not in the Windows build' "$work/windows/help.out" || fail "--help does not say what it lacks"
+(cd "$work/windows" && "$wrapper" sample.txt sample.gpkg > gpkg.out 2> gpkg.err)
+status=$?
+[ "$status" = 2 ] || fail "a GeoPackage OUTPUT is status $status, not a usage error"
+[ -e "$work/windows/sample.gpkg" ] && fail "a GeoPackage was written"
+# An existing OUTPUT stays without --overwrite (status 3), and is replaced with it.
+(cd "$work/windows" && "$wrapper" sample.txt sample.svg 2> again.err)
+status=$?
+[ "$status" = 3 ] || fail "an existing OUTPUT is status $status, not 3"
+cmp -s "$work/windows/sample.svg" "$work/linux/sample.svg" || fail "a refused OUTPUT changed"
+(cd "$work/windows" && printf 'old' > sample.html && "$wrapper" -q --overwrite sample.txt sample.html) ||
+  fail "--overwrite failed"
+cmp -s "$work/windows/sample.html" "$work/linux/sample.html" || fail "--overwrite did not replace OUTPUT"
+leftover=$(cd "$work/windows" && ls -A | grep railconv-export)
+[ -z "$leftover" ] || fail "private files left behind: $leftover"
+exit $failed
