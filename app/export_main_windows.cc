@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@
 #include "app/host.h"
 #include "app/map_formats.h"
 #include "textio/run_failure.h"
+#include "textio/shift_jis_utf16.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace {
 
@@ -98,6 +101,19 @@ std::string formatListing(const std::vector<ExportFormat>& formats) {
   return text + "\n" + std::string(railconv::kNoGdalFormatsNote);
 }
 
+// The map's options, its title in UTF-8: names and --title are code page 932 bytes here. The
+// file's own name is taken from its Unicode form, where no trail byte reads as a backslash.
+railconv::MapOptions mapOptionsOnWindows(const railconv::ExportOptions& options) {
+  using namespace railconv;
+  MapOptions map = mapOptionsOf(options);
+  const std::string title = options.mapTitle.value_or(codePage932FromWide(
+      std::filesystem::path(wideFromCodePage932Replacing(options.railwayDataFile, L'?'))
+          .filename()
+          .wstring()));
+  map.title = Utf8Text(TextRule::console).utf8Of(title);
+  return map;
+}
+
 class NoProgress : public railconv::ProgressReport {
  public:
   void advance(double) override {}
@@ -115,7 +131,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
     const CheckOutcome outcome = runDataCheck(line.options);
     return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
   }
-  const std::vector<ExportFormat> formats = mapFormats(mapOptionsOf(line.options));
+  const std::vector<ExportFormat> formats = mapFormats(mapOptionsOnWindows(line.options));
   if (line.action == ExportAction::listFormats) return replyAskedFor(formatListing(formats), "", 0);
 
   const ExportOptions& options = line.options;

@@ -6,6 +6,8 @@
 # usage error.
 # Usage: wine_export_sample.sh WINE_WRAPPER EXPORT_EXE NATIVE_EXPORT SAMPLE
 set -uo pipefail
+# The Linux build names its outputs by the locale: UTF-8, as Wine takes the names.
+export LC_ALL=C.UTF-8
 wrapper=$(realpath "$1")
 RAILCONV_WINDOWS_EXE=$(realpath "$2")
 export RAILCONV_WINDOWS_EXE
@@ -41,6 +43,15 @@ for name in svg html; do
   cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs"
   [ -s "$work/windows/$name.err" ] && fail "standard error of $name: $(cat "$work/windows/$name.err")"
 done
+
+# A name in Japanese titles the map as on Linux (路線.txt; Wine passes the argument in
+# Unicode, the program takes it in code page 932).
+cp "$sample" "$work/windows/路線.txt"
+cp "$sample" "$work/linux/路線.txt"
+run_both named -q 路線.txt named.svg
+cmp "$work/windows/named.svg" "$work/linux/named.svg" || fail "the map of 路線.txt differs"
+grep -q '<title>路線.txt</title>' "$work/linux/named.svg" || fail "the map of 路線.txt is not titled so"
+rm "$work/windows/路線.txt" "$work/linux/路線.txt"
 
 run_both check --check sample.txt
 run_both json --check --json sample.txt
