@@ -4,9 +4,11 @@
 // --check or --json report is the same file on both.
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "app/export_run.h"
 #include "app/host.h"
 #include "app/map_formats.h"
+#include "features/export_failure.h"
 #include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/shift_jis_utf8.h"
@@ -114,9 +117,42 @@ railconv::MapOptions mapOptionsOnWindows(const railconv::ExportOptions& options)
   return map;
 }
 
-class NoProgress : public railconv::ProgressReport {
+// Set by Ctrl+C, Ctrl+Break and the console window closing (the event's number + 1): the map
+// stops at its next step, and its private file goes.
+volatile std::sig_atomic_t interrupted = 0;
+
+BOOL WINAPI noteInterruption(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  if (interrupted == 0) interrupted = static_cast<std::sig_atomic_t>(event + 1);
+  // Windows ends the process when the handler of a closing console returns: it waits here
+  // while the run tidies up and ends the process itself (Windows allows some seconds).
+  if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+  return TRUE;
+}
+
+std::string_view interruptionName(std::sig_atomic_t noted) {
+  switch (static_cast<DWORD>(noted - 1)) {
+    case CTRL_C_EVENT:
+      return "Ctrl+C";
+    case CTRL_BREAK_EVENT:
+      return "Ctrl+Break";
+    default:
+      return "console closed";
+  }
+}
+
+// No bar (the maps are written in one go), but the place where an interruption stops the run.
+class InterruptibleProgress : public railconv::ProgressReport {
  public:
-  void advance(double) override {}
+  void advance(double) override {
+    if (interrupted != 0) {
+      throw railconv::ExportFailure(
+          static_cast<int>(STATUS_CONTROL_C_EXIT),
+          "interrupted (" + std::string(interruptionName(interrupted)) + "); nothing was written");
+    }
+  }
 };
 
 int runProgram(const railconv::ExportCommandLine& line) {
@@ -147,7 +183,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
   if (std::optional<std::string> misfit = formatMisfit(*format, options)) {
     return usageError(*misfit);
   }
-  NoProgress progress;
+  SetConsoleCtrlHandler(noteInterruption, TRUE);
+  InterruptibleProgress progress;
   const ExportOutcome outcome = runExport(options, *format, progress);
   if (outcome.exitStatus == 0) {
     return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);
