@@ -13,9 +13,11 @@ namespace railconv {
 struct ExportBuild {
   // Every format row of this build, GDAL's whether this GDAL has the driver or not.
   std::vector<ExportFormat> formats;
-  std::string_view about;        // --help's paragraph on what the program does
-  std::string_view formatsNote;  // --help's paragraphs after the list of formats
-  std::string_view exitStatus;   // --help's paragraph on the exit statuses
+  std::string_view about;           // --help's paragraph on what the program does
+  std::string_view formatsHelp;     // --help's line for --formats
+  std::string_view formatsHeading;  // --help's lines before the list of formats
+  std::string_view formatsNote;     // --help's paragraphs after the list of formats
+  std::string_view exitStatus;      // --help's paragraph on the exit statuses
 };
 
 ExportBuild exportBuild();

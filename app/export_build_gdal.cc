@@ -12,6 +12,10 @@ ExportBuild exportBuild() {
       "Exports the railway network of a railway data file, as railconv reads it, to a\n"
       "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
       "track file railconv writes), lines and links, on WGS84 by default.\n";
+  build.formatsHelp = "list the formats this GDAL has and exit";
+  build.formatsHeading =
+      "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
+      "options that only some formats take (--formats lists those this GDAL has):\n";
   build.formatsNote =
       "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
       "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"

@@ -10,6 +10,10 @@ ExportBuild exportBuild() {
       "Draws the railway network of a railway data file, as railconv reads it, as a\n"
       "map on WGS84: an SVG picture or an offline HTML page of the stations and the\n"
       "routes (one per track file railconv writes); --check reports on the data.\n";
+  build.formatsHelp = "list the formats of this build and exit";
+  build.formatsHeading =
+      "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
+      "options that only they take:\n";
   build.formatsNote = kNoGdalFormatsNote;
   build.exitStatus =
       "Exit status: 0 when the map is complete, 1 when the railway data file exceeds\n"

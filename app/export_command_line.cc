@@ -448,6 +448,11 @@ void appendFormatLine(std::string& out, const ExportFormat& format) {
   appendWrapped(out, line, formatNote(format), 35);
 }
 
+bool anyFormatTakes(const ExportBuild& build, std::string_view option) {
+  return std::any_of(build.formats.begin(), build.formats.end(),
+                     [option](const ExportFormat& format) { return format.takes(option); });
+}
+
 }  // namespace
 
 std::span<const ExportOptionRow> exportOptionTable() {
@@ -485,6 +490,7 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     for (const ExportFormat& other : exportBuild().formats) {
       if (other.takes(name)) taking.push_back(other.name);
     }
+    if (taking.empty()) return std::string(name) + " is for formats that this build does not have";
     std::string text(row->misfit);
     text.replace(text.find("{formats}"), 9, namesText(taking));
     text.replace(text.find("{format}"), 8, format.name);
@@ -507,11 +513,15 @@ std::string exportHelpText() {
   text +=
       "\n"
       "Options:\n";
-  for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
-  text +=
-      "\n"
-      "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
-      "options that only some formats take (--formats lists those this GDAL has):\n";
+  for (const ExportOptionRow& row : kOptions) {
+    // An option that only some formats take is left out where none of the build's does.
+    if (!row.misfit.empty() && !anyFormatTakes(build, row.name)) continue;
+    ExportOptionRow shown = row;
+    if (row.name == "--formats") shown.help = build.formatsHelp;
+    appendOptionHelp(text, shown);
+  }
+  text += "\n";
+  text += build.formatsHeading;
   for (const ExportFormat& format : build.formats) appendFormatLine(text, format);
   text += "\n";
   text += build.formatsNote;

@@ -175,7 +175,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
   if (!format) {
     return usageError(options.format.empty()
                           ? "cannot tell the format from '" + options.output +
-                                "'; give -f NAME ('railconv-export --formats' lists them)"
+                                "': the Windows build writes the maps alone (.svg, .html; "
+                                "'railconv-export --formats' tells more)"
                           : "no format '" + options.format +
                                 "' to write in the Windows build ('railconv-export --formats' "
                                 "lists them)");

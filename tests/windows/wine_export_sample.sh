@@ -84,6 +84,9 @@ grep -q 'not in the Windows build' "$work/windows/help.out" || fail "--help does
 status=$?
 [ "$status" = 2 ] || fail "a GeoPackage OUTPUT is status $status, not a usage error"
 [ -e "$work/windows/sample.gpkg" ] && fail "a GeoPackage was written"
+grep -q 'the Windows build writes the maps alone' "$work/windows/gpkg.err" ||
+  fail "a GeoPackage OUTPUT is not told what the build writes: $(cat "$work/windows/gpkg.err")"
+grep -q -- '--precision' "$work/windows/help.out" && fail "--help offers --precision, which no map takes"
 # An existing OUTPUT stays without --overwrite (status 3), and is replaced with it.
 (cd "$work/windows" && "$wrapper" sample.txt sample.svg 2> again.err)
 status=$?
