@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/export_command_line.h"
-#include "features/network_writer.h"
 #include "features/format_row.h"
+#include "features/network_writer.h"
 
 namespace railconv {
 
