@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup setup-package setup-test build windows package demo test sanitize tsan bench install clean format lint map-picture qgis-picture
+.PHONY: all setup setup-package setup-test build windows package demo test sanitize tsan bench install clean format lint map-picture qgis-picture qgis-scales
 
 all: build
 
@@ -65,6 +65,11 @@ map-picture: build
 # docs/sample-qgis.png, QGIS's render of the sample's GeoPackage with its stored styles.
 qgis-picture: build
 	./tools/qgis_picture.sh $(BUILD)/app/railconv-export
+
+# docs/qgis-national.png and docs/qgis-city.png: a generated national network's GeoPackage as
+# QGIS draws it with its stored styles, at the country's extent and at a city.
+qgis-scales: build
+	./tools/qgis_scales.sh $(BUILD)/app/railconv-export $(BUILD)/tools/railgen/railgen
 
 # The tests are turned on even where the first configure (make build on a machine without
 # GoogleTest) left them off.

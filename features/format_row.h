@@ -29,6 +29,7 @@ enum class StyleForm {
   sharedStyles,      // KML (LIBKML): a shared Style per route class and station kind
   featureStyles,     // KML (GDAL's own driver): the same style written in each placemark
   gpxElements,       // GPX: the track's <type> and <desc>
+  qgisSidecar,       // Shapefile, FlatGeobuf, GeoJSON: a QGIS style (.qml) beside each file
 };
 
 // How the export uses a driver, as its row of the format table says (gis/export_formats.cc);

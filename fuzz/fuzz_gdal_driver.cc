@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VSIFWriteL(input.data(), 1, input.size(), file);
   VSIFCloseL(file);
 
-  RailwayFileKind kind = railwayFileKindOf(input.substr(0, 4096));
+  RailwayFileKind kind = railwayFileKindOf(input.substr(0, 4096), size < 4096);
   Messages messages;
   CPLPushErrorHandlerEx(Messages::collect, &messages);
   {

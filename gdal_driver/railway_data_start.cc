@@ -1,69 +1,138 @@
 #include "gdal_driver/railway_data_start.h"
 
-#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
-#include "gdal_driver/text_lines.h"
+#include "input/railway_records.h"
+#include "textio/byte_stream.h"
+#include "textio/record_reader.h"
+#include "textio/run_failure.h"
 
 namespace railconv {
 namespace {
 
-constexpr size_t kCountsWanted = 7;   // as railconv writes them; it ignores any after
-constexpr size_t kNodeRowsCount = 1;  // the second of the counts
-// A node's latitude: columns 24-31, counted from 1.
-constexpr size_t kNodeLatColumn = 23;
-constexpr size_t kCoordinateWidth = 8;
+// How many rows after the counts are looked at for a node.
+constexpr int kNodeRowsLookedAt = 8;
+// Coordinates are tenths of an arc-second: 180 and 90 degrees.
+constexpr int64_t kLongitudeLimit = 180 * 36000;
+constexpr int64_t kLatitudeLimit = 90 * 36000;
+
+RecordReader readerOf(std::string_view bytes) {
+  return RecordReader(std::make_unique<StringSource>(std::string(bytes)), UnitId{10, "start"});
+}
+
+// The counts as railconv reads them, with the reader placed on the row after them; nothing
+// when railconv would stop there (or the start ends before them).
+std::optional<HeaderCounts> countsOf(RecordReader& reader) {
+  try {
+    readTitle(reader);
+    HeaderCounts counts;
+    readHeader(reader, counts);
+    return counts;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// Whether the row is a node as railconv reads one: its position in its own columns (16 to 31,
+// digits and blanks), somewhere on the globe other than 0/0.
+bool isNodeRow(std::string_view row) {
+  constexpr size_t kPositionColumn = 15;
+  constexpr size_t kPositionWidth = 16;
+  if (row.size() < kPositionColumn + kPositionWidth ||
+      row.substr(kPositionColumn, kPositionWidth).find_first_not_of(" 0123456789") !=
+          std::string_view::npos) {
+    return false;
+  }
+  RecordReader reader = readerOf(row);
+  try {
+    NodeRecord node = readNodeRecord(reader);
+    return (node.nodeLon != 0 || node.nodeLat != 0) &&
+           std::abs(int64_t{node.nodeLon}) <= kLongitudeLimit &&
+           std::abs(int64_t{node.nodeLat}) <= kLatitudeLimit;
+  } catch (const RunStop&) {
+    return false;
+  }
+}
+
+enum class NextRows { nodes, none, others };
+
+// Whether one of the next rows is a node, or no row follows but blank ones.
+NextRows nextRows(RecordReader& reader) {
+  NextRows found = NextRows::none;
+  for (int i = 0; i < kNodeRowsLookedAt; ++i) {
+    std::optional<std::string_view> row = reader.readRowOrEnd();
+    if (!row) break;
+    if (row->find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    found = NextRows::others;
+    if (isNodeRow(*row)) return NextRows::nodes;
+  }
+  return found;
+}
 
 bool isCountByte(char c) {
-  return (c >= '0' && c <= '9') || c == ' ' || c == ',' || c == '+' || c == '-' || c == '.' ||
-         c == '*' || c == '/' || c == 'e' || c == 'E' || c == 'd' || c == 'D';
+  return (c >= '0' && c <= '9') ||
+         std::string_view(" \t\r\n,+-.*/'\"eEdD").find(c) != std::string_view::npos;
 }
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
+// A file of a title and its counts alone: after the title's row, counts and nothing else.
+bool holdsCountsAlone(std::string_view rows) {
+  size_t title = rows.find_first_not_of(" \t\r\n");
+  size_t after = rows.find('\n', title);
+  if (title == std::string_view::npos || after == std::string_view::npos) return false;
+  std::string_view counts = rows.substr(after + 1);
+  bool digit = false;
+  for (char c : counts) {
+    if (!isCountByte(c)) return false;
+    digit = digit || (c >= '0' && c <= '9');
+  }
+  return digit;
 }
 
-// The counts row's values as far as they are plain integers, up to a slash.
-std::optional<std::vector<int64_t>> countsOf(std::string_view row) {
-  std::vector<int64_t> counts;
-  for (char c : row) {
-    if (!isCountByte(c)) return std::nullopt;
+// The whole rows of `start`: a last row cut by the end of the start is left out.
+std::string_view wholeRows(std::string_view start, bool wholeFile) {
+  if (start.find('\0') != std::string_view::npos) start = start.substr(0, start.find('\0'));
+  if (wholeFile) return start;
+  size_t end = start.rfind('\n');
+  return end == std::string_view::npos ? std::string_view() : start.substr(0, end + 1);
+}
+
+// The rule of looksLikeRailwayData.
+bool startsAsRailwayData(std::string_view start, bool wholeFile) {
+  std::string_view rows = wholeRows(start, wholeFile);
+  if (rows.empty()) return false;
+  RecordReader reader = readerOf(rows);
+  if (countsOf(reader)) {
+    switch (nextRows(reader)) {
+      case NextRows::nodes:
+        return true;
+      case NextRows::none:
+        return wholeFile && holdsCountsAlone(rows);
+      case NextRows::others:
+        return false;
+    }
   }
-  row = row.substr(0, row.find('/'));
-  size_t at = 0;
-  while ((at = row.find_first_not_of(" ,", at)) != std::string_view::npos) {
-    size_t end = row.find_first_of(" ,", at);
-    std::string_view token = row.substr(at, end == std::string_view::npos ? end : end - at);
-    bool hasDigit = false;
-    for (char c : token) hasDigit = hasDigit || isDigit(c);
-    if (!hasDigit) return std::nullopt;
-    int64_t value = -1;
-    if (token.front() == '+') token.remove_prefix(1);
-    std::from_chars(token.data(), token.data() + token.size(), value);
-    counts.push_back(value);
-    if (end == std::string_view::npos) break;
-    at = end;
+  // Counts that railconv cannot read: the title and the counts as one row each, nodes after.
+  RecordReader after = readerOf(rows);
+  for (int skipped = 0; skipped < 2; ++skipped) {
+    if (!after.readRowOrEnd()) return false;
   }
-  return counts;
+  return nextRows(after) == NextRows::nodes;
 }
 
 }  // namespace
 
-bool looksLikeRailwayData(std::string_view start) {
-  if (start.find('\0') != std::string_view::npos) start = start.substr(0, start.find('\0'));
-  std::vector<TextLine> rows = textLinesOf(start);
-  // The counts row must be whole: a row end after it, or the end of a file shorter than this.
-  if (rows.size() < 2) return false;
-  std::optional<std::vector<int64_t>> counts = countsOf(rows[1].text);
-  if (!counts || counts->size() != kCountsWanted) return false;
-  for (int64_t count : *counts) {
-    if (count < 0) return false;
+bool looksLikeRailwayData(std::string_view start, bool wholeFile) {
+  // GDAL calls it for every file it opens: memory running out is no railway data file here.
+  try {
+    return startsAsRailwayData(start, wholeFile);
+  } catch (const std::exception&) {
+    return false;
   }
-  if ((*counts)[kNodeRowsCount] == 0 || rows.size() < 3) return true;
-  // A node row reaches past its latitude; what the columns hold is for the load pass to judge.
-  return rows[2].text.size() >= kNodeLatColumn + kCoordinateWidth;
 }
 
 }  // namespace railconv

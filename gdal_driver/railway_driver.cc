@@ -5,6 +5,7 @@
 #include <gdal_priv.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,6 @@ namespace {
 
 // The bytes Identify looks at: enough for the first rows of any of the three formats.
 constexpr int kIdentifyBytes = 4096;
-// A track file or station.pot is read whole; one larger than this is not one railconv wrote.
-constexpr vsi_l_offset kLargestTextFile = vsi_l_offset{1} << 31;
 
 constexpr char kOpenOptions[] =
     "<OpenOptionList>"
@@ -35,8 +34,10 @@ constexpr char kOpenOptions[] =
 RailwayFileKind kindOf(GDALOpenInfo& info) {
   if (info.fpL == nullptr || info.nHeaderBytes == 0) return RailwayFileKind::none;
   if (info.nHeaderBytes < kIdentifyBytes) info.TryToIngest(kIdentifyBytes);
+  // Fewer bytes than asked for: the file ends there.
   return railwayFileKindOf(std::string_view(reinterpret_cast<const char*>(info.pabyHeader),
-                                            static_cast<size_t>(info.nHeaderBytes)));
+                                            static_cast<size_t>(info.nHeaderBytes)),
+                           info.nHeaderBytes < kIdentifyBytes);
 }
 
 int identify(GDALOpenInfo* info) {
@@ -58,17 +59,6 @@ bool datumOption(GDALOpenInfo& info, std::optional<Datum>& datum) {
   return true;
 }
 
-std::optional<std::string> wholeFile(const char* path) {
-  GByte* bytes = nullptr;
-  vsi_l_offset size = 0;
-  if (!VSIIngestFile(nullptr, path, &bytes, &size, static_cast<GIntBig>(kLargestTextFile))) {
-    return std::nullopt;
-  }
-  std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-  VSIFree(bytes);
-  return text;
-}
-
 GDALDataset* open(GDALOpenInfo* info) {
   RailwayFileKind kind = kindOf(*info);
   if (kind == RailwayFileKind::none) return nullptr;
@@ -82,21 +72,22 @@ GDALDataset* open(GDALOpenInfo* info) {
   if (kind == RailwayFileKind::railwayData) {
     return openRailwayDataFile(path, datum).release();
   }
-  std::optional<std::string> bytes = wholeFile(path.c_str());
-  if (!bytes) {
-    CPLError(CE_Failure, CPLE_OpenFailed, "%s: cannot be read whole", path.c_str());
+  // Nothing leaves the driver as an exception into GDAL.
+  try {
+    if (kind == RailwayFileKind::trackFile) return openTrackFile(path, datum).release();
+    return openStationPot(path, datum).release();
+  } catch (const std::bad_alloc&) {
+    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: not enough memory to open it", path.c_str());
     return nullptr;
   }
-  if (kind == RailwayFileKind::trackFile) return openTrackFile(path, *bytes, datum).release();
-  return openStationPot(path, *bytes, datum).release();
 }
 
 }  // namespace
 
-RailwayFileKind railwayFileKindOf(std::string_view start) {
+RailwayFileKind railwayFileKindOf(std::string_view start, bool wholeFile) {
   if (looksLikeTrackFile(start)) return RailwayFileKind::trackFile;
   if (looksLikeStationPot(start)) return RailwayFileKind::stationPot;
-  if (looksLikeRailwayData(start)) return RailwayFileKind::railwayData;
+  if (looksLikeRailwayData(start, wholeFile)) return RailwayFileKind::railwayData;
   return RailwayFileKind::none;
 }
 

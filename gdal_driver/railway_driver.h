@@ -11,7 +11,8 @@ inline constexpr std::string_view kDriverName = "Railway";
 // What a file's first bytes are to the driver.
 enum class RailwayFileKind { none, railwayData, trackFile, stationPot };
 
-RailwayFileKind railwayFileKindOf(std::string_view start);
+// `start` is the file's first bytes, `wholeFile` whether they are all of it.
+RailwayFileKind railwayFileKindOf(std::string_view start, bool wholeFile = false);
 
 // Registers the driver with GDAL's driver manager, once.
 void registerRailwayDriver();

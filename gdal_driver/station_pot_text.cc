@@ -142,24 +142,33 @@ bool looksLikeStationPot(std::string_view start) {
   return startsWithNoCase(first, "DAT=") || startsWithNoCase(first, "ORD=POI/");
 }
 
+std::optional<PotPoint> StationPotParser::read(const TextLine& line) {
+  skipped_.reset();
+  std::string_view text = trimBlanks(line.text);
+  if (text.empty()) return std::nullopt;
+  if (startsWithNoCase(text, "DAT=")) {
+    datumLine_ = std::string(text);
+    datum_ = textDatumNamed(text.substr(4));
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<PotPoint> point = pointOf(text, why);
+  if (!point) skipped_ = SkippedLine{line.number, why};
+  return point;
+}
+
 StationPotContent readStationPot(std::string_view bytes) {
   StationPotContent content;
+  StationPotParser parser;
   for (const TextLine& line : textLinesOf(bytes)) {
-    std::string_view text = trimBlanks(line.text);
-    if (text.empty()) continue;
-    if (startsWithNoCase(text, "DAT=")) {
-      content.datumLine = std::string(text);
-      content.datum = textDatumNamed(text.substr(4));
-      continue;
-    }
-    std::string why;
-    std::optional<PotPoint> point = pointOf(text, why);
-    if (point) {
+    if (std::optional<PotPoint> point = parser.read(line)) {
       content.points.push_back(std::move(*point));
-    } else {
-      content.skipped.push_back({line.number, why});
+    } else if (parser.lastSkipped()) {
+      content.skipped.push_back(*parser.lastSkipped());
     }
   }
+  content.datumLine = parser.datumLine();
+  content.datum = parser.datum();
   return content;
 }
 

@@ -32,6 +32,24 @@ struct StationPotContent {
   std::vector<SkippedLine> skipped;
 };
 
+// station.pot read a line at a time, in file order; a copy holds the state of the reading.
+class StationPotParser {
+ public:
+  // The point of `line` when it is one; otherwise the line is blank, a DAT line, or skipped
+  // (lastSkipped()).
+  std::optional<PotPoint> read(const TextLine& line);
+
+  // The last DAT line as written (empty while there is none) and the datum it names.
+  const std::string& datumLine() const { return datumLine_; }
+  std::optional<Datum> datum() const { return datum_; }
+  const std::optional<SkippedLine>& lastSkipped() const { return skipped_; }
+
+ private:
+  std::string datumLine_;
+  std::optional<Datum> datum_;
+  std::optional<SkippedLine> skipped_;
+};
+
 // True for the start of a station.pot: its first line that is not blank is a DAT line or a
 // point line.
 bool looksLikeStationPot(std::string_view start);

@@ -4,40 +4,217 @@
 #include <cpl_error.h>
 #include <cpl_string.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "gdal_driver/row_layer.h"
 #include "gdal_driver/station_pot_text.h"
 #include "gdal_driver/track_file_text.h"
+#include "gdal_driver/vsi_lines.h"
 #include "gis/field_text.h"
 
 namespace railconv {
 namespace {
 
-// Layers that hold their few features whole: a track file or station.pot is small.
-class HeldLayer final : public RowLayer {
- public:
-  using RowLayer::addField;
-  using RowLayer::RowLayer;
+// How far apart the marks of a reading are, in rows: a read by FID starts at most this many
+// rows before the one it wants.
+constexpr int64_t kRowsBetweenMarks = 4096;
 
-  // A feature of this layer's definition, to fill and then hand to add().
-  std::unique_ptr<OGRFeature> newFeature() { return std::make_unique<OGRFeature>(GetLayerDefn()); }
-  void add(std::unique_ptr<OGRFeature> feature) { features_.push_back(std::move(feature)); }
-
- protected:
-  int64_t rowCount() const override { return static_cast<int64_t>(features_.size()); }
-  void fillFeature(int64_t row, OGRFeature& feature) override {
-    feature.SetFrom(features_[static_cast<size_t>(row)].get());
-  }
-
- private:
-  std::vector<std::unique_ptr<OGRFeature>> features_;
+// A place in a text file with the state of its reading there, and the row it reads next.
+template <class Parser>
+struct RowMark {
+  VsiLines::Place place;
+  Parser parser;
+  int64_t row = 0;
 };
 
-class HeldDataSet final : public GDALDataset {
+// What the first reading of a whole file found: its rows' count and extent, the reading's
+// state at its end (the datum line), and the marks to come back to.
+template <class Parser>
+struct FileScan {
+  Parser parser;
+  int64_t rows = 0;
+  std::optional<OGREnvelope> extent;
+  std::vector<RowMark<Parser>> marks;
+};
+
+// Reads the file once: every row is handed to `onRow` with the reading's state, every line
+// that cannot be read is a warning with its number; false when the file cannot be read.
+template <class Parser, class OnRow>
+bool scanFile(const std::string& path, FileScan<Parser>& scan, OnRow onRow) {
+  VsiLines lines(path);
+  if (!lines.isOpen()) return false;
+  scan.marks.push_back({lines.place(), scan.parser, 0});
+  while (std::optional<TextLine> line = lines.next()) {
+    auto row = scan.parser.read(*line);
+    if (const std::optional<SkippedLine>& skipped = scan.parser.lastSkipped()) {
+      CPLError(CE_Warning, CPLE_AppDefined, "%s: line %lld: %s, skipped", path.c_str(),
+               static_cast<long long>(skipped->number), skipped->reason.c_str());
+    }
+    if (!row) continue;
+    extendEnvelope(scan.extent, row->lon, row->lat);
+    onRow(*row, scan.parser);
+    if (++scan.rows % kRowsBetweenMarks == 0) {
+      scan.marks.push_back({lines.place(), scan.parser, scan.rows});
+    }
+  }
+  return !lines.failed();
+}
+
+// The rows of a text file found again by their number, in bounded memory: read on from the
+// row last read, or from the last mark before the row asked for.
+template <class Parser>
+class RowReading {
  public:
-  HeldDataSet(const std::string& path, int epsg) {
+  using Row = typename decltype(std::declval<Parser&>().read(TextLine{}))::value_type;
+
+  RowReading(std::string path, std::vector<RowMark<Parser>> marks)
+      : path_(std::move(path)), marks_(std::move(marks)) {}
+
+  // Row `row` (from 0) and the reading's state after it; nothing when the file no longer
+  // holds it (it changed since it was opened).
+  const Row* rowAt(int64_t row) {
+    if (lines_ && row == currentRow_) return &current_;  // the same row again (a read by FID)
+    if (!lines_ || row < next_ || row >= nextMarkAfter(next_)) {
+      if (!startAtMarkBefore(row)) return nullptr;
+    }
+    while (next_ <= row) {
+      std::optional<TextLine> line = lines_->next();
+      if (!line) return nullptr;
+      if (std::optional<Row> read = parser_.read(*line)) {
+        current_ = std::move(*read);
+        currentRow_ = next_++;
+      }
+    }
+    return &current_;
+  }
+  const Parser& parser() const { return parser_; }
+
+ private:
+  // The row of the first mark after `row`: reading on from `row` reaches it no slower.
+  int64_t nextMarkAfter(int64_t row) const {
+    size_t index = static_cast<size_t>(row / kRowsBetweenMarks) + 1;
+    return index < marks_.size() ? marks_[index].row : INT64_MAX;
+  }
+
+  bool startAtMarkBefore(int64_t row) {
+    size_t index = std::min(static_cast<size_t>(row / kRowsBetweenMarks), marks_.size() - 1);
+    const RowMark<Parser>& mark = marks_[index];
+    if (!lines_) lines_ = std::make_unique<VsiLines>(path_);
+    if (!lines_->isOpen() || !lines_->seek(mark.place)) {
+      lines_.reset();
+      return false;
+    }
+    parser_ = mark.parser;
+    next_ = mark.row;
+    currentRow_ = -1;
+    return true;
+  }
+
+  std::string path_;
+  std::vector<RowMark<Parser>> marks_;
+  std::unique_ptr<VsiLines> lines_;
+  Parser parser_;
+  int64_t next_ = 0;         // the row the reading gives next
+  int64_t currentRow_ = -1;  // the row current_ holds, -1 for none
+  Row current_{};
+};
+
+// A layer of a text file's rows, one feature a row, read as it is asked for.
+template <class Parser>
+class StreamedLayer final : public RowLayer {
+ public:
+  using Row = typename RowReading<Parser>::Row;
+  // Sets the fields and the geometry of a row on its feature, with the reading's state.
+  using FillRow = std::function<void(const Row&, const Parser&, OGRFeature&)>;
+
+  StreamedLayer(const char* name, OGRwkbGeometryType geometry, const OGRSpatialReference* srs,
+                const std::string& path, FileScan<Parser>& scan, FillRow fill)
+      : RowLayer(name, geometry, srs),
+        path_(path),
+        rows_(scan.rows),
+        extent_(scan.extent),
+        reading_(path, std::move(scan.marks)),
+        fill_(std::move(fill)) {}
+
+  using RowLayer::addField;
+
+ protected:
+  int64_t rowCount() const override { return rows_; }
+  void fillFeature(int64_t row, OGRFeature& feature) override {
+    if (const Row* read = reading_.rowAt(row)) {
+      fill_(*read, reading_.parser(), feature);
+    } else if (!reported_) {
+      reported_ = true;
+      CPLError(CE_Failure, CPLE_FileIO, "%s: changed since it was opened; row %lld is not there",
+               path_.c_str(), static_cast<long long>(row) + 1);
+    }
+  }
+  std::optional<OGREnvelope> extentOfAllRows() override { return extent_; }
+
+ private:
+  std::string path_;
+  int64_t rows_;
+  std::optional<OGREnvelope> extent_;
+  RowReading<Parser> reading_;
+  FillRow fill_;
+  bool reported_ = false;
+};
+
+// The one feature of a track file's `track` layer, its segments as the parts of one
+// MultiLineString (a segment without points adds no part), built when it is asked for.
+class TrackLayer final : public RowLayer {
+ public:
+  TrackLayer(const OGRSpatialReference* srs, std::string path, std::string name,
+             std::string description, std::optional<OGREnvelope> extent)
+      : RowLayer("track", wkbMultiLineString, srs),
+        path_(std::move(path)),
+        name_(std::move(name)),
+        description_(std::move(description)),
+        extent_(std::move(extent)) {
+    addField("name", OFTString);
+    addField("desc", OFTString);
+  }
+
+ protected:
+  int64_t rowCount() const override { return 1; }
+  void fillFeature(int64_t, OGRFeature& feature) override {
+    feature.SetField(0, name_.c_str());
+    feature.SetField(1, description_.c_str());
+    auto lines = std::make_unique<OGRMultiLineString>();
+    VsiLines reading(path_);
+    TrackFileParser parser;
+    OGRLineString* segment = nullptr;
+    int64_t segmentNumber = 0;
+    while (std::optional<TextLine> line = reading.next()) {
+      std::optional<TrackPointRow> point = parser.read(*line);
+      if (!point) continue;
+      if (segment == nullptr || parser.segmentNumber() != segmentNumber) {
+        segmentNumber = parser.segmentNumber();
+        segment = new OGRLineString();
+        lines->addGeometryDirectly(segment);
+      }
+      segment->addPoint(point->lon, point->lat);
+    }
+    if (!lines->IsEmpty()) feature.SetGeometryDirectly(lines.release());
+  }
+  std::optional<OGREnvelope> extentOfAllRows() override { return extent_; }
+
+ private:
+  std::string path_;
+  std::string name_;
+  std::string description_;
+  std::optional<OGREnvelope> extent_;
+};
+
+class TextFileDataSet final : public GDALDataset {
+ public:
+  TextFileDataSet(const std::string& path, int epsg) {
     SetDescription(path.c_str());
     if (epsg != 0 && srs_.importFromEPSG(epsg) == OGRERR_NONE) {
       srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -45,9 +222,12 @@ class HeldDataSet final : public GDALDataset {
     }
   }
 
-  HeldLayer& addLayer(const char* name, OGRwkbGeometryType geometry) {
-    layers_.push_back(std::make_unique<HeldLayer>(name, geometry, hasSrs_ ? &srs_ : nullptr));
-    return *layers_.back();
+  const OGRSpatialReference* srs() const { return hasSrs_ ? &srs_ : nullptr; }
+  template <class Layer>
+  Layer& addLayer(std::unique_ptr<Layer> layer) {
+    Layer& added = *layer;
+    layers_.push_back(std::move(layer));
+    return added;
   }
 
   int GetLayerCount() override { return static_cast<int>(layers_.size()); }
@@ -60,15 +240,8 @@ class HeldDataSet final : public GDALDataset {
  private:
   OGRSpatialReference srs_;
   bool hasSrs_ = false;
-  std::vector<std::unique_ptr<HeldLayer>> layers_;
+  std::vector<std::unique_ptr<RowLayer>> layers_;
 };
-
-void warnOfSkippedLines(const std::string& path, const std::vector<SkippedLine>& skipped) {
-  for (const SkippedLine& line : skipped) {
-    CPLError(CE_Warning, CPLE_AppDefined, "%s: line %lld: %s, skipped", path.c_str(),
-             static_cast<long long>(line.number), line.reason.c_str());
-  }
-}
 
 void warnOfUnknownDatum(const std::string& path, std::optional<Datum> datum,
                         const std::string& line) {
@@ -116,81 +289,85 @@ int epsgOf(std::optional<Datum> fileDatum, std::optional<Datum> override) {
   return epsgOfTextDatum(override ? override : fileDatum);
 }
 
+void failToRead(const std::string& path) {
+  CPLError(CE_Failure, CPLE_OpenFailed, "%s: cannot be read", path.c_str());
+}
+
 }  // namespace
 
-std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, const std::string& bytes,
-                                           std::optional<Datum> datum) {
-  TrackFileContent content = readTrackFile(bytes);
-  warnOfSkippedLines(path, content.skipped);
-  if (!datum) warnOfUnknownDatum(path, content.datum, content.datumLine);
-  auto dataSet = std::make_unique<HeldDataSet>(path, epsgOf(content.datum, datum));
-  FieldText names(TextRule::name);
+std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, std::optional<Datum> datum) {
+  FileScan<TrackFileParser> scan;
+  bool hasTimes = false;
+  bool hasAltitudes = false;
+  if (!scanFile(path, scan, [&](const TrackPointRow& row, const TrackFileParser&) {
+        hasTimes = hasTimes || !row.date.empty();
+        hasAltitudes = hasAltitudes || row.altitude.has_value();
+      })) {
+    failToRead(path);
+    return nullptr;
+  }
+  const TrackFileParser& whole = scan.parser;
+  if (!datum) warnOfUnknownDatum(path, whole.datum(), whole.datumLine());
+  auto dataSet = std::make_unique<TextFileDataSet>(path, epsgOf(whole.datum(), datum));
+  std::string description = FieldText(TextRule::name).utf8(whole.datumLine());
+  std::optional<OGREnvelope> extent = scan.extent;
 
   // The points first: GPX, the format most track files go to, holds its waypoints before
   // its tracks. Fields of GPX's own names, so that ogr2ogr -f GPX takes them as they are.
-  HeldLayer& points = dataSet->addLayer("points", wkbPoint);
-  points.addField("name", OFTString);
-  if (content.hasTimes) points.addField("time", OFTDateTime);
-  if (content.hasAltitudes) points.addField("ele", OFTReal);
-  int timeField = points.GetLayerDefn()->GetFieldIndex("time");
-  int altitudeField = points.GetLayerDefn()->GetFieldIndex("ele");
-  for (const TrackSegmentRows& segment : content.segments) {
-    std::string name = names.utf8(segment.name);
-    for (const TrackPointRow& row : segment.points) {
-      std::unique_ptr<OGRFeature> point = points.newFeature();
-      point->SetField(0, name.c_str());
-      if (timeField >= 0 && !row.date.empty()) setDateTime(*point, timeField, row.date, row.time);
-      if (altitudeField >= 0 && row.altitude) point->SetField(altitudeField, *row.altitude);
-      point->SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
-      points.add(std::move(point));
+  int timeField = hasTimes ? 1 : -1;
+  int altitudeField = hasAltitudes ? 1 + hasTimes : -1;
+  // The segment's name converted once for all its points.
+  auto names = std::make_shared<std::pair<int64_t, std::string>>(0, "");
+  auto fill = [timeField, altitudeField, names](const TrackPointRow& row,
+                                                const TrackFileParser& parser, OGRFeature& point) {
+    if (names->first != parser.segmentNumber()) {
+      *names = {parser.segmentNumber(), FieldText(TextRule::name).utf8(parser.segmentName())};
     }
-  }
+    point.SetField(0, names->second.c_str());
+    if (timeField >= 0 && !row.date.empty()) setDateTime(point, timeField, row.date, row.time);
+    if (altitudeField >= 0 && row.altitude) point.SetField(altitudeField, *row.altitude);
+    point.SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
+  };
+  auto& points = dataSet->addLayer(std::make_unique<StreamedLayer<TrackFileParser>>(
+      "points", wkbPoint, dataSet->srs(), path, scan, fill));
+  points.addField("name", OFTString);
+  if (hasTimes) points.addField("time", OFTDateTime);
+  if (hasAltitudes) points.addField("ele", OFTReal);
 
   // The track: the file's name, its datum line, and its segments as the parts of one
-  // MultiLineString (a segment without points adds no part).
-  HeldLayer& track = dataSet->addLayer("track", wkbMultiLineString);
-  track.addField("name", OFTString);
-  track.addField("desc", OFTString);
-  std::unique_ptr<OGRFeature> whole = track.newFeature();
-  whole->SetField(0, fileNameText(path).c_str());
-  whole->SetField(1, names.utf8(content.datumLine).c_str());
-  auto lines = std::make_unique<OGRMultiLineString>();
-  for (const TrackSegmentRows& segment : content.segments) {
-    if (segment.points.empty()) continue;
-    auto line = std::make_unique<OGRLineString>();
-    for (const TrackPointRow& point : segment.points) line->addPoint(point.lon, point.lat);
-    lines->addGeometryDirectly(line.release());
-  }
-  if (!lines->IsEmpty()) whole->SetGeometryDirectly(lines.release());
-  track.add(std::move(whole));
+  // MultiLineString.
+  dataSet->addLayer(
+      std::make_unique<TrackLayer>(dataSet->srs(), path, fileNameText(path), description, extent));
   return dataSet;
 }
 
-std::unique_ptr<GDALDataset> openStationPot(const std::string& path, const std::string& bytes,
-                                            std::optional<Datum> datum) {
-  StationPotContent content = readStationPot(bytes);
-  warnOfSkippedLines(path, content.skipped);
-  if (!datum && !content.datumLine.empty()) {
-    warnOfUnknownDatum(path, content.datum, content.datumLine);
+std::unique_ptr<GDALDataset> openStationPot(const std::string& path, std::optional<Datum> datum) {
+  FileScan<StationPotParser> scan;
+  if (!scanFile(path, scan, [](const PotPoint&, const StationPotParser&) {})) {
+    failToRead(path);
+    return nullptr;
   }
-  auto dataSet = std::make_unique<HeldDataSet>(path, epsgOf(content.datum, datum));
-  FieldText names(TextRule::name);
-  HeldLayer& stations = dataSet->addLayer("stations", wkbPoint);
+  const StationPotParser& whole = scan.parser;
+  if (!datum && !whole.datumLine().empty()) {
+    warnOfUnknownDatum(path, whole.datum(), whole.datumLine());
+  }
+  auto dataSet = std::make_unique<TextFileDataSet>(path, epsgOf(whole.datum(), datum));
+  auto names = std::make_shared<FieldText>(TextRule::name);
+  auto fill = [names](const PotPoint& row, const StationPotParser&, OGRFeature& point) {
+    point.SetField(0, names->utf8(row.label).c_str());
+    if (row.altitude) point.SetField(1, *row.altitude);
+    if (row.colour) point.SetField(2, *row.colour);
+    if (!row.date.empty()) point.SetField(3, names->utf8(row.date).c_str());
+    if (!row.time.empty()) point.SetField(4, names->utf8(row.time).c_str());
+    point.SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
+  };
+  auto& stations = dataSet->addLayer(std::make_unique<StreamedLayer<StationPotParser>>(
+      "stations", wkbPoint, dataSet->srs(), path, scan, fill));
   stations.addField("label", OFTString);
   stations.addField("alt", OFTReal);
   stations.addField("col", OFTInteger);
   stations.addField("date", OFTString);
   stations.addField("time", OFTString);
-  for (const PotPoint& row : content.points) {
-    std::unique_ptr<OGRFeature> point = stations.newFeature();
-    point->SetField(0, names.utf8(row.label).c_str());
-    if (row.altitude) point->SetField(1, *row.altitude);
-    if (row.colour) point->SetField(2, *row.colour);
-    if (!row.date.empty()) point->SetField(3, names.utf8(row.date).c_str());
-    if (!row.time.empty()) point->SetField(4, names.utf8(row.time).c_str());
-    point->SetGeometryDirectly(new OGRPoint(row.lon, row.lat));
-    stations.add(std::move(point));
-  }
   return dataSet;
 }
 

@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kNoAltitude = -9999;
 
-enum class PositionUnit { degrees, degreesMinutes };
-
 std::vector<std::string_view> blankSeparatedWords(std::string_view text) {
   std::vector<std::string_view> words;
   size_t at = 0;
@@ -99,83 +97,6 @@ std::string_view datumNameOf(std::string_view text) {
   return text.substr(0, text.find("  "));
 }
 
-class TrackFileReader {
- public:
-  TrackFileContent read(std::string_view bytes) {
-    for (const TextLine& line : textLinesOf(bytes)) readLine(line);
-    return std::move(content_);
-  }
-
- private:
-  void readLine(const TextLine& line) {
-    if (isBlankLine(line.text)) return;
-    switch (static_cast<char>(line.text.front() & ~0x20)) {
-      case 'H':
-        return header(recordText(line.text));
-      case 'I':
-        return;
-      case 'U':
-        return units(line);
-      case 'M':
-        content_.datumLine = std::string(trimBlanks(line.text));
-        content_.datum = textDatumNamed(datumNameOf(recordText(line.text)));
-        return;
-      case 'T':
-        return point(line);
-      default:
-        skip(line, "not a line of a track file");
-    }
-  }
-
-  void header(std::string_view text) {
-    std::vector<std::string_view> words = blankSeparatedWords(text);
-    if (isColumnHeader(words)) {
-      content_.segments.push_back({std::move(pendingName_), {}});
-      pendingName_.clear();
-      return;
-    }
-    if (words.size() >= 2 && equalsNoCase(words[0], "TN")) {
-      pendingName_ = std::string(trimBlanks(text.substr(2)));
-      return;
-    }
-    if (isSectionHeader(words)) return;
-    pendingName_ = std::string(text);
-  }
-
-  void units(const TextLine& line) {
-    std::vector<std::string_view> words = blankSeparatedWords(recordText(line.text));
-    std::string_view unit = words.empty() ? "" : words.back();
-    if (equalsNoCase(unit, "DEG")) {
-      unit_ = PositionUnit::degrees;
-    } else if (equalsNoCase(unit, "DM")) {
-      unit_ = PositionUnit::degreesMinutes;
-    } else {
-      skip(line, "positions in an unknown unit (kept as degrees)");
-    }
-  }
-
-  void point(const TextLine& line) {
-    std::optional<TrackPointRow> point = pointOf(line.text, unit_);
-    if (!point) return skip(line, "not a track point");
-    // A track without segment headers, or a named one without its column header.
-    if (content_.segments.empty() || !pendingName_.empty()) {
-      content_.segments.push_back({std::move(pendingName_), {}});
-      pendingName_.clear();
-    }
-    content_.hasTimes = content_.hasTimes || !point->date.empty();
-    content_.hasAltitudes = content_.hasAltitudes || point->altitude.has_value();
-    content_.segments.back().points.push_back(std::move(*point));
-  }
-
-  void skip(const TextLine& line, std::string reason) {
-    content_.skipped.push_back({line.number, std::move(reason)});
-  }
-
-  TrackFileContent content_;
-  std::string pendingName_;
-  PositionUnit unit_ = PositionUnit::degrees;
-};
-
 }  // namespace
 
 bool looksLikeTrackFile(std::string_view start) {
@@ -185,8 +106,91 @@ bool looksLikeTrackFile(std::string_view start) {
          startsWithNoCase(recordText(first), "SOFTWARE NAME");
 }
 
+std::optional<TrackPointRow> TrackFileParser::read(const TextLine& line) {
+  skipped_.reset();
+  if (isBlankLine(line.text)) return std::nullopt;
+  switch (static_cast<char>(line.text.front() & ~0x20)) {
+    case 'H':
+      header(recordText(line.text));
+      return std::nullopt;
+    case 'I':
+      return std::nullopt;
+    case 'U':
+      units(line);
+      return std::nullopt;
+    case 'M':
+      datumLine_ = std::string(trimBlanks(line.text));
+      datum_ = textDatumNamed(datumNameOf(recordText(line.text)));
+      return std::nullopt;
+    case 'T':
+      return point(line);
+    default:
+      skip(line, "not a line of a track file");
+      return std::nullopt;
+  }
+}
+
+void TrackFileParser::beginSegment() {
+  segmentName_ = std::move(pendingName_);
+  pendingName_.clear();
+  ++segmentNumber_;
+}
+
+void TrackFileParser::header(std::string_view text) {
+  std::vector<std::string_view> words = blankSeparatedWords(text);
+  if (isColumnHeader(words)) return beginSegment();
+  if (words.size() >= 2 && equalsNoCase(words[0], "TN")) {
+    pendingName_ = std::string(trimBlanks(text.substr(2)));
+    return;
+  }
+  if (isSectionHeader(words)) return;
+  pendingName_ = std::string(text);
+}
+
+void TrackFileParser::units(const TextLine& line) {
+  std::vector<std::string_view> words = blankSeparatedWords(recordText(line.text));
+  std::string_view unit = words.empty() ? "" : words.back();
+  if (equalsNoCase(unit, "DEG")) {
+    unit_ = PositionUnit::degrees;
+  } else if (equalsNoCase(unit, "DM")) {
+    unit_ = PositionUnit::degreesMinutes;
+  } else {
+    skip(line, "positions in an unknown unit (kept as degrees)");
+  }
+}
+
+std::optional<TrackPointRow> TrackFileParser::point(const TextLine& line) {
+  std::optional<TrackPointRow> point = pointOf(line.text, unit_);
+  if (!point) {
+    skip(line, "not a track point");
+    return std::nullopt;
+  }
+  // A track without segment headers, or a named one without its column header.
+  if (segmentNumber_ == 0 || !pendingName_.empty()) beginSegment();
+  return point;
+}
+
+void TrackFileParser::skip(const TextLine& line, std::string reason) {
+  skipped_ = SkippedLine{line.number, std::move(reason)};
+}
+
 TrackFileContent readTrackFile(std::string_view bytes) {
-  return TrackFileReader().read(bytes);
+  TrackFileContent content;
+  TrackFileParser parser;
+  for (const TextLine& line : textLinesOf(bytes)) {
+    std::optional<TrackPointRow> point = parser.read(line);
+    if (parser.lastSkipped()) content.skipped.push_back(*parser.lastSkipped());
+    if (static_cast<int64_t>(content.segments.size()) < parser.segmentNumber()) {
+      content.segments.push_back({parser.segmentName(), {}});
+    }
+    if (!point) continue;
+    content.hasTimes = content.hasTimes || !point->date.empty();
+    content.hasAltitudes = content.hasAltitudes || point->altitude.has_value();
+    content.segments.back().points.push_back(std::move(*point));
+  }
+  content.datumLine = parser.datumLine();
+  content.datum = parser.datum();
+  return content;
 }
 
 }  // namespace railconv

@@ -38,6 +38,43 @@ struct TrackFileContent {
   std::vector<SkippedLine> skipped;
 };
 
+// How a track file's points give their positions ("U  LAT LON DEG" or "DM").
+enum class PositionUnit { degrees, degreesMinutes };
+
+// A track file read a line at a time, in file order. A copy holds the whole state of the
+// reading, so that a reading can start again at a line further on (a mark of a big file).
+class TrackFileParser {
+ public:
+  // The point of `line` when it is one; otherwise what the line changes (a header, the units,
+  // the datum), or it is skipped (lastSkipped()).
+  std::optional<TrackPointRow> read(const TextLine& line);
+
+  // The segment begun last (that of the last point read): its header's name (Shift-JIS
+  // bytes) and its number, from 1; 0 before the first.
+  const std::string& segmentName() const { return segmentName_; }
+  int64_t segmentNumber() const { return segmentNumber_; }
+  // The "M" line as written (empty while there is none) and the datum it names.
+  const std::string& datumLine() const { return datumLine_; }
+  std::optional<Datum> datum() const { return datum_; }
+  // Why the last line read was skipped, when it was.
+  const std::optional<SkippedLine>& lastSkipped() const { return skipped_; }
+
+ private:
+  void header(std::string_view text);
+  void units(const TextLine& line);
+  std::optional<TrackPointRow> point(const TextLine& line);
+  void beginSegment();
+  void skip(const TextLine& line, std::string reason);
+
+  std::string datumLine_;
+  std::optional<Datum> datum_ = Datum::wgs84;
+  std::string pendingName_;
+  std::string segmentName_;
+  int64_t segmentNumber_ = 0;
+  PositionUnit unit_ = PositionUnit::degrees;
+  std::optional<SkippedLine> skipped_;
+};
+
 // True for the start of a track file: its first line that is not blank is the header
 // "H  SOFTWARE NAME & VERSION".
 bool looksLikeTrackFile(std::string_view start);

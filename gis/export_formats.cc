@@ -28,6 +28,8 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
     table.back().options = {"--precision"};
+    table.back().use.companionExtensions = {".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     // One feature a row, WGS84 and RFC 7946's members by definition.
     table.push_back({"GeoJSONSeq", "", {".geojsonl"}, {}, {}});
     table.back().use.placement = oneLayer;
@@ -58,13 +60,16 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.layerFileExtension = "shp";
     table.back().use.layerOptions = {"ENCODING=UTF-8"};
     table.back().use.dbfFieldNames = true;
-    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg"};
+    table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg", ".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     // A spatial index would store the features in spatial order, not in the network's.
     table.push_back({"FlatGeobuf", "", {".fgb"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "fgb";
     table.back().use.layerOptions = {"SPATIAL_INDEX=NO"};
     table.back().use.dropsEmptyGeometry = true;
+    table.back().use.companionExtensions = {".qml"};
+    table.back().use.styles = StyleForm::qgisSidecar;
     table.push_back({"CSV", "", {".csv"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "csv";

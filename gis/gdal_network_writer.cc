@@ -17,6 +17,7 @@
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
+#include "gis/qgis_sidecar.h"
 
 namespace railconv {
 namespace {
@@ -417,11 +418,13 @@ class GdalNetworkWriter : public NetworkWriter {
         failGdal(messages, "the transaction did not commit");
       }
       closeDataSet(std::move(dataSet), messages);
+      writeSidecar(target, chosenLayers(), guard);
     } else if (targets.size() == 1 && isLayerFile(format_, target)) {
       // One layer chosen: OUTPUT is its data set.
       GDALDatasetUniquePtr dataSet = createDataSet(*driver, guard.guardedPath(target), messages);
       written = writeLayer(*dataSet, targets.front(), features, srs, counter, messages);
       closeDataSet(std::move(dataSet), messages);
+      writeSidecar(target, targets.front().layers, guard);
     } else {
       std::error_code error;
       if (!fs::create_directory(target, error)) {
@@ -434,6 +437,7 @@ class GdalNetworkWriter : public NetworkWriter {
           written.push_back(std::move(one));
         }
         closeDataSet(std::move(dataSet), messages);
+        writeSidecar(file, layer.layers, guard);
       }
     }
     warnings_.clear();
@@ -442,6 +446,11 @@ class GdalNetworkWriter : public NetworkWriter {
     }
     counter.report();
     return written;
+  }
+
+  void writeSidecar(const fs::path& file, std::span<const NetworkLayer> layers,
+                    const WriteGuard& guard) const {
+    if (format_.styles == StyleForm::qgisSidecar) writeQgisSidecar(file, layers, guard);
   }
 
   // The chosen layers that the format has a place for, in the order they are written.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "features/route_style.h"
 
@@ -18,6 +19,29 @@ constexpr std::string_view kLineColour = "#7a7a7a";
 constexpr std::string_view kLinkColour = "#b0b0b0";
 constexpr std::string_view kStationClass = "station";
 constexpr std::string_view kUnnamedStationClass = "unnamed_station";
+
+// The scales (denominators) at which each layer shows and is named in QGIS, so that the map
+// reads at every scale: the whole country shows the routes alone, by kind; a region their names
+// along the lines; a city the stations, then their names, the lines and the links. 0: always.
+struct LayerScales {
+  double shownFrom = 0;
+  double namedFrom = 0;        // 0 with a name field: named at every scale the layer shows
+  std::string_view nameField;  // empty: no labels
+};
+
+LayerScales scalesOf(NetworkLayer layer) {
+  switch (layer) {
+    case NetworkLayer::routes:
+      return {0, 2500000, "name"};
+    case NetworkLayer::stations:
+      return {300000, 100000, "name"};
+    case NetworkLayer::lines:
+      return {250000, 0, ""};
+    case NetworkLayer::links:
+      return {100000, 0, ""};
+  }
+  return {};
+}
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -42,6 +66,13 @@ std::string qgisColour(std::string_view css) {
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A scale's denominator in whole digits: QGIS reads a rule's scales as integers.
+std::string scaleNumber(double denominator) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", denominator);
   return text;
 }
 
@@ -128,16 +159,65 @@ struct Category {
   std::string value;
   std::string label;
   std::string symbol;  // with its index as its name
+  int symbolIndex = 0;
 };
 
-std::string qgisDocument(const std::string& renderer) {
-  return "<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n"
-         "<qgis version=\"3.22.0\" styleCategories=\"Symbology\">" +
-         renderer + "</qgis>\n";
+// What QGIS reads of a label: the text from `field` in the map's size with a white halo over
+// the lines, route names along the line (curved, the parts of a route merged so that a name
+// runs over a long stretch), station names beside their dots; shown from `namedFrom` in.
+std::string qgisLabelSettings(NetworkLayer layer, std::string_view field, double namedFrom) {
+  bool alongLine = layer != NetworkLayer::stations;
+  std::string settings =
+      "<settings calloutType=\"simple\"><text-style fieldName=\"" + xmlEscaped(field) +
+      "\" isExpression=\"0\" fontSize=\"" + number(alongLine ? 8 : 7.5) +
+      "\" fontSizeUnit=\"Point\" textColor=\"" + qgisColour(alongLine ? "#333333" : "#111111") +
+      "\" textOpacity=\"1\"><text-buffer bufferDraw=\"1\" bufferSize=\"0.8\" "
+      "bufferSizeUnits=\"MM\" bufferColor=\"255,255,255,255\" bufferOpacity=\"0.9\" "
+      "bufferJoinStyle=\"128\" bufferNoFill=\"1\"/></text-style>";
+  if (alongLine) {
+    settings +=
+        "<placement placement=\"3\" placementFlags=\"10\" maxCurvedCharAngleIn=\"25\" "
+        "maxCurvedCharAngleOut=\"-25\" repeatDistance=\"0\" dist=\"0\" distUnits=\"MM\" "
+        "priority=\"6\"/>";
+  } else {
+    settings +=
+        "<placement placement=\"6\" dist=\"0.8\" distUnits=\"MM\" "
+        "predefinedPositionOrder=\"TR,TL,BR,BL,R,L,TSR,BSR\" priority=\"5\"/>";
+  }
+  settings += "<rendering drawLabels=\"1\" scaleVisibility=\"" +
+              std::string(namedFrom > 0 ? "1" : "0") + "\" scaleMin=\"0\" scaleMax=\"" +
+              scaleNumber(namedFrom) + "\" mergeLines=\"" + (alongLine ? "1" : "0") +
+              "\" labelPerPart=\"0\" obstacle=\"1\" obstacleFactor=\"1\" displayAll=\"0\" "
+              "upsidedownLabels=\"0\" fontMinPixelSize=\"3\" fontMaxPixelSize=\"10000\" "
+              "minFeatureSize=\"0\" limitNumLabels=\"0\" maxNumLabels=\"2000\"/>";
+  return settings + "</settings>";
 }
 
-std::string qgisCategorized(const std::string& expression,
-                            const std::vector<Category>& categories) {
+std::string qgisSimpleLabeling(NetworkLayer layer) {
+  LayerScales scales = scalesOf(layer);
+  if (scales.nameField.empty()) return {};
+  return "<labeling type=\"simple\">" +
+         qgisLabelSettings(layer, scales.nameField, scales.namedFrom) + "</labeling>";
+}
+
+// The whole document: the layer shown from `shownFrom` in (0: at every scale), labelled when
+// `labeling` holds labels.
+std::string qgisDocument(const std::string& renderer, const std::string& labeling,
+                         double shownFrom) {
+  return "<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n"
+         "<qgis version=\"3.22.0\" styleCategories=\"Symbology|Labeling|Rendering\" "
+         "hasScaleBasedVisibilityFlag=\"" +
+         std::string(shownFrom > 0 ? "1" : "0") + "\" minScale=\"" + scaleNumber(shownFrom) +
+         "\" maxScale=\"0\" labelsEnabled=\"" + (labeling.empty() ? "0" : "1") + "\">" + renderer +
+         labeling + "</qgis>\n";
+}
+
+std::string qgisLayerDocument(NetworkLayer layer, const std::string& renderer) {
+  return qgisDocument(renderer, qgisSimpleLabeling(layer), scalesOf(layer).shownFrom);
+}
+
+std::string qgisCategorizedRenderer(const std::string& expression,
+                                    const std::vector<Category>& categories) {
   std::string renderer = "<renderer-v2 type=\"categorizedSymbol\" attr=\"" +
                          xmlEscaped(expression) +
                          "\" forceraster=\"0\" symbollevels=\"0\" enableorderby=\"0\"><categories>";
@@ -149,14 +229,13 @@ std::string qgisCategorized(const std::string& expression,
   renderer += "</categories><symbols>";
   for (const Category& category : categories) renderer += category.symbol;
   renderer += "</symbols></renderer-v2>";
-  return qgisDocument(renderer);
+  return renderer;
 }
 
-std::string qgisSingle(const std::string& symbol) {
-  return qgisDocument(
-      "<renderer-v2 type=\"singleSymbol\" forceraster=\"0\" symbollevels=\"0\" "
-      "enableorderby=\"0\"><symbols>" +
-      symbol + "</symbols></renderer-v2>");
+std::string qgisSingleRenderer(const std::string& symbol) {
+  return "<renderer-v2 type=\"singleSymbol\" forceraster=\"0\" symbollevels=\"0\" "
+         "enableorderby=\"0\"><symbols>" +
+         symbol + "</symbols></renderer-v2>";
 }
 
 // The route kinds, from 0 to 99 (the two columns of the ledger), that routeClassOf puts in
@@ -260,6 +339,57 @@ std::string symbolStyle(std::string_view colour, double scale) {
          ",id:\"http://maps.google.com/mapfiles/kml/shapes/shaded_dot.png\")";
 }
 
+// The classes a layer is drawn by, each with its symbol (named by the running index
+// `nextSymbol`); one class for the layers of one symbol.
+std::vector<Category> qgisCategoriesOf(NetworkLayer layer, int& nextSymbol) {
+  std::vector<Category> categories;
+  auto add = [&](std::string_view value, std::string_view label, std::string symbol) {
+    categories.push_back({std::string(value), std::string(label), std::move(symbol), nextSymbol});
+    ++nextSymbol;
+  };
+  switch (layer) {
+    case NetworkLayer::routes:
+      for (const RouteStyle& style : routeStyles()) {
+        add(style.cssClass, style.label,
+            qgisLineSymbol(nextSymbol, style.colour, style.dash, kRouteWidthMm));
+      }
+      break;
+    case NetworkLayer::stations:
+      add(kStationClass, "station", qgisMarkerSymbol(nextSymbol, kStationColour, kStationSizeMm));
+      add(kUnnamedStationClass, "unnamed station",
+          qgisMarkerSymbol(nextSymbol, kUnnamedStationColour, kUnnamedStationSizeMm));
+      break;
+    case NetworkLayer::lines:
+      add("line", "line", qgisLineSymbol(nextSymbol, kLineColour, "", 0.4));
+      break;
+    case NetworkLayer::links:
+      add("link", "link", qgisLineSymbol(nextSymbol, kLinkColour, "", 0.3));
+      break;
+  }
+  return categories;
+}
+
+// The expression whose value picks a feature's class; empty for a layer of one symbol.
+std::string qgisClassExpression(NetworkLayer layer) {
+  switch (layer) {
+    case NetworkLayer::routes:
+      return routeClassExpression();
+    case NetworkLayer::stations:
+      return "CASE WHEN \"in_ledger\" THEN '" + std::string(kStationClass) + "' ELSE '" +
+             std::string(kUnnamedStationClass) + "' END";
+    case NetworkLayer::lines:
+    case NetworkLayer::links:
+      return {};
+  }
+  return {};
+}
+
+// A rule's scales: shown from `from` in (0: at every scale).
+std::string qgisRuleScale(double from) {
+  if (from <= 0) return {};
+  return " scalemaxdenom=\"" + scaleNumber(from) + "\" scalemindenom=\"0\"";
+}
+
 }  // namespace
 
 std::string routeClassExpression() {
@@ -277,29 +407,49 @@ std::string routeClassExpression() {
 }
 
 std::string qgisLayerStyle(NetworkLayer layer) {
-  switch (layer) {
-    case NetworkLayer::routes: {
-      std::vector<Category> categories;
-      int index = 0;
-      for (const RouteStyle& style : routeStyles()) {
-        categories.push_back({std::string(style.cssClass), std::string(style.label),
-                              qgisLineSymbol(index++, style.colour, style.dash, kRouteWidthMm)});
-      }
-      return qgisCategorized(routeClassExpression(), categories);
+  int nextSymbol = 0;
+  std::vector<Category> categories = qgisCategoriesOf(layer, nextSymbol);
+  std::string expression = qgisClassExpression(layer);
+  std::string renderer = expression.empty() ? qgisSingleRenderer(categories.front().symbol)
+                                            : qgisCategorizedRenderer(expression, categories);
+  return qgisLayerDocument(layer, renderer);
+}
+
+std::string qgisCombinedStyle(std::span<const NetworkLayer> layers, std::string_view layerField) {
+  std::string rules;
+  std::string symbols;
+  std::string labelRules;
+  int nextSymbol = 0;
+  int nextRule = 0;
+  for (NetworkLayer layer : layers) {
+    std::string ofLayer =
+        "\"" + std::string(layerField) + "\" = '" + std::string(layerSchema(layer).name) + "'";
+    std::string expression = qgisClassExpression(layer);
+    LayerScales scales = scalesOf(layer);
+    for (const Category& category : qgisCategoriesOf(layer, nextSymbol)) {
+      std::string filter = ofLayer;
+      if (!expression.empty()) filter += " AND (" + expression + ") = '" + category.value + "'";
+      rules += "<rule key=\"" + std::to_string(nextRule++) + "\" symbol=\"" +
+               std::to_string(category.symbolIndex) + "\" label=\"" + xmlEscaped(category.label) +
+               "\" filter=\"" + xmlEscaped(filter) + "\"" + qgisRuleScale(scales.shownFrom) + "/>";
+      symbols += category.symbol;
     }
-    case NetworkLayer::stations:
-      return qgisCategorized("CASE WHEN \"in_ledger\" THEN '" + std::string(kStationClass) +
-                                 "' ELSE '" + std::string(kUnnamedStationClass) + "' END",
-                             {{std::string(kStationClass), "station",
-                               qgisMarkerSymbol(0, kStationColour, kStationSizeMm)},
-                              {std::string(kUnnamedStationClass), "unnamed station",
-                               qgisMarkerSymbol(1, kUnnamedStationColour, kUnnamedStationSizeMm)}});
-    case NetworkLayer::lines:
-      return qgisSingle(qgisLineSymbol(0, kLineColour, "", 0.4));
-    case NetworkLayer::links:
-      return qgisSingle(qgisLineSymbol(0, kLinkColour, "", 0.3));
+    if (scales.nameField.empty()) continue;
+    labelRules += "<rule key=\"" + std::to_string(nextRule++) + "\" description=\"" +
+                  std::string(layerSchema(layer).name) + "\" filter=\"" + xmlEscaped(ofLayer) +
+                  "\"" + qgisRuleScale(scales.namedFrom > 0 ? scales.namedFrom : scales.shownFrom) +
+                  ">" + qgisLabelSettings(layer, scales.nameField, 0) + "</rule>";
   }
-  return {};
+  std::string renderer =
+      "<renderer-v2 type=\"RuleRenderer\" forceraster=\"0\" symbollevels=\"0\" "
+      "enableorderby=\"0\"><rules key=\"root\">" +
+      rules + "</rules><symbols>" + symbols + "</symbols></renderer-v2>";
+  std::string labeling;
+  if (!labelRules.empty()) {
+    labeling =
+        "<labeling type=\"rule-based\"><rules key=\"labels\">" + labelRules + "</rules></labeling>";
+  }
+  return qgisDocument(renderer, labeling, 0);
 }
 
 std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName) {

@@ -2,9 +2,11 @@
 // (features/route_style.h): routes coloured by class (kinds 1 and 2 as JR, the unnamed routes
 // that the conversion appends dashed in a colour of their own), stations as dark dots and the
 // unnamed stations as larger red ones. Each format gets them in its own form: QGIS's QML and
-// OGC's SLD for a GeoPackage's layer_styles table, OGR style strings for KML's shared styles.
+// OGC's SLD for a GeoPackage's layer_styles table, the same QML in a file beside a Shapefile,
+// FlatGeobuf or GeoJSON file (gis/qgis_sidecar.h), OGR style strings for KML's shared styles.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +18,14 @@
 namespace railconv {
 
 // A QGIS style (QML) of `layer`: a categorized renderer by route class for routes, by
-// in_ledger for stations, one symbol for lines and links.
+// in_ledger for stations, one symbol for lines and links; route names along the lines and
+// station names beside their dots; each layer and its names shown from the scale at which
+// they read (the country: the routes alone; a region: their names; a city: the stations,
+// their names, the lines and the links).
 std::string qgisLayerStyle(NetworkLayer layer);
+// The same symbols, names and scales as one style for a file that holds `layers` as one, the
+// layer of each feature in its field `layerField` (GeoJSON): rules on that field.
+std::string qgisCombinedStyle(std::span<const NetworkLayer> layers, std::string_view layerField);
 // The same as an SLD document, for clients other than QGIS. `layerName` names the layer in it.
 std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName);
 

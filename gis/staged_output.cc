@@ -106,8 +106,14 @@ fs::path companionOf(fs::path path, const std::string& extension) {
   return path.replace_extension(extension);
 }
 
+// A companion of OUTPUT's own extension is OUTPUT itself (a GeoJSON file named "style.qml").
+bool isOutputItself(const fs::path& output, const std::string& extension) {
+  return companionOf(output, extension) == output;
+}
+
 void checkCompanions(const OutputTarget& target) {
   for (const std::string& extension : target.companionExtensions) {
+    if (isOutputItself(target.output, extension)) continue;
     OutputTarget companion = target;
     companion.output = companionOf(target.output, extension);
     companion.companionExtensions.clear();
@@ -232,6 +238,7 @@ void StagedOutput::commit() {
   checkOutputTarget(target_);
   // The files that go with OUTPUT first, so that OUTPUT itself appears last; checked above.
   for (const std::string& extension : target_.companionExtensions) {
+    if (isOutputItself(target_.output, extension)) continue;
     fs::path from = companionOf(staging_, extension);
     fs::path to = companionOf(target_.output, extension);
     if (!fs::exists(from)) continue;

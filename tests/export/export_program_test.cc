@@ -281,7 +281,7 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
       // Without the layer file's extension, a folder of that one layer.
       {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
        "routes 5 -> shapes (ESRI Shapefile",
-       {"routes.cpg", "routes.dbf", "routes.prj", "routes.shp", "routes.shx"}},
+       {"routes.cpg", "routes.dbf", "routes.prj", "routes.qml", "routes.shp", "routes.shx"}},
       // With it, the file set beside OUTPUT.
       {{"--layers", "routes", "sample.txt", "lines.shp"},
        "routes 5 -> lines.shp (ESRI Shapefile",
@@ -310,7 +310,7 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
   }
   EXPECT_EQ(readLayer(folder / "routes.fgb", "routes").rows.size(), 5u);
   EXPECT_EQ(readLayer(folder / "lines.shp", "lines").rows.size(), 5u) << "the routes, named lines";
-  for (const char* part : {"lines.shx", "lines.dbf", "lines.prj", "lines.cpg"}) {
+  for (const char* part : {"lines.shx", "lines.dbf", "lines.prj", "lines.cpg", "lines.qml"}) {
     EXPECT_TRUE(fs::is_regular_file(folder / part)) << part;
   }
   // An existing file of the set is as OUTPUT is: refused without --overwrite, and then replaced.
@@ -345,6 +345,37 @@ TEST(ExportProgram, StylesTravelWithTheData) {
   }
   EXPECT_EQ(styles.rows[1]["f_table_name"], "routes");
   EXPECT_NE(styles.rows[1]["styleQML"].find("type=\"categorizedSymbol\""), std::string::npos);
+
+  // The same style beside every file of a format without a place for it, as QGIS looks for
+  // it: the file's name with .qml. GeoJSON's one file gets one style for all its layers.
+  for (const char* format : {"ESRI Shapefile", "FlatGeobuf"}) {
+    ToolResult exported = runExport(folder.path(), {"-f", format, "sample.txt", "layers"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (auto& row : styles.rows) {
+      EXPECT_EQ(readFileBytes(folder / "layers" / (row["f_table_name"] + ".qml")), row["styleQML"])
+          << format << " " << row["f_table_name"];
+    }
+    fs::remove_all(folder / "layers");
+  }
+  ToolResult one = runExport(folder.path(), {"--layers", "stations", "sample.txt", "one.fgb"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(readFileBytes(folder / "one.qml"), styles.rows[0]["styleQML"]);
+  ToolResult web = runExport(folder.path(), {"sample.txt", "web.geojson"});
+  ASSERT_EQ(web.status, 0) << web.err;
+  std::string webStyle = readFileBytes(folder / "web.qml");
+  EXPECT_NE(webStyle.find("type=\"RuleRenderer\""), std::string::npos) << webStyle;
+  EXPECT_NE(webStyle.find("<labeling type=\"rule-based\">"), std::string::npos) << webStyle;
+  // A GeoJSON file named as a style is the data, with no style beside it.
+  ToolResult named = runExport(folder.path(), {"-f", "GeoJSON", "sample.txt", "named.qml"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(readLayer(folder / "named.qml", "named").rows.size(), 13u + 5u + 6u + 14u);
+  // Another web.qml, the user's own: OUTPUT's, refused without --overwrite and kept.
+  fs::remove(folder / "web.geojson");
+  std::ofstream(folder / "web.qml") << "mine";
+  ToolResult refused = runExport(folder.path(), {"sample.txt", "web.geojson"});
+  EXPECT_EQ(refused.status, 3) << refused.err;
+  EXPECT_FALSE(fs::exists(folder / "web.geojson"));
+  EXPECT_EQ(readFileBytes(folder / "web.qml"), "mine");
 
   // Every placemark named: lines by their route's name and code, links by their keys; every
   // one with a shared style.

@@ -119,7 +119,17 @@ TEST(RailwayDataSet, FaultsAreRailconvsFailureLines) {
     const char* name;
     std::string bytes;
   };
+  auto withCounts = [&network](std::string counts) {
+    e2e::RailwayFile file = network;
+    file.headerRow = std::move(counts);
+    return file.bytes();
+  };
   const std::vector<Case> cases = {
+      // Counts that railconv cannot read, before nodes that it can.
+      {"a quoted count", withCounts("'0' 2 5 4 1 0 2")},
+      {"a tab in the counts", withCounts("0 2\t5 4 1 0 2")},
+      {"a doubled CR after the counts", withCounts("0 2 5 4 1 0 2\r")},
+      {"a count too large", withCounts("0 2 5 4 1 0 99999999999")},
       {"cut in the links", whole.substr(0, whole.find("LN ") - 20)},
       {"cut in the nodes", whole.substr(0, whole.find("LK ") - 3)},
       {"bad digit", badDigit},

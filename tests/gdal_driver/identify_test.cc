@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "tests/e2e/small_network.h"
 #include "tests/gdal_driver/gdal_session.h"
 #include "tests/gis/tool_run.h"
 
@@ -48,6 +49,59 @@ TEST(Identify, TellsItsFormatsByContentWhateverTheirNames) {
     EXPECT_EQ(claimed(folder / "renamed.dat"), expected != RailwayFileKind::none) << name;
   }
   EXPECT_EQ(trackFiles, 5);
+}
+
+// Every form of the title and counts that railconv's own readers take (list-directed values:
+// commas, nulls, repeats, a slash, values over rows, quoted titles over rows, blank rows) and a
+// first node row that railconv reads short: railconv converts each, and the driver claims and
+// opens each.
+TEST(Identify, ClaimsEveryStartThatRailconvConverts) {
+  registerDrivers();
+  const e2e::RailwayFile network = e2e::smallNetwork();  // counts "0 2 5 4 1 0 2"
+  auto withStart = [&network](std::string title, std::string counts) {
+    e2e::RailwayFile file = network;
+    file.title = std::move(title);
+    file.headerRow = std::move(counts);
+    return file.bytes();
+  };
+  std::string whole = network.bytes();
+  size_t node = whole.find("ND ");
+  std::string shortNode = whole.substr(0, node) + "ND     " + whole.substr(whole.find('\r', node));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"commas", withStart("TESTDATA", "0,2,5,4,1,0,2")},
+      {"commas and blanks", withStart("TESTDATA", "0 , 2 ,5, 4,1 ,0, 2")},
+      {"more values, then a slash", withStart("TESTDATA", "0 2 5 4 1 0 2 99 100 / more")},
+      {"a repeat", withStart("TESTDATA", "2*0 2 5 4 1 0 2")},
+      {"nulls at the end", withStart("TESTDATA", "0 2 5 4 1 0 2 , ,")},
+      {"points, exponents, signs", withStart("TESTDATA", "0.9 2.0 5e0 4D0 +1 -0 2")},
+      {"counts over two rows", withStart("TESTDATA", "0 2 5\r\n4 1 0 2")},
+      {"a blank row before the counts", withStart("TESTDATA", "\r\n0 2 5 4 1 0 2")},
+      {"a tab after the last count", withStart("TESTDATA", "0 2 5 4 1 0 2 \t#")},
+      {"a quoted title", withStart("'A, quoted / title'", "0 2 5 4 1 0 2")},
+      {"a quoted title over two rows", withStart("'a title over\r\ntwo rows'", "0 2 5 4 1 0 2")},
+      {"a blank row before the title", withStart("\r\n  TESTDATA", "0 2 5 4 1 0 2")},
+      {"rows ending in LF",
+       [&] {
+         std::string lf = whole;
+         std::erase(lf, '\r');
+         return lf;
+       }()},
+      {"a first node row cut short", shortNode},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    writeBytes(folder / "rail.txt", c.bytes);
+    ToolResult run = runTool({RAILCONV_BINARY}, "rail.txt\n", folder.path());
+    ASSERT_EQ(run.status, 0) << c.name << ": railconv converts it\n" << run.err;
+    EXPECT_TRUE(claimed(folder / "rail.txt")) << c.name;
+    GdalMessages messages;
+    EXPECT_TRUE(openWithDriver((folder / "rail.txt").string())) << c.name;
+    EXPECT_EQ(railwayFileKindOf(c.bytes, true), RailwayFileKind::railwayData) << c.name;
+  }
 }
 
 // Files that are no railway data file, track file or station.pot, made here or found in the

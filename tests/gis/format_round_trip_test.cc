@@ -64,7 +64,10 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
   ExportSummary summary = exportAs(features, c.format, output);
   EXPECT_EQ(summary.crs.epsg, 4326);
   EXPECT_EQ(summary.crs.operation, "EPSG:15484");
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"net"}) << "nothing beside OUTPUT";
+  // Nothing beside OUTPUT but GeoJSON's QGIS style (the formats of a folder hold theirs in it).
+  std::vector<std::string> beside{"net"};
+  if (c.format == "GeoJSON") beside.push_back("net.qml");
+  EXPECT_EQ(folder.names(), beside);
 
   LayerPlace stationsPlace = layerPlace(c.format, output, "stations");
   LayerRows stations = readPlace(stationsPlace);

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """railconv-export's outputs as QGIS itself opens them, headless, in one QGIS start.
 
-For each railway data file: the export to GeoPackage, GeoJSON, Shapefiles and KML, each layer
-loaded by QGIS as a valid layer with the feature counts of the export's summary and the
-layer's fields; the GeoPackage's layers with their stored style (a categorized renderer by
-route class, every route in the class its kind and in_ledger give); the GeoPackage rendered
+For each railway data file: the export to GeoPackage, GeoJSON, Shapefiles, FlatGeobuf and KML,
+each layer loaded by QGIS as a valid layer with the feature counts of the export's summary and
+the layer's fields; the layers of every format but KML with their style (the GeoPackage's stored
+one, the others' .qml beside each file): a categorized renderer by route class (every route in
+the class its kind and in_ledger give; for GeoJSON's one file, rules by layer), route and
+station names, and each layer and its names shown from its scale in; the GeoPackage drawn at a
+city's scale with stations and routes named and at a country's with no name; the GeoPackage rendered
 to a picture that shows the routes in at least four colours. With --picture, the sample's
 render compared with the committed one; with --render-only, that render written and nothing
 checked.
@@ -19,10 +22,11 @@ import sys
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 from qgis.core import (QgsApplication, QgsCoordinateReferenceSystem,  # noqa: E402
-                       QgsCoordinateTransform, QgsExpression, QgsProject,
+                       QgsCoordinateTransform, QgsExpression, QgsPointXY, QgsProject,
+                       QgsRectangle,
                        QgsExpressionContext, QgsExpressionContextUtils, QgsMapRendererSequentialJob,
-                       QgsMapSettings, QgsVectorLayer)
-from qgis.PyQt.QtCore import QSize  # noqa: E402
+                       QgsMapSettings, QgsPalLayerSettings, QgsVectorLayer)
+from qgis.PyQt.QtCore import QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QImage  # noqa: E402
 
 LAYERS = ["stations", "routes", "lines", "links"]
@@ -103,27 +107,129 @@ def check_styles(routes, stations, what):
         check(shown == expected, f"{what} route {feature['code']}: class {shown}, not {expected}")
 
 
-def render(layers, picture):
-    settings = QgsMapSettings()
-    settings.setLayers(layers)
-    # Web Mercator, as web maps show it: over a network's few degrees, shapes stay right.
-    mercator = QgsCoordinateReferenceSystem("EPSG:3857")
-    settings.setDestinationCrs(mercator)
+# Web Mercator, as web maps show it: over a network's few degrees, shapes stay right.
+MERCATOR = "EPSG:3857"
+
+
+def whole_extent(layers):
+    """The extent of all `layers` in Web Mercator."""
     extent = layers[-1].extent()
     for loaded in layers:
         extent.combineExtentWith(loaded.extent())
-    transform = QgsCoordinateTransform(layers[-1].crs(), mercator, QgsProject.instance())
-    extent = transform.transformBoundingBox(extent)
-    extent.scale(1.08)
+    transform = QgsCoordinateTransform(layers[-1].crs(), QgsCoordinateReferenceSystem(MERCATOR),
+                                       QgsProject.instance())
+    return transform.transformBoundingBox(extent)
+
+
+# What each layer's style shows, by the scale (denominator) QGIS draws at: the layer from
+# `shown` in (None: at every scale), its names from `named` in (None: never named).
+SCALES = {
+    "stations": {"shown": 300000, "named": 100000},
+    "routes": {"shown": None, "named": 2500000},
+    "lines": {"shown": 250000, "named": None},
+    "links": {"shown": 100000, "named": None},
+}
+
+
+def label_rules(loaded):
+    """(settings, scale from which they show or None) of each of the layer's labels."""
+    if not loaded.labelsEnabled() or loaded.labeling() is None:
+        return []
+    labeling = loaded.labeling()
+    if labeling.type() == "simple":
+        settings = labeling.settings()
+        return [(settings, settings.minimumScale if settings.scaleVisibility else None)]
+    return [(rule.settings(), rule.minimumScale() or None)
+            for rule in labeling.rootRule().children() if rule.settings() is not None]
+
+
+def check_label_and_scale_styles(loaded, name, what, rules_by_layer=False):
+    """The style QGIS loaded for the layer `name` names its features and shows them at the scales
+    of SCALES. A style of several layers in one file (`rules_by_layer`) has a rule a layer."""
+    expected = SCALES[name]
+    if rules_by_layer:
+        of_layer = f"\"layer\" = '{name}'"
+        rules = [rule for rule in loaded.renderer().rootRule().children()
+                 if rule.filterExpression().startswith(of_layer)]
+        check(rules, f"{what} {name}: no symbol rule for the layer")
+        shown = {rule.minimumScale() or None for rule in rules}
+        labels = [(rule.settings(), rule.minimumScale() or None)
+                  for rule in loaded.labeling().rootRule().children()
+                  if rule.filterExpression() == of_layer] if loaded.labelsEnabled() else []
+    else:
+        shown = {loaded.minimumScale() if loaded.hasScaleBasedVisibility() else None}
+        labels = label_rules(loaded)
+    check(shown == {expected["shown"]},
+          f"{what} {name}: shown from 1:{shown}, not from 1:{expected['shown']}")
+    if expected["named"] is None:
+        check(not labels, f"{what} {name}: labelled, and it should not be")
+        return
+    check(len(labels) == 1, f"{what} {name}: {len(labels)} label settings, not one")
+    for settings, named in labels:
+        check(settings.fieldName == "name", f"{what} {name}: labelled by {settings.fieldName}")
+        check(named == expected["named"],
+              f"{what} {name}: named from 1:{named}, not from 1:{expected['named']}")
+        if name == "routes":
+            check(settings.placement == QgsPalLayerSettings.Curved,
+                  f"{what} routes: names placed {settings.placement}, not along the line")
+
+
+def names_drawn(layers, centre_layer, scale):
+    """The labels QGIS places, by layer name, drawing `layers` at 1:`scale` around the first
+    feature of `centre_layer`."""
+    transform = QgsCoordinateTransform(centre_layer.crs(),
+                                       QgsCoordinateReferenceSystem(MERCATOR),
+                                       QgsProject.instance())
+    centre = transform.transform(next(centre_layer.getFeatures()).geometry().centroid().asPoint())
+    # 600 pixels at 96 dpi are 158.75 mm of the map.
+    half = 0.15875 * scale / 2
+    settings = QgsMapSettings()
+    settings.setLayers(layers)
+    settings.setDestinationCrs(QgsCoordinateReferenceSystem(MERCATOR))
+    settings.setOutputSize(QSize(600, 600))
+    settings.setOutputDpi(96)
+    settings.setExtent(QgsRectangle(centre.x() - half, centre.y() - half,
+                                    centre.x() + half, centre.y() + half))
+    job = QgsMapRendererSequentialJob(settings)
+    job.start()
+    job.waitForFinished()
+    names = {loaded.id(): loaded.name() for loaded in layers}
+    drawn = {}
+    for label in job.takeLabelingResults().allLabels():
+        drawn.setdefault(names.get(label.layerID, label.layerID), []).append(label.labelText)
+    return drawn
+
+
+def check_names_by_scale(loaded, what):
+    """Drawn as QGIS draws them: at a city's scale the stations and routes are named; at a
+    country's nothing is (the routes alone)."""
+    layers = [loaded[name] for name in ("stations", "routes", "lines", "links")]
+    city = names_drawn(layers, loaded["stations"], 50000)
+    check(city.get("stations"), f"{what}: no station named at 1:50,000 ({city.keys()})")
+    check(city.get("routes"), f"{what}: no route named at 1:50,000 ({city.keys()})")
+    country = names_drawn(layers, loaded["stations"], 10000000)
+    check(not country, f"{what}: names drawn at 1:10,000,000: {list(country)}")
+
+
+def render(layers, picture, extent=None, size=PICTURE_SIZE):
+    """Draws `layers` (the first on top) as QGIS does, over `extent` (all of them by default),
+    and returns the picture and the scale it was drawn at."""
+    settings = QgsMapSettings()
+    settings.setLayers(layers)
+    settings.setDestinationCrs(QgsCoordinateReferenceSystem(MERCATOR))
+    if extent is None:
+        extent = whole_extent(layers)
+        extent.scale(1.08)
     settings.setExtent(extent)
-    settings.setOutputSize(PICTURE_SIZE)
+    settings.setOutputSize(size)
+    settings.setOutputDpi(96)
     settings.setBackgroundColor(QColor(255, 255, 255))
     job = QgsMapRendererSequentialJob(settings)
     job.start()
     job.waitForFinished()
     image = job.renderedImage()
     image.save(picture, "PNG")
-    return image
+    return image, settings.scale()
 
 
 def colours_shown(image, routes):
@@ -175,7 +281,11 @@ def check_input(program, work, source, first, picture_to_compare):
         check_layer(loaded[name], f"{what} GPKG {name}", counts[name], FIELDS[name])
     if loaded["routes"].isValid() and loaded["stations"].isValid():
         check_styles(loaded["routes"], loaded["stations"], f"{what} GPKG")
-        image = render([loaded["stations"], loaded["routes"]], base + "-qgis.png")
+        for name in LAYERS:
+            check_label_and_scale_styles(loaded[name], name, f"{what} GPKG")
+        if first:
+            check_names_by_scale(loaded, f"{what} GPKG")
+        image, _ = render([loaded["stations"], loaded["routes"]], base + "-qgis.png")
         if first:
             shown = colours_shown(image, loaded["routes"])
             check(len(shown) >= 4, f"{what}: the render shows routes in {shown}, not four colours")
@@ -195,12 +305,35 @@ def check_input(program, work, source, first, picture_to_compare):
             one = layer(geojson, name)
             one.setSubsetString(f"\"layer\" = '{name}'")
             check_layer(one, f"{what} GeoJSON layer = {name}", counts[name], FIELDS[name])
+        # The style beside it (web.qml), one for all the layers, by rules on `layer`.
+        check(whole.renderer().type() == "RuleRenderer",
+              f"{what} GeoJSON: the style beside it has renderer {whole.renderer().type()}")
+        if whole.renderer().type() == "RuleRenderer":
+            for name in LAYERS:
+                check_label_and_scale_styles(whole, name, f"{what} GeoJSON", rules_by_layer=True)
+        # As QGIS adds the file's layers of one geometry type each, every one with that style.
+        for geometry in ("Point", "MultiLineString", "LineString"):
+            part = layer(f"{geojson}|geometrytype={geometry}", geometry)
+            check(part.renderer() is not None and part.renderer().type() == "RuleRenderer"
+                  and part.labelsEnabled(),
+                  f"{what} GeoJSON {geometry}: not drawn by the style beside the file")
 
     shapes = base + "-shapes"
     export(program, source, shapes, "-f", "ESRI Shapefile")
-    for name in LAYERS:
-        check_layer(layer(os.path.join(shapes, name + ".shp"), name), f"{what} Shapefile {name}",
-                    counts[name], SHAPEFILE_FIELDS[name])
+    flatgeobuf = base + "-fgb"
+    export(program, source, flatgeobuf, "-f", "FlatGeobuf")
+    # Each layer file with its style beside it (routes.qml), as the GeoPackage stores it.
+    for form, folder, extension in (("Shapefile", shapes, ".shp"),
+                                    ("FlatGeobuf", flatgeobuf, ".fgb")):
+        files = {name: layer(os.path.join(folder, name + extension), name) for name in LAYERS}
+        for name in LAYERS:
+            if form == "Shapefile":
+                check_layer(files[name], f"{what} {form} {name}", counts[name],
+                            SHAPEFILE_FIELDS[name])
+            if files[name].isValid():
+                check_label_and_scale_styles(files[name], name, f"{what} {form}")
+        if files["routes"].isValid() and files["stations"].isValid():
+            check_styles(files["routes"], files["stations"], f"{what} {form}")
 
     kml = base + ".kml"
     export(program, source, kml)
@@ -209,16 +342,49 @@ def check_input(program, work, source, first, picture_to_compare):
                     ["Name", "description"])
 
 
+# Where the national pictures look: the whole country, and a city (Sendai, 7 km either side of
+# its centre, about 1:59,000 in a picture 1200 pixels wide) where stations and names show.
+CITY = (140.87, 38.26, 7000)
+SCALES_SIZE = QSize(1200, 900)
+
+
+def render_scales(program, work, source, folder):
+    """The national GeoPackage with every layer as QGIS shows it by its stored styles, at the
+    country's extent and at a city; written small (a palette of colours) for the docs."""
+    gpkg = os.path.join(work, "national.gpkg")
+    export(program, source, gpkg)
+    # Drawn in this order from the top: stations over routes over lines over links.
+    layers = [QgsVectorLayer(f"{gpkg}|layername={name}", name, "ogr")
+              for name in ("stations", "routes", "lines", "links")]
+    extent = whole_extent(layers)
+    extent.scale(1.05)
+    lon, lat, half = CITY
+    centre = QgsCoordinateTransform(layers[0].crs(), QgsCoordinateReferenceSystem(MERCATOR),
+                                    QgsProject.instance()).transform(QgsPointXY(lon, lat))
+    aspect = SCALES_SIZE.width() / SCALES_SIZE.height()
+    city = QgsRectangle(centre.x() - half * aspect, centre.y() - half,
+                        centre.x() + half * aspect, centre.y() + half)
+    for name, shown in (("national", extent), ("city", city)):
+        picture = os.path.join(folder, f"qgis-{name}.png")
+        image, scale = render(layers, picture, shown, SCALES_SIZE)
+        if not image.convertToFormat(QImage.Format_Indexed8, Qt.ThresholdDither).save(picture, "PNG"):
+            raise SystemExit(f"{picture}: cannot be written")
+        print(f"QGIS picture at 1:{scale:,.0f}: {picture}")
+    del layers  # before QGIS ends
+
+
 def main():
     arguments = sys.argv[1:]
     program, work = arguments[0], arguments[1]
     arguments = arguments[2:]
-    compare = render_only = None
-    if arguments and arguments[0] in ("--picture", "--render-only"):
+    compare = render_only = scales_folder = None
+    if arguments and arguments[0] in ("--picture", "--render-only", "--render-scales"):
         if arguments[0] == "--picture":
             compare = arguments[1]
-        else:
+        elif arguments[0] == "--render-only":
             render_only = arguments[1]
+        else:
+            scales_folder = arguments[1]
         arguments = arguments[2:]
     # QGIS wants a private runtime folder; the work folder holds one.
     runtime = os.path.join(work, "runtime")
@@ -227,7 +393,9 @@ def main():
     QgsApplication.setPrefixPath("/usr", True)
     application = QgsApplication([], False)
     application.initQgis()
-    if render_only:
+    if scales_folder:
+        render_scales(program, work, arguments[0], scales_folder)
+    elif render_only:
         gpkg = os.path.join(work, "sample.gpkg")
         export(program, arguments[0], gpkg)
         layers = [QgsVectorLayer(f"{gpkg}|layername={name}", name, "ogr")
@@ -242,7 +410,7 @@ def main():
     if failures:
         print(f"{len(failures)} checks failed")
         return 1
-    if not render_only:
+    if not render_only and not scales_folder:
         print("QGIS opened every export as expected")
     return 0
 
