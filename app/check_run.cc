@@ -3,12 +3,17 @@
 #include "app/host_file_system.h"
 #include "check/check_report.h"
 #include "check/data_check.h"
+#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 
 CheckOutcome runDataCheck(const ExportOptions& options) {
   HostFileSystem files;
   CheckResult result = checkRailwayData(files, options.railwayDataFile);
+  // JSON is UTF-8, where the path that Windows gives is code page 932.
+  if (options.checkJson && kPathsAreCodePage932) {
+    result.railwayDataFile = Utf8Text(TextRule::console).utf8Of(result.railwayDataFile);
+  }
   CheckOutcome outcome;
   outcome.exitStatus = checkExitStatus(result, options.failOn);
   outcome.standardOutput = options.checkJson ? checkJson(result, options.failOn)

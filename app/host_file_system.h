@@ -12,8 +12,11 @@ namespace railconv {
 
 #ifdef _WIN32
 using HostFileSystem = WindowsFileSystem;
+// Names, paths among them, are code page 932 bytes on Windows; on POSIX systems the locale's.
+inline constexpr bool kPathsAreCodePage932 = true;
 #else
 using HostFileSystem = PosixFileSystem;
+inline constexpr bool kPathsAreCodePage932 = false;
 #endif
 
 }  // namespace railconv

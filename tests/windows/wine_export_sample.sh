@@ -51,6 +51,17 @@ cp "$sample" "$work/linux/路線.txt"
 run_both named -q 路線.txt named.svg
 cmp "$work/windows/named.svg" "$work/linux/named.svg" || fail "the map of 路線.txt differs"
 grep -q '<title>路線.txt</title>' "$work/linux/named.svg" || fail "the map of 路線.txt is not titled so"
+# The JSON of 路線.txt is UTF-8, its path too.
+run_both namedjson --check --json 路線.txt
+python3 - "$work/windows/namedjson.out" "$work/linux/namedjson.out" "$work" <<'SAME' ||
+import sys
+work = sys.argv[3]
+windows_path = ("Z:\\" + (work + "/windows/路線.txt").lstrip("/").replace("/", "\\")).replace("\\", "\\\\")
+windows = open(sys.argv[1], "rb").read().replace(windows_path.encode(), b"SAMPLE")
+linux = open(sys.argv[2], "rb").read().replace((work + "/linux/路線.txt").encode(), b"SAMPLE")
+sys.exit(0 if windows == linux and b"SAMPLE" in linux else 1)
+SAME
+  fail "--check --json of 路線.txt differs from the Linux build's: $(head -c 120 "$work/windows/namedjson.out")"
 rm "$work/windows/路線.txt" "$work/linux/路線.txt"
 
 run_both check --check sample.txt
