@@ -44,6 +44,15 @@ void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+#ifdef _WIN32
+  // On the disk before it is moved onto OUTPUT: the Windows build has no staging folder that
+  // syncs it (a refused flush, a full or failing disk, is the write's failure).
+  if (::_commit(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    refuse("cannot write the file", error);
+  }
+#endif
   if (::close(fd) != 0) refuse("cannot write the file", errno);
 }
 
