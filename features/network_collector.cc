@@ -63,7 +63,13 @@ RouteFeature& NetworkCollector::routeOfFile(int32_t fileRoute) {
 }
 
 void NetworkCollector::lineBegins(const LineHeader& line, const RouteChoice& routes) {
-  features_.lines.push_back({line.routeCode, run_->routes.entry(routes.fileRoute).code, 0, {}});
+  const RouteEntry& own = run_->routes.entry(routes.lineRoute);
+  features_.lines.push_back({line.routeCode,
+                             run_->routes.entry(routes.fileRoute).code,
+                             0,
+                             {},
+                             std::string(textBeforeFirstBlank(own.name)),
+                             own.kind});
   ++routeOfFile(routes.fileRoute).lines;
 }
 

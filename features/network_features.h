@@ -55,6 +55,10 @@ struct LineFeature {
   int64_t fileRouteCode = 0;  // the code of the route whose track file receives it
   int32_t segments = 0;
   std::vector<PointRange> parts;
+  // The line's own route as the ledger names it (the cleaned name before its first blank) and
+  // its kind: a branch merged into its base's track file is known by these.
+  std::string routeName;
+  int32_t routeKind = 0;
 };
 
 // One link record, in file order.

@@ -6,14 +6,15 @@ namespace railconv {
 namespace {
 
 // Okabe and Ito's palette for colour-blind readers ("Color Universal Design", 2008), one
-// colour a class; its yellow is left out (it does not show on the light ground), so the two
-// classes past the colours are told apart by their dashes as well.
+// colour a class, its orange, reddish purple and sky blue darkened to the same hues so that a
+// thin line of every class stands out 3:1 from the map's light ground; its yellow is left out
+// (it does not), so the two classes past the colours are told apart by their dashes as well.
 constexpr std::array<RouteStyle, 7> kStyles = {{
     {RouteClass::jr, "jr", "#0072b2", "JR (kinds 1, 2)", ""},
     {RouteClass::kind3, "k3", "#009e73", "kind 3", ""},
-    {RouteClass::kind4, "k4", "#e69f00", "kind 4", ""},
-    {RouteClass::kind5, "k5", "#cc79a7", "kind 5", ""},
-    {RouteClass::kind6, "k6", "#56b4e9", "kind 6", ""},
+    {RouteClass::kind4, "k4", "#b06f00", "kind 4", ""},
+    {RouteClass::kind5, "k5", "#c0659a", "kind 5", ""},
+    {RouteClass::kind6, "k6", "#2a8fc8", "kind 6", ""},
     {RouteClass::otherKind, "ko", "#000000", "other kinds", "1 2"},
     {RouteClass::unnamed, "un", "#d55e00", "unnamed route", "5 3"},
 }};

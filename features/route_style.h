@@ -29,6 +29,8 @@ std::span<const RouteStyle> routeStyles();
 // Stations: dark dots; unnamed stations (the ones the conversion adds for codes the ledger
 // lacks) as larger vermilion dots, the colour of the unnamed routes, so that they stand out.
 constexpr std::string_view kStationColour = "#222222";
+// The light ground of the maps, which every line colour stands out from by 3:1 at least.
+constexpr std::string_view kMapBackground = "#f6f8f4";
 constexpr std::string_view kUnnamedStationColour = "#d55e00";
 
 }  // namespace railconv

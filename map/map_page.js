@@ -1,432 +1,570 @@
-'use strict';
-// Pan and zoom, search and the click card of the map page. The map itself is the inline SVG
-// that the converter wrote; this script only moves the view group and redraws what depends
-// on the view: the graticule with its labels, and the scale bar.
-(function () {
-  const svg = document.querySelector('#frame svg');
-  const view = document.getElementById('view');
-  const width = svg.viewBox.baseVal.width;
-  const height = svg.viewBox.baseVal.height;
-  const projection = {
-    originLon: Number(svg.dataset.originLon),
-    originLat: Number(svg.dataset.originLat),
-    pixelsPerDegree: Number(svg.dataset.ppd),
-    eastScale: Number(svg.dataset.east),
-  };
+// The map page: OpenLayers draws the network from the data blocks that the converter wrote,
+// on canvases, only what the view shows and at the detail its zoom can show (a spatial index
+// over short pieces of line, each simplified to the view's pixel). The names come where the
+// converter placed them for each zoom level; the heading, legend, search, card and problems
+// layer are the page's own. Bundled by esbuild into one script at build time.
+import Feature from 'ol/Feature.js';
+import OlMap from 'ol/Map.js';
+import View from 'ol/View.js';
+import LineString from 'ol/geom/LineString.js';
+import MultiLineString from 'ol/geom/MultiLineString.js';
+import { douglasPeucker } from 'ol/geom/flat/simplify.js';
+import Point from 'ol/geom/Point.js';
+import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
+import MouseWheelZoom from 'ol/interaction/MouseWheelZoom.js';
+import VectorLayer from 'ol/layer/Vector.js';
+import VectorImageLayer from 'ol/layer/VectorImage.js';
+import ImageLayer from 'ol/layer/Image.js';
+import ImageCanvasSource from 'ol/source/ImageCanvas.js';
+import Projection from 'ol/proj/Projection.js';
+import VectorSource from 'ol/source/Vector.js';
+import CircleStyle from 'ol/style/Circle.js';
+import Fill from 'ol/style/Fill.js';
+import Stroke from 'ol/style/Stroke.js';
+import Style from 'ol/style/Style.js';
+import Text from 'ol/style/Text.js';
+
+// The data block: base64 of the zlib stream of four parts (the data as JSON, then the counts,
+// the x steps and the y steps of the lines and dots, each zigzag varints), the sizes of the
+// first three in front.
+async function loadData() {
+  const text = atob(document.getElementById('mapData').textContent);
+  const packed = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let at = 0;
+  const sizes = [];
+  for (let k = 0; k < 3; k++) {
+    let value = 0;
+    for (let scale = 1; ; scale *= 128) {
+      const byte = bytes[at++];
+      value += (byte & 0x7f) * scale;
+      if (byte < 0x80) break;
+    }
+    sizes.push(value);
+  }
+  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(at, at + sizes[0])));
+  at += sizes[0];
+  const counts = { bytes, at, end: at + sizes[1] };
+  const xs = { bytes, at: counts.end, end: counts.end + sizes[2] };
+  const ys = { bytes, at: xs.end, end: bytes.length };
+  return { data, geometry: decodeGeometry(data, counts, xs, ys) };
+}
+
+function unsignedOf(reader) {
+  const bytes = reader.bytes;
+  let value = 0;
+  let scale = 1;
+  for (;;) {
+    const byte = bytes[reader.at++];
+    value += (byte & 0x7f) * scale;
+    if (byte < 0x80) return value;
+    scale *= 128;
+  }
+}
+function signedOf(reader) {
+  const value = unsignedOf(reader);
+  return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
+}
+
+function decodeGeometry(data, counts, xs, ys) {
+  const unit = 1 / data.map.units;
+  let ux = 0;
+  let uy = 0;
+  const routes = [];
+  for (let r = 0; r < data.routes.length; r++) {
+    const runs = [];
+    const count = unsignedOf(counts);
+    for (let k = 0; k < count; k++) {
+      const points = unsignedOf(counts);
+      const flat = new Float64Array(points * 2);
+      for (let p = 0; p < points; p++) {
+        ux += signedOf(xs);
+        uy += signedOf(ys);
+        flat[2 * p] = ux * unit;
+        flat[2 * p + 1] = -uy * unit;
+      }
+      runs.push(flat);
+    }
+    routes.push(runs);
+  }
+  const stations = new Array(data.stations.length);
+  for (let s = 0; s < stations.length; s++) {
+    ux += signedOf(xs);
+    uy += signedOf(ys);
+    stations[s] = [ux * unit, -uy * unit];
+  }
+  return { routes, stations };
+}
+
+function main({ data, geometry }) {
+  const texts = data.texts;
+  const M = data.map;
   const kilometresPerDegree = (6371.0088 * Math.PI) / 180;
-  const minZoom = 0.5;
-  const maxZoom = 4000;
-  const state = { x: 0, y: 0, k: 1 };
-  let redrawPending = false;
+  const kilometresPerMapPixel = kilometresPerDegree / M.ppd;
 
-  // --- the view -------------------------------------------------------------------------
-
-  function svgPointOf(clientX, clientY) {
-    const matrix = svg.getScreenCTM();
-    if (!matrix) return { x: width / 2, y: height / 2 };
-    return new DOMPoint(clientX, clientY).matrixTransform(matrix.inverse());
+  function say(key, values) {
+    let text = texts[key] || key;
+    if (values) for (const name of Object.keys(values)) text = text.split('{' + name + '}').join(String(values[name]));
+    return text;
   }
 
-  function setView(x, y, k) {
-    state.x = x;
-    state.y = y;
-    state.k = k;
-    view.setAttribute('transform', 'translate(' + x + ' ' + y + ') scale(' + k + ')');
-    if (!redrawPending) {
-      redrawPending = true;
-      requestAnimationFrame(function () {
-        redrawPending = false;
-        drawGraticule();
-        drawScaleBar();
-        sizeStationDots();
-        drawNames();
+
+  // Map pixels (y down) and positions: the converter's projection.
+  function lonLatOf(coordinate) {
+    return [M.lon0 + coordinate[0] / (M.east * M.ppd), M.lat0 + coordinate[1] / M.ppd];
+  }
+  function coordinateOf(lon, lat) {
+    return [(lon - M.lon0) * M.east * M.ppd, (lat - M.lat0) * M.ppd];
+  }
+
+  // --- styles --------------------------------------------------------------------------
+
+  const lineWidth = 1.6;
+  const routeStyles = data.classes.map(function ([colour, dash]) {
+    const lineDash = dash ? dash.split(' ').map((v) => Number(v) * lineWidth) : undefined;
+    return new Style({ stroke: new Stroke({ color: colour, width: lineWidth, lineCap: 'round', lineJoin: 'round', lineDash }) });
+  });
+  const selectedRouteStyle = new Style({ stroke: new Stroke({ color: '#1b1f23', width: 6, lineCap: 'round', lineJoin: 'round' }) });
+
+  // --- features ------------------------------------------------------------------------
+
+  // Two levels of detail. Far out (zoom below overviewZoom) each route is one feature whose
+  // lines are simplified, once, to a quarter of a pixel at that zoom; OpenLayers simplifies
+  // further to the view's pixel. Closer in the lines come in pieces of at most pieceLength
+  // points under a spatial index, so that the view costs only the pieces on the screen; they are
+  // built in idle time after the first drawing, or at once when the view needs them first.
+  const overviewZoom = 4;
+  const pieceLength = 256;
+  const overviewTolerance = 0.25 / overviewZoom;
+
+  function overviewFeature(r) {
+    const flat = [];
+    const ends = [];
+    for (const run of geometry.routes[r]) {
+      const end = douglasPeucker(run, 0, run.length, 2, overviewTolerance * overviewTolerance, flat, flat.length);
+      flat.length = end;
+      ends.push(end);
+    }
+    const feature = new Feature(new MultiLineString(flat, 'XY', ends));
+    feature.r = r;
+    return feature;
+  }
+  const overviewFeatures = [];
+  data.routes.forEach(function (route, r) {
+    if (geometry.routes[r].length > 0) overviewFeatures.push(overviewFeature(r));
+  });
+
+  function piecesOf(r) {
+    const pieces = [];
+    for (const flat of geometry.routes[r]) {
+      const points = flat.length / 2;
+      for (let first = 0; first < points - 1; first += pieceLength - 1) {
+        const last = Math.min(points, first + pieceLength);
+        const feature = new Feature(new LineString(flat.subarray(2 * first, 2 * last), 'XY'));
+        feature.r = r;
+        pieces.push(feature);
+      }
+    }
+    return pieces;
+  }
+
+  // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
+  // unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
+  const shownStations = [];
+  data.stations.forEach(function (station, s) {
+    if (!(station[2] & 2)) shownStations.push(s); // an outlier is marked, not drawn where it lies
+  });
+
+  function dotDiameter(unnamed, resolution) {
+    const diameter = Math.min(5, Math.max(1.5, 0.6 / (kilometresPerMapPixel * resolution)));
+    return unnamed ? Math.max(4, diameter * 1.6) : diameter;
+  }
+
+  // Two canvases in turn, the one shown and the one drawn: a fresh canvas for every drawing
+  // would leave megabytes each for the collector.
+  const stationCanvases = [document.createElement('canvas'), document.createElement('canvas')];
+  let stationDrawings = 0;
+  function drawStations(extent, resolution, pixelRatio, size) {
+    const canvas = stationCanvases[stationDrawings++ % 2];
+    canvas.width = size[0];
+    canvas.height = size[1];
+    const context = canvas.getContext('2d');
+    const scale = pixelRatio / resolution;
+    for (const unnamed of [false, true]) {
+      const radius = (dotDiameter(unnamed, resolution) * pixelRatio) / 2;
+      const margin = radius * resolution;
+      context.beginPath();
+      for (const s of shownStations) {
+        if (!(data.stations[s][2] & 1) !== unnamed) continue;
+        const [x, y] = geometry.stations[s];
+        if (x < extent[0] - margin || x > extent[2] + margin || y < extent[1] - margin || y > extent[3] + margin) continue;
+        const px = (x - extent[0]) * scale;
+        const py = (extent[3] - y) * scale;
+        context.moveTo(px + radius, py);
+        context.arc(px, py, radius, 0, 2 * Math.PI);
+      }
+      context.fillStyle = data.station[unnamed ? 1 : 0];
+      context.fill();
+    }
+    return canvas;
+  }
+
+  // The station whose dot is nearest `coordinate` within `pixels` of it, or -1.
+  function stationAt(coordinate, pixels) {
+    const resolution = view.getResolution();
+    let best = -1;
+    let bestDistance = Infinity;
+    for (const s of shownStations) {
+      const [x, y] = geometry.stations[s];
+      const reach = (pixels + dotDiameter(!(data.stations[s][2] & 1), resolution) / 2) * resolution;
+      const dx = Math.abs(x - coordinate[0]);
+      const dy = Math.abs(y - coordinate[1]);
+      if (dx > reach || dy > reach) continue;
+      const distance = Math.hypot(dx, dy);
+      if (distance <= reach && distance < bestDistance) {
+        best = s;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
+
+  const outlierFeatures = data.outliers.map(function (outlier, o) {
+    const feature = new Feature(new Point([outlier[5], -outlier[6]]));
+    feature.o = o;
+    return feature;
+  });
+
+  // --- names ---------------------------------------------------------------------------
+  // The converter placed every name at the first zoom level from which it overlaps no other
+  // (levels in half steps of 2); a name shows from its level on, on its side of the dot, a
+  // route's name along its line where it fits.
+
+  const firstLevel = -2;
+  const lastLevel = 23;
+  function levelOf(zoom) {
+    return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(zoom) + 1e-9)));
+  }
+  const nameFont = '11px sans-serif';
+  const nameFill = new Fill({ color: '#1b1f23' });
+  const routeNameFill = new Fill({ color: '#3d4750' });
+  const halo = new Stroke({ color: '#ffffff', width: 3 });
+  const sides = [
+    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6 },
+    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
+    { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
+    { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
+  ];
+
+  // Every name as [placement, make its feature], in the order of their placements: the page
+  // adds a level's names the first time the view comes that close.
+  const pendingNames = [];
+  data.routes.forEach(function (route, r) {
+    const placement = route[5];
+    const run = route[6];
+    if (placement < 0 || run < 0) return;
+    pendingNames.push([placement, r, true]);
+  });
+  data.stations.forEach(function (station, s) {
+    if (station[3] < 0 || station[2] & 2) return;
+    pendingNames.push([station[3], s, false]);
+  });
+  pendingNames.sort((a, b) => a[0] - b[0]);
+  let namesAdded = 0;
+
+  function nameFeatureOf([placement, i, isRoute]) {
+    const feature = isRoute
+      ? new Feature(new LineString(geometry.routes[i][data.routes[i][6]], 'XY'))
+      : new Feature(new Point(geometry.stations[i]));
+    feature.p = placement;
+    feature.t = isRoute ? data.routes[i][3] : data.stations[i][1];
+    return feature;
+  }
+
+  function nameStyle(feature, resolution) {
+    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    if (feature.p > highest) return null;
+    if (!feature.style) {
+      const side = sides[feature.p & 7];
+      feature.style = new Style({
+        text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: feature.t }, side)),
       });
     }
+    return feature.style;
   }
 
-  function zoomAround(point, factor) {
-    const k = Math.min(maxZoom, Math.max(minZoom, state.k * factor));
-    const f = k / state.k;
-    setView(point.x - (point.x - state.x) * f, point.y - (point.y - state.y) * f, k);
+  // --- the map -------------------------------------------------------------------------
+
+  const extent = [0, -M.h, M.w, 0];
+  const projection = new Projection({ code: 'railconv-map', units: 'pixels', extent });
+
+  function imageLayer(features, style) {
+    return new VectorImageLayer({
+      source: new VectorSource({ features, useSpatialIndex: true }),
+      style,
+      imageRatio: 1.25,
+    });
   }
 
-  // Centres the map on a box of map coordinates, zoomed so that it fills most of the view.
-  function showBox(box, closest) {
-    const k = Math.min(
-      closest,
-      Math.max(1, Math.min((width * 0.7) / Math.max(box.width, 1e-6), (height * 0.7) / Math.max(box.height, 1e-6)))
-    );
-    const cx = box.x + box.width / 2;
-    const cy = box.y + box.height / 2;
-    setView(width / 2 - cx * k, height / 2 - cy * k, k);
+  function routeStyle(feature) {
+    return routeStyles[data.routes[feature.r][2]];
+  }
+  const overviewLayer = imageLayer(overviewFeatures, routeStyle);
+  overviewLayer.setMinResolution(1 / overviewZoom);
+  const pieceSource = new VectorSource({ useSpatialIndex: true });
+  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
+  const routePieces = new Array(data.routes.length);
+  let piecesBuilt = 0;
+  // Builds the pieces of routes until `deadline` says stop; true when all are built.
+  function buildPieces(deadline) {
+    const batch = [];
+    while (piecesBuilt < data.routes.length && !deadline()) {
+      routePieces[piecesBuilt] = piecesOf(piecesBuilt);
+      batch.push(...routePieces[piecesBuilt]);
+      piecesBuilt++;
+    }
+    if (batch.length) pieceSource.addFeatures(batch);
+    return piecesBuilt === data.routes.length;
+  }
+  function allPieces() {
+    buildPieces(() => false);
+  }
+  function buildPiecesWhenIdle() {
+    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 8 }), 1));
+    idle(function step(deadline) {
+      if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
+    });
+  }
+  const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.25 }) });
+  const outlierStyle = [
+    new Style({ image: new CircleStyle({ radius: 6.5, fill: new Fill({ color: '#000000' }) }) }),
+    new Style({ image: new CircleStyle({ radius: 3.5, fill: new Fill({ color: '#ffffff' }) }) }),
+    new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
+  ];
+  const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
+  const nameSource = new VectorSource();
+  const nameLayer = new VectorLayer({
+    source: nameSource,
+    style: nameStyle,
+    renderBuffer: 200,
+  });
+  const selectionSource = new VectorSource();
+  const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
+
+  const view = new View({
+    projection,
+    center: [M.w / 2, -M.h / 2],
+    resolution: 1,
+    minResolution: 1 / M.maxZoom,
+    maxResolution: 2,
+    constrainResolution: false,
+    smoothResolutionConstraint: false,
+    showFullExtent: true,
+  });
+
+  const map = new OlMap({
+    target: 'map',
+    layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
+    view,
+    controls: [],
+    // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
+    // afresh at the new zoom when it ends.
+    interactions: defaultInteractions({ altShiftDragRotate: false, pinchRotate: false, mouseWheelZoom: false }).extend([
+      new MouseWheelZoom({ duration: 100, timeout: 20 }),
+    ]),
+    moveTolerance: 4,
+  });
+
+  function showWhole() {
+    view.fit(extent, { size: map.getSize(), padding: [0, 0, 0, 0] });
   }
 
-  // --- graticule and scale bar ----------------------------------------------------------
+  // What the view needs before it draws: the pieces of line closer in, the names of its level.
+  function prepareView() {
+    const resolution = view.getResolution();
+    if (resolution < 1 / overviewZoom && piecesBuilt < data.routes.length) allPieces();
+    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
+      const batch = [];
+      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) batch.push(nameFeatureOf(pendingNames[namesAdded++]));
+      nameSource.addFeatures(batch);
+    }
+  }
+  view.on('change:resolution', prepareView);
+  showWhole();
+  prepareView();
+  map.once('rendercomplete', buildPiecesWhenIdle);
+  window.railconvMap = { map, view };
+
+  // --- graticule and scale bar ---------------------------------------------------------
 
   const svgNs = 'http://www.w3.org/2000/svg';
+  const gridSvg = document.createElementNS(svgNs, 'svg');
+  gridSvg.id = 'grid';
+  const gridPath = document.createElementNS(svgNs, 'path');
+  const gridLabels = document.createElementNS(svgNs, 'g');
+  gridSvg.append(gridPath, gridLabels);
+  document.getElementById('map').prepend(gridSvg);
+  const scale = document.createElement('div');
+  scale.id = 'scale';
+  const scaleBar = document.createElement('div');
+  scaleBar.id = 'scaleBar';
+  const scaleText = document.createElement('span');
+  scaleText.id = 'scaleText';
+  scale.append(scaleText, scaleBar);
+  document.body.append(scale);
 
   function roundUp125(value) {
     const power = Math.pow(10, Math.floor(Math.log10(value)));
     for (const factor of [1, 2, 5, 10]) if (factor * power >= value * (1 - 1e-9)) return factor * power;
     return 10 * power;
   }
-
   function roundDown125(value) {
     const power = Math.pow(10, Math.floor(Math.log10(value)));
     for (const factor of [5, 2, 1]) if (factor * power <= value * (1 + 1e-9)) return factor * power;
     return power;
   }
-
   function decimalsFor(step) {
     let decimals = 0;
     while (decimals < 6 && Math.abs(step * 10 ** decimals - Math.round(step * 10 ** decimals)) > 1e-6) decimals++;
     return decimals;
   }
-
   function degreeLabel(degrees, step, isLatitude) {
     const text = Math.abs(degrees).toFixed(decimalsFor(step));
     if (Number(text) === 0) return text + '\u00B0';
-    const hemisphere = isLatitude ? (degrees < 0 ? 'S' : 'N') : degrees < 0 ? 'W' : 'E';
+    const hemisphere = isLatitude ? say(degrees < 0 ? 'south' : 'north') : say(degrees < 0 ? 'west' : 'east');
     return text + '\u00B0' + hemisphere;
   }
-
-  function lonAt(mapX) {
-    return projection.originLon + mapX / (projection.eastScale * projection.pixelsPerDegree);
-  }
-  function latAt(mapY) {
-    return projection.originLat - mapY / projection.pixelsPerDegree;
-  }
-  function mapXOf(lon) {
-    return (lon - projection.originLon) * projection.eastScale * projection.pixelsPerDegree;
-  }
-  function mapYOf(lat) {
-    return (projection.originLat - lat) * projection.pixelsPerDegree;
-  }
-
-  function addLabel(group, x, y, anchor, text) {
+  function addGridLabel(x, y, anchor, text) {
     const label = document.createElementNS(svgNs, 'text');
     label.setAttribute('x', x.toFixed(1));
     label.setAttribute('y', y.toFixed(1));
-    if (anchor !== 'start') label.setAttribute('text-anchor', anchor);
+    label.setAttribute('text-anchor', anchor);
     label.textContent = text;
-    group.appendChild(label);
+    gridLabels.appendChild(label);
   }
 
-  function drawGraticule() {
-    const left = -state.x / state.k;
-    const right = (width - state.x) / state.k;
-    const top = -state.y / state.k;
-    const bottom = (height - state.y) / state.k;
-    const west = lonAt(left);
-    const east = lonAt(right);
-    const north = latAt(top);
-    const south = latAt(bottom);
+  let lastFrame = '';
+  function drawFurniture() {
+    const size = map.getSize();
+    if (!size) return;
+    const [width, height] = size;
+    const box = view.calculateExtent(size);
+    const resolution = view.getResolution();
+    const key = box.join(',') + ',' + width + ',' + height;
+    if (key === lastFrame) return;
+    lastFrame = key;
+    const [west, south] = lonLatOf([box[0], box[1]]);
+    const [east, north] = lonLatOf([box[2], box[3]]);
     const step = roundUp125(Math.max(east - west, north - south) / 8);
-    const grid = document.getElementById('grid');
-    const labels = document.getElementById('gridLabels');
-    labels.replaceChildren();
-    let path = '';
+    let d = '';
+    gridLabels.replaceChildren();
     for (let i = Math.ceil(west / step); i * step <= east; i++) {
-      const lon = i * step;
-      const x = mapXOf(lon);
-      path += 'M' + x.toFixed(3) + ' ' + top.toFixed(3) + 'V' + bottom.toFixed(3);
-      addLabel(labels, state.x + x * state.k, height - 8, 'middle', degreeLabel(lon, step, false));
+      const x = (coordinateOf(i * step, 0)[0] - box[0]) / resolution;
+      d += 'M' + x.toFixed(1) + ' 0V' + height;
+      addGridLabel(x, height - 8, 'middle', degreeLabel(i * step, step, false));
     }
     for (let i = Math.ceil(south / step); i * step <= north; i++) {
-      const lat = i * step;
-      const y = mapYOf(lat);
-      path += 'M' + left.toFixed(3) + ' ' + y.toFixed(3) + 'H' + right.toFixed(3);
-      const screenY = state.y + y * state.k;
-      // The north arrow and the scale bar hold the right edge's corners.
-      if (screenY > 80 && screenY < height - 50) addLabel(labels, width - 6, screenY - 3, 'end', degreeLabel(lat, step, true));
+      const y = (box[3] - coordinateOf(0, i * step)[1]) / resolution;
+      d += 'M0 ' + y.toFixed(1) + 'H' + width;
+      if (y > 20 && y < height - 50) addGridLabel(width - 6, y - 3, 'end', degreeLabel(i * step, step, true));
     }
-    grid.setAttribute('d', path);
-  }
-
-  function distanceLabel(kilometres) {
-    if (kilometres < 1) return (kilometres * 1000).toFixed(0) + ' m';
-    return kilometres.toFixed(decimalsFor(kilometres)) + ' km';
-  }
-
-  function drawScaleBar() {
-    const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
+    gridPath.setAttribute('d', d);
+    const kilometresPerPixel = kilometresPerMapPixel * resolution;
     const kilometres = roundDown125(kilometresPerPixel * 160);
-    const length = kilometres / kilometresPerPixel;
-    const right = width - 16;
-    const y = height - 30;
-    document
-      .getElementById('scaleBar')
-      .setAttribute('d', 'M' + (right - length).toFixed(1) + ' ' + (y - 5) + 'v5H' + right + 'v-5');
-    const text = document.getElementById('scaleText');
-    text.setAttribute('x', (right - length / 2).toFixed(1));
-    text.textContent = distanceLabel(kilometres);
+    scaleBar.style.width = (kilometres / kilometresPerPixel).toFixed(1) + 'px';
+    scaleText.textContent = kilometres < 1 ? (kilometres * 1000).toFixed(0) + ' m' : kilometres.toFixed(decimalsFor(kilometres)) + ' km';
   }
+  map.on('postrender', drawFurniture);
 
-  // The same rule as the picture's: dots 600 m wide, between 1.5 and 5 pixels on the screen.
-  // Station names keep their size on the screen: the view group scales them with the map.
-  const dotStyle = document.getElementById('dotStyle');
-  function sizeStationDots() {
-    const kilometresPerPixel = kilometresPerDegree / (projection.pixelsPerDegree * state.k);
-    const diameter = Math.min(5, Math.max(1.5, 0.6 / kilometresPerPixel));
-    const css =
-      '#stations path{stroke-width:' + diameter.toFixed(1) + 'px}#stations .u{stroke-width:' + Math.max(4, diameter * 1.6).toFixed(1) + 'px}' +
-      '.sl{font-size:' + (11 / state.k).toFixed(4) + 'px}.sl text{stroke-width:' + (3 / state.k).toFixed(4) + 'px}';
-    if (dotStyle.textContent !== css) dotStyle.textContent = css;
-  }
+  // --- selection and the card ----------------------------------------------------------
 
-  // --- names ---------------------------------------------------------------------------
-  // The converter placed every name at the first zoom level from which it overlaps no other
-  // (levels in half steps of 2, from zoom 0.5); the page shows the names of the current level
-  // within a screen of the view, in map coordinates at a size that the view's scale undoes.
-
-  const namesGroup = document.getElementById('names');
-  let namesData = null;
-  const routeElements = document.getElementById('routes').children;
-  const firstLevel = -2;
-  const lastLevel = 23;
-  const sides = [
-    { dx: '0.6em', dy: '0.35em' },
-    { anchor: 'end', dx: '-0.6em', dy: '0.35em' },
-    { anchor: 'middle', dy: '-0.85em' },
-    { anchor: 'middle', dy: '1.55em' },
-    { anchor: 'middle', dy: '-0.5em', className: 'rl' },
-  ];
-  let stationPoints = null;
-  let namesShown = null;
-
-  function levelOf(k) {
-    return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(k) + 1e-9)));
-  }
-
-  // Each station's dot, read once from its path ("M x yh0").
-  function stationPointsOf() {
-    if (!stationPoints) {
-      stationPoints = Array.prototype.map.call(stationGroup.children, function (element) {
-        const match = /^M(-?[\d.]+) (-?[\d.]+)/.exec(element.getAttribute('d') || '');
-        return match ? [Number(match[1]), Number(match[2])] : null;
-      });
-    }
-    return stationPoints;
-  }
-
-  function addName(fragment, x, y, code, name) {
-    const side = sides[code & 7];
-    const text = document.createElementNS(svgNs, 'text');
-    text.setAttribute('x', x.toFixed(1));
-    text.setAttribute('y', y.toFixed(1));
-    if (side.anchor) text.setAttribute('text-anchor', side.anchor);
-    if (side.dx) text.setAttribute('dx', side.dx);
-    text.setAttribute('dy', side.dy);
-    if (side.className) text.setAttribute('class', side.className);
-    text.textContent = name;
-    fragment.appendChild(text);
-  }
-
-  function drawNames() {
-    const level = levelOf(state.k);
-    const left = -state.x / state.k;
-    const top = -state.y / state.k;
-    const w = width / state.k;
-    const h = height / state.k;
-    const shown = namesShown;
-    if (shown && shown.level === level && left >= shown.left && top >= shown.top && left + w <= shown.right && top + h <= shown.bottom) return;
-    const area = { level: level, left: left - w, top: top - h, right: left + 2 * w, bottom: top + 2 * h };
-    if (!namesData) namesData = JSON.parse(document.getElementById('namesData').textContent);
-    namesShown = area;
-    const highest = (level - firstLevel) * 8 + 7;
-    const inside = function (x, y) {
-      return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
-    };
-    const fragment = document.createDocumentFragment();
-    const routes = namesData.r;
-    for (let i = 0; i * 3 < routes.length; i++) {
-      const code = routes[i * 3];
-      const x = routes[i * 3 + 1] / 10;
-      const y = routes[i * 3 + 2] / 10;
-      if (code >= 0 && code <= highest && inside(x, y)) addName(fragment, x, y, code, nameOf(routeElements[i]));
-    }
-    const points = stationPointsOf();
-    const stations = namesData.s;
-    for (let i = 0; i < stations.length; i++) {
-      const code = stations[i];
-      if (code < 0 || code > highest) continue;
-      const point = points[i];
-      if (point && inside(point[0], point[1])) addName(fragment, point[0], point[1], code, nameOf(stationGroup.children[i]));
-    }
-    namesGroup.replaceChildren(fragment);
-  }
-
-  // --- the problems layer --------------------------------------------------------------
-  // What the data check found, drawn the first time the user switches the layer on: a square
-  // mark where each finding is, its rows and text in the card.
-
-  const problemsToggle = document.getElementById('showProblems');
-  let problemsGroup = null;
-  let problems = null;
-
-  function problemsData() {
-    if (!problems) problems = JSON.parse(document.getElementById('problemsData').textContent);
-    return problems;
-  }
-
-  function drawProblems() {
-    const fragment = document.createDocumentFragment();
-    problemsData().items.forEach(function (item, i) {
-      if (item[1] === null) return;
-      const mark = document.createElementNS(svgNs, 'g');
-      mark.dataset.i = String(i);
-      const d = 'M' + item[1] / 10 + ' ' + item[2] / 10 + 'h0';
-      for (const className of ['', 'pi']) {
-        const path = document.createElementNS(svgNs, 'path');
-        path.setAttribute('d', d);
-        if (className) path.setAttribute('class', className);
-        mark.appendChild(path);
-      }
-      fragment.appendChild(mark);
-    });
-    problemsGroup = document.createElementNS(svgNs, 'g');
-    problemsGroup.id = 'problems';
-    problemsGroup.appendChild(fragment);
-    view.appendChild(problemsGroup);
-  }
-
-  if (problemsToggle) {
-    problemsToggle.checked = false;
-    problemsToggle.addEventListener('change', function () {
-      if (problemsToggle.checked && !problemsGroup) drawProblems();
-      if (problemsGroup) problemsGroup.style.display = problemsToggle.checked ? '' : 'none';
-    });
-  }
-
-  // --- wheel, drag and buttons ----------------------------------------------------------
-
-  svg.addEventListener(
-    'wheel',
-    function (event) {
-      event.preventDefault();
-      const unit = event.deltaMode === 1 ? 33 : event.deltaMode === 2 ? height : 1;
-      zoomAround(svgPointOf(event.clientX, event.clientY), Math.exp(-event.deltaY * unit * 0.002));
-    },
-    { passive: false }
-  );
-
-  let drag = null;
-  let dragged = false;
-  svg.addEventListener('pointerdown', function (event) {
-    if (event.button !== 0) return;
-    drag = { start: svgPointOf(event.clientX, event.clientY), x: state.x, y: state.y, clientX: event.clientX, clientY: event.clientY };
-    dragged = false;
-  });
-  window.addEventListener('pointermove', function (event) {
-    if (!drag) return;
-    if (!dragged && Math.hypot(event.clientX - drag.clientX, event.clientY - drag.clientY) < 4) return;
-    dragged = true;
-    svg.classList.add('dragging');
-    const point = svgPointOf(event.clientX, event.clientY);
-    setView(drag.x + point.x - drag.start.x, drag.y + point.y - drag.start.y, state.k);
-  });
-  window.addEventListener('pointerup', function () {
-    drag = null;
-    svg.classList.remove('dragging');
-  });
-
-  function viewCentre() {
-    return { x: width / 2, y: height / 2 };
-  }
-  document.getElementById('zoomIn').addEventListener('click', function () {
-    zoomAround(viewCentre(), 2);
-  });
-  document.getElementById('zoomOut').addEventListener('click', function () {
-    zoomAround(viewCentre(), 0.5);
-  });
-  document.getElementById('reset').addEventListener('click', function () {
-    setView(0, 0, 1);
-  });
-
-  // --- the card -------------------------------------------------------------------------
-
-  const card = document.getElementById('card');
-  const cardFields = document.getElementById('cardFields');
   let selected = null;
-
-  function nameOf(element) {
-    const title = element.querySelector('title');
-    return title ? title.textContent : '';
-  }
-
-  // Stations are bare paths in file order; their codes come beside them as one data block.
-  // Read the first time a card or a match needs one, not while the page loads.
-  const stationGroup = document.getElementById('stations');
-  let stationCode = null;
-  function stationCodeOf(element) {
-    if (!stationCode) {
-      const codes = JSON.parse(document.getElementById('stationCodes').textContent);
-      stationCode = new Map();
-      Array.prototype.forEach.call(stationGroup.children, function (station, i) {
-        stationCode.set(station, codes[i]);
-      });
-    }
-    return stationCode.get(element) || '';
-  }
-
-  function isStation(element) {
-    return element.parentNode === stationGroup;
-  }
-
-  function codeOf(element) {
-    return isStation(element) ? stationCodeOf(element) : element.dataset.code;
+  function selectedStyle(feature) {
+    return feature.getGeometry().getType() === 'Point'
+      ? new Style({ image: new CircleStyle({ radius: 6, stroke: new Stroke({ color: '#1b1f23', width: 2.5 }) }) })
+      : selectedRouteStyle;
   }
 
   function kindText(kind) {
-    return kind === '1' || kind === '2' ? kind + ' (JR)' : kind;
+    return kind === 1 || kind === 2 ? say('jr', { kind }) : String(kind);
   }
 
-  function isOutlier(element) {
-    return element.parentNode && element.parentNode.id === 'outliers';
+  function positionText(coordinate) {
+    const [lon, lat] = lonLatOf(coordinate);
+    return say('lonLat', { lon: lon.toFixed(5), lat: lat.toFixed(5) });
   }
 
-  function rowsOf(element) {
-    if (element.parentNode && element.parentNode.id === 'problems') {
-      const item = problemsData().items[Number(element.dataset.i)];
-      const check = problemsData().checks[item[0]];
-      const rows = [
-        ['Problem', check[0]],
-        ['Where', item[3]],
-        ['Found', item[4]],
-      ];
-      const shown = problemsData().items.filter(function (other) {
-        return other[0] === item[0];
-      }).length;
-      if (shown < check[1]) rows.push(['Note', 'the page marks the first ' + shown + ' of ' + check[1] + '; railconv-export --check --json lists them all']);
-      return rows;
-    }
-    if (isOutlier(element)) {
+  function rowsOf(item) {
+    if (item.type === 'station') {
+      const station = data.stations[item.i];
       return [
-        ['Outlier', nameOf(element)],
-        ['Of', element.dataset.what + ' ' + element.dataset.code],
-        ['Position', element.dataset.lon + '\u00B0, ' + element.dataset.lat + '\u00B0 (longitude, latitude)'],
-        ['Map', 'left out of the extent: outside Japan or at 0/0'],
+        [say('station'), station[1]],
+        [say('code'), station[0]],
+        [say('ledger'), station[2] & 1 ? say('inLedger') : say('notInLedger')],
+        [say('position'), positionText(geometry.stations[item.i])],
       ];
     }
-    return isStation(element)
-      ? [
-          ['Station', nameOf(element)],
-          ['Code', codeOf(element)],
-          ['Ledger', element.classList.contains('u') ? 'unnamed station (not in the ledger)' : 'in the ledger'],
-        ]
-      : [
-          ['Route', nameOf(element)],
-          ['Code', codeOf(element)],
-          ['Kind', kindText(element.dataset.kind) + (element.classList.contains('un') ? ', unnamed route' : '')],
-          ['Track file', element.dataset.file],
-        ];
+    if (item.type === 'route') {
+      const route = data.routes[item.i];
+      const unnamed = data.classes.length - 1 === route[2];
+      return [
+        [say('route'), route[3]],
+        [say('code'), route[0]],
+        [say('kind'), kindText(route[1]) + (unnamed ? ', ' + say('unnamedRoute') : '')],
+        [say('trackFile'), route[4]],
+      ];
+    }
+    if (item.type === 'branch') {
+      const branch = data.branches[item.i];
+      const route = data.routes[branch[3]];
+      return [
+        [say('branch'), branch[2]],
+        [say('code'), branch[0]],
+        [say('kind'), kindText(branch[1])],
+        [say('heldBy'), route[3] + ' (' + route[0] + '): ' + say('heldByNote')],
+        [say('trackFile'), route[4]],
+      ];
+    }
+    if (item.type === 'outlier') {
+      const outlier = data.outliers[item.i];
+      return [
+        [say('outlier'), outlier[2]],
+        [say('of'), say(outlier[0] ? 'station' : 'route').toLowerCase() + ' ' + outlier[1]],
+        [say('position'), say('lonLat', { lon: outlier[3], lat: outlier[4] })],
+        [say('mapNote'), say('outlierNote')],
+      ];
+    }
+    const problem = data.problems.items[item.i];
+    const check = data.problems.checks[problem[0]];
+    const rows = [
+      [say('problem'), check[0]],
+      [say('where'), problem[3]],
+      [say('foundText'), problem[4]],
+    ];
+    const shown = data.problems.items.filter((other) => other[0] === problem[0]).length;
+    if (shown < check[1]) rows.push([say('note'), say('problemsNote', { n: shown, m: check[1] })]);
+    return rows;
+  }
+
+  const card = document.getElementById('card');
+  const cardFields = document.getElementById('cardFields');
+
+  function highlight(item) {
+    selectionSource.clear();
+    let features = [];
+    if (item.type === 'route') features = geometry.routes[item.i].map((run) => new Feature(new LineString(run, 'XY')));
+    else if (item.type === 'station') features = [new Feature(new Point(geometry.stations[item.i]))];
+    selectionSource.addFeatures(features);
   }
 
   // Built from text nodes only: names are data, never markup.
-  function showCard(element) {
-    const rows = rowsOf(element);
+  function showCard(item) {
     cardFields.replaceChildren();
-    for (const [term, value] of rows) {
+    for (const [term, value] of rowsOf(item)) {
       const dt = document.createElement('dt');
       dt.textContent = term;
       const dd = document.createElement('dd');
@@ -434,27 +572,102 @@
       cardFields.append(dt, dd);
     }
     card.hidden = false;
-    if (selected) selected.classList.remove('sel');
-    selected = element;
-    element.classList.add('sel');
+    card.dataset.type = item.type;
+    selected = item;
+    highlight(item);
   }
 
   document.getElementById('cardClose').addEventListener('click', function () {
     card.hidden = true;
-    if (selected) selected.classList.remove('sel');
     selected = null;
+    selectionSource.clear();
   });
 
-  svg.addEventListener('click', function (event) {
-    if (dragged) return;
-    const element = event.target.closest('#routes .r, #stations > path, #outliers > g, #problems > g');
-    if (element) showCard(element);
+  function itemAt(pixel) {
+    let found = null;
+    const order = { problem: 0, outlier: 1, station: 2, route: 3 };
+    map.forEachFeatureAtPixel(
+      pixel,
+      function (feature) {
+        let item = null;
+        if (feature.o !== undefined) item = { type: 'outlier', i: feature.o };
+        else if (feature.q !== undefined) item = { type: 'problem', i: feature.q };
+        else if (feature.r !== undefined) item = { type: 'route', i: feature.r };
+        if (item && (!found || order[item.type] < order[found.type])) found = item;
+      },
+      { hitTolerance: 3, layerFilter: (layer) => layer !== nameLayer && layer !== selectionLayer && layer !== stationLayer }
+    );
+    if (!found || found.type === 'route') {
+      const s = stationAt(map.getCoordinateFromPixel(pixel), 3);
+      if (s >= 0) found = { type: 'station', i: s };
+    }
+    return found;
+  }
+
+  map.on('singleclick', function (event) {
+    const item = itemAt(event.pixel);
+    if (item) showCard(item);
+  });
+  map.on('pointermove', function (event) {
+    if (event.dragging) return;
+    map.getTargetElement().style.cursor = itemAt(event.pixel) ? 'pointer' : '';
   });
 
-  // --- search ---------------------------------------------------------------------------
+  // --- the view's buttons ----------------------------------------------------------------
+
+  function zoomBy(factor) {
+    view.setResolution(view.getConstrainedResolution(view.getResolution() / factor));
+  }
+  document.getElementById('zoomIn').addEventListener('click', () => zoomBy(2));
+  document.getElementById('zoomOut').addEventListener('click', () => zoomBy(0.5));
+  document.getElementById('reset').addEventListener('click', showWhole);
+
+  // Centres the view on a box of map pixels (y down), zoomed so that it fills most of it.
+  function showBox(left, top, right, bottom, closest) {
+    const size = map.getSize();
+    const resolution = Math.max(
+      1 / closest,
+      Math.min(view.getResolution(), 1, Math.max((right - left) / (size[0] * 0.7), (bottom - top) / (size[1] * 0.7)))
+    );
+    view.setCenter([(left + right) / 2, -(top + bottom) / 2]);
+    view.setResolution(Math.max(resolution, 1 / M.maxZoom));
+  }
+
+  // --- the problems layer ----------------------------------------------------------------
+
+  const problemsToggle = document.getElementById('showProblems');
+  let problemsLayer = null;
+  if (problemsToggle && data.problems) {
+    problemsToggle.checked = false;
+    problemsToggle.addEventListener('change', function () {
+      if (problemsToggle.checked && !problemsLayer) {
+        const features = [];
+        data.problems.items.forEach(function (item, i) {
+          if (item[1] === null) return;
+          const feature = new Feature(new Point([item[1], -item[2]]));
+          feature.q = i;
+          features.push(feature);
+        });
+        const mark = [
+          new Style({ image: new RegularShapeSquare(6, '#000000') }),
+          new Style({ image: new RegularShapeSquare(3.5, '#f0e442') }),
+        ];
+        problemsLayer = new VectorLayer({ source: new VectorSource({ features }), style: mark });
+        map.addLayer(problemsLayer);
+      }
+      if (problemsLayer) problemsLayer.setVisible(problemsToggle.checked);
+    });
+  }
+
+  function RegularShapeSquare(half, colour) {
+    return new CircleStyle({ radius: half, fill: new Fill({ color: colour }) });
+  }
+
+  // --- search --------------------------------------------------------------------------
 
   const search = document.getElementById('search');
   const matchList = document.getElementById('matches');
+  const found = document.getElementById('found');
   const maxMatches = 30;
   let index = null;
   let matches = [];
@@ -466,9 +679,10 @@
 
   function searchIndex() {
     if (!index) {
-      index = Array.from(document.querySelectorAll('#stations > path, #routes .r'), function (element) {
-        return { element: element, name: nameOf(element), key: folded(nameOf(element)) };
-      });
+      index = [];
+      data.stations.forEach((s, i) => index.push({ type: 'station', i, name: s[1], key: folded(s[1]), code: s[0] }));
+      data.routes.forEach((r, i) => index.push({ type: 'route', i, name: r[3], key: folded(r[3]), code: r[0] }));
+      data.branches.forEach((b, i) => index.push({ type: 'branch', i, name: b[2], key: folded(b[2]), code: b[0] }));
     }
     return index;
   }
@@ -477,42 +691,70 @@
     const key = folded(query.trim());
     if (!key) return [];
     const rank = function (entry) {
-      return entry.key === key ? 0 : entry.key.startsWith(key) ? 1 : 2;
+      if (entry.key === key || entry.code === key) return 0;
+      if (entry.key.startsWith(key) || entry.code.startsWith(key)) return 1;
+      return 2;
     };
-    const found = searchIndex().filter(function (entry) {
-      return entry.key.includes(key);
-    });
-    found.sort(function (a, b) {
-      return rank(a) - rank(b) || a.key.length - b.key.length;
-    });
-    return found.slice(0, maxMatches);
+    const hits = searchIndex().filter((entry) => entry.key.includes(key) || entry.code.startsWith(key));
+    hits.sort((a, b) => rank(a) - rank(b) || a.key.length - b.key.length);
+    return hits;
+  }
+
+  function detailOf(entry) {
+    if (entry.type === 'station') {
+      const [lon, lat] = lonLatOf(geometry.stations[entry.i]);
+      return say('stationRow', { code: entry.code }) + ' \u00B7 ' + lat.toFixed(4) + ', ' + lon.toFixed(4);
+    }
+    if (entry.type === 'route') return say('routeRow', { code: entry.code });
+    return say('branchRow', { code: entry.code, route: data.routes[data.branches[entry.i][3]][3] });
   }
 
   function showMatches() {
-    matches = findMatches(search.value);
+    const all = findMatches(search.value);
+    matches = all.slice(0, maxMatches);
     matchList.replaceChildren();
     for (const entry of matches) {
       const item = document.createElement('li');
       item.textContent = entry.name;
       const detail = document.createElement('small');
-      detail.textContent = (isStation(entry.element) ? 'station ' : 'route ') + codeOf(entry.element);
+      detail.textContent = detailOf(entry);
       item.append(detail);
-      item.addEventListener('click', function () {
-        choose(entry);
-      });
+      item.addEventListener('click', () => choose(entry));
       matchList.append(item);
     }
     matchList.hidden = matches.length === 0;
+    found.hidden = search.value.trim() === '';
+    found.textContent =
+      all.length === 0 ? say('noMatch') : all.length === 1 ? say('matchesOne') : all.length > maxMatches ? say('matchesShown', { n: all.length, m: maxMatches }) : say('matchesMany', { n: all.length });
+  }
+
+  function boxOfFlats(flats) {
+    let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+    for (const flat of flats) {
+      for (let p = 0; p < flat.length; p += 2) {
+        left = Math.min(left, flat[p]);
+        right = Math.max(right, flat[p]);
+        top = Math.min(top, -flat[p + 1]);
+        bottom = Math.max(bottom, -flat[p + 1]);
+      }
+    }
+    return left <= right ? [left, top, right, bottom] : null;
   }
 
   function choose(entry) {
     matchList.hidden = true;
+    found.hidden = true;
     search.value = entry.name;
-    // A route whose references matched no link has no line to go to; its card still shows.
-    if (entry.element.getAttribute('d')) {
-      showBox(entry.element.getBBox(), isStation(entry.element) ? Math.max(state.k, 16) : 64);
+    const item = { type: entry.type, i: entry.i };
+    if (entry.type === 'station') {
+      const [x, y] = geometry.stations[entry.i];
+      if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
+    } else {
+      // A route whose references matched no link has no line to go to; its card still shows.
+      const box = entry.type === 'route' ? boxOfFlats(geometry.routes[entry.i]) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
+      if (box) showBox(box[0], box[1], box[2], box[3], 64);
     }
-    showCard(entry.element);
+    showCard(item);
   }
 
   search.addEventListener('input', showMatches);
@@ -522,9 +764,53 @@
       if (matches.length > 0) choose(matches[0]);
     } else if (event.key === 'Escape') {
       matchList.hidden = true;
+      found.hidden = true;
     }
   });
+  window.railconvMap.selected = () => selected;
 
-  drawGraticule();
-  drawScaleBar();
-})();
+  // For the browser tests and the benchmarks: where things are on the screen, and the station
+  // names shown with their boxes as drawn.
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = nameFont;
+  Object.assign(window.railconvMap, {
+    data,
+    zoom: () => 1 / view.getResolution(),
+    stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
+    routePixels(r) {
+      const pixels = [];
+      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+      return pixels;
+    },
+    routeCoordinates(r) {
+      const coordinates = [];
+      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
+      return coordinates;
+    },
+    outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
+    problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
+    problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
+    shownNames() {
+      const resolution = view.getResolution();
+      const size = map.getSize();
+      const shown = [];
+      for (const feature of nameSource.getFeatures()) {
+        if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
+        const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
+        if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
+        const width = measure.measureText(feature.t).width;
+        const side = sides[feature.p & 7];
+        const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
+        const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
+        shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+      }
+      return shown;
+    },
+  });
+  // When the map was first drawn whole, for a benchmark or a test to read.
+  map.once('rendercomplete', () => (map.__drawn = performance.now()));
+
+}
+
+// Ready when the map is set up: tests and benchmarks wait for it.
+window.railconvMapReady = loadData().then(main);

@@ -7,12 +7,11 @@
 #include <set>
 #include <span>
 #include <string_view>
-#include <tuple>
 
-#include "features/japan_area.h"
 #include "features/route_style.h"
 #include "map/map_furniture.h"
 #include "map/map_labels.h"
+#include "map/map_names.h"
 #include "map/map_outliers.h"
 #include "map/map_projection.h"
 #include "map/path_data.h"
@@ -48,27 +47,6 @@ void appendInteger(int64_t value, std::string& out) {
   if (error == std::errc()) out.append(digits, end);
 }
 
-// A JSON string that a page can hold in a data block: "<", ">" and "&" escaped too, so that
-// nothing in it closes the block or reads as markup.
-void appendJsonText(std::string_view text, std::string& out) {
-  out += '"';
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&' || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 void appendPixels(double value, std::string& out) {
   appendTenths(static_cast<int32_t>(std::lround(value * 10)), out);
 }
@@ -85,8 +63,10 @@ std::string groupedCount(int64_t value) {
   return grouped;
 }
 
-std::string countsLine(const NetworkFeatures& features, const MapOptions& options,
-                       size_t outliers) {
+}  // namespace
+
+std::string mapCountsLine(const NetworkFeatures& features, const MapOptions& options,
+                          size_t outliers) {
   std::string datum = !options.crsName.empty()         ? options.crsName
                       : features.datum == Datum::wgs84 ? "WGS 84"
                                                        : "Tokyo datum";
@@ -101,9 +81,39 @@ std::string countsLine(const NetworkFeatures& features, const MapOptions& option
   return line;
 }
 
+std::optional<LonLat> problemPosition(const NetworkFeatures& features,
+                                      const MapProblemAnchor& anchor) {
+  size_t index = static_cast<size_t>(anchor.index);
+  switch (anchor.kind) {
+    case MapProblemAnchor::Kind::station:
+      if (index < features.stations.size()) return features.stations[index].position;
+      break;
+    case MapProblemAnchor::Kind::link:
+      if (index < features.links.size() && features.links[index].line.count > 0) {
+        std::span<const LonLat> line = features.positions(features.links[index].line);
+        return line[line.size() / 2];
+      }
+      break;
+    case MapProblemAnchor::Kind::line:
+      if (index < features.lines.size()) {
+        for (PointRange part : features.lines[index].parts) {
+          if (part.count > 0) return features.positions(part).front();
+        }
+      }
+      break;
+    case MapProblemAnchor::Kind::none:
+      break;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 std::string styleSheet() {
-  std::string css =
-      ".sea{fill:#f6f8f4}"
+  std::string css = ".sea{fill:";
+  css += kMapBackground;
+  css +=
+      "}"
       ".grid{fill:none;stroke:#b9c3c9;stroke-width:.7px;vector-effect:non-scaling-stroke}"
       ".r{fill:none;stroke-width:1.6px;stroke-linecap:round;stroke-linejoin:round;"
       "vector-effect:non-scaling-stroke}"
@@ -175,47 +185,6 @@ std::string_view sideAttributes(LabelSide side) {
   return " class=\"rl\" text-anchor=\"middle\" dy=\"-0.5em\"";
 }
 
-constexpr LabelSide kStationSides[] = {LabelSide::right, LabelSide::left, LabelSide::above,
-                                       LabelSide::below};
-
-// The middle of a run by its length on the map, and how far the run reaches.
-struct RunMiddle {
-  MapPoint at;
-  double extent = 0;
-};
-
-RunMiddle middleOf(const std::vector<TenthPoint>& run) {
-  double length = 0;
-  double minX = run.front().x, maxX = minX, minY = run.front().y, maxY = minY;
-  for (size_t i = 1; i < run.size(); ++i) {
-    length += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
-    minX = std::min<double>(minX, run[i].x);
-    maxX = std::max<double>(maxX, run[i].x);
-    minY = std::min<double>(minY, run[i].y);
-    maxY = std::max<double>(maxY, run[i].y);
-  }
-  RunMiddle middle{{run.front().x / 10.0, run.front().y / 10.0},
-                   std::max(maxX - minX, maxY - minY) / 10.0};
-  double half = length / 2;
-  for (size_t i = 1; i < run.size(); ++i) {
-    double step = std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
-    if (step > 0 && half <= step) {
-      double t = half / step;
-      middle.at = {(run[i - 1].x + t * (run[i].x - run[i - 1].x)) / 10.0,
-                   (run[i - 1].y + t * (run[i].y - run[i - 1].y)) / 10.0};
-      break;
-    }
-    half -= step;
-  }
-  return middle;
-}
-
-// One entry of the page's names data: the level and side, or -1 for a name that never shows.
-int32_t placementCode(const std::optional<LabelPlacement>& placement) {
-  if (!placement) return -1;
-  return (placement->level - kFirstLabelLevel) * 8 + static_cast<int32_t>(placement->side);
-}
-
 class SvgMapWriter {
  public:
   SvgMapWriter(const NetworkFeatures& features, const MapOptions& options, int32_t tolerance,
@@ -250,7 +219,7 @@ class SvgMapWriter {
       first = false;
       data += "[";
       appendInteger(problem.check, data);
-      std::optional<LonLat> at = positionOf(problem.anchor);
+      std::optional<LonLat> at = problemPosition(features_, problem.anchor);
       if (at) {
         TenthPoint mark = tenthPointOf(insidePicture(projection_.toMap(*at)));
         data += ",";
@@ -420,33 +389,6 @@ class SvgMapWriter {
             std::clamp(at.y, kOutlierInset, height() - kOutlierInset)};
   }
 
-  // Where a finding of the data check is: its station, the middle of its link, or the start
-  // of its line's first part.
-  std::optional<LonLat> positionOf(const MapProblemAnchor& anchor) const {
-    size_t index = static_cast<size_t>(anchor.index);
-    switch (anchor.kind) {
-      case MapProblemAnchor::Kind::station:
-        if (index < features_.stations.size()) return features_.stations[index].position;
-        break;
-      case MapProblemAnchor::Kind::link:
-        if (index < features_.links.size() && features_.links[index].line.count > 0) {
-          std::span<const LonLat> line = features_.positions(features_.links[index].line);
-          return line[line.size() / 2];
-        }
-        break;
-      case MapProblemAnchor::Kind::line:
-        if (index < features_.lines.size()) {
-          for (PointRange part : features_.lines[index].parts) {
-            if (part.count > 0) return features_.positions(part).front();
-          }
-        }
-        break;
-      case MapProblemAnchor::Kind::none:
-        break;
-    }
-    return std::nullopt;
-  }
-
   // Outlying positions, each where it lies or, beyond the picture, at its edge in its
   // direction: a ringed dot with what it is and where in its title and data attributes.
   void writeOutliers() {
@@ -474,57 +416,19 @@ class SvgMapWriter {
   }
 
   // Route names first, the longest route first, then station names in file order; each
-  // where it fits without overlapping another (map/map_labels). The picture holds the names
+  // where it fits without overlapping another (map/map_names). The picture holds the names
   // of zoom 1; the page gets where every name goes.
   void writeNames() {
-    std::vector<LabelCandidate> candidates;
-    std::vector<size_t> routeOrder;
-    for (size_t i = 0; i < features_.routes.size(); ++i) {
-      if (routeMiddles_[i]) routeOrder.push_back(i);
-    }
-    std::stable_sort(routeOrder.begin(), routeOrder.end(), [&](size_t a, size_t b) {
-      return routeMiddles_[a]->extent > routeMiddles_[b]->extent;
-    });
-    std::vector<std::string> routeNames(features_.routes.size());
-    for (size_t i : routeOrder) {
-      routeNames[i] = text_.utf8Of(features_.routes[i].name);
-      double width = estimatedTextWidth(routeNames[i]);
-      const RunMiddle& middle = *routeMiddles_[i];
-      candidates.push_back(
-          {middle.at, width, {LabelSide::onLine}, width / std::max(middle.extent, 1e-6)});
-    }
-    std::vector<std::string> stationNames(features_.stations.size());
-    std::vector<size_t> stationOrder;
-    std::set<std::tuple<std::string, int32_t, int32_t>> named;
-    for (size_t i = 0; i < features_.stations.size(); ++i) {
-      const StationFeature& station = features_.stations[i];
-      if (!isPlausiblePosition(station.position)) continue;
-      MapPoint at = projection_.toMap(station.position);
-      TenthPoint dot = tenthPointOf(at);
-      stationNames[i] = text_.utf8Of(station.name);
-      // A station listed twice on one spot is named once.
-      if (!named.insert({stationNames[i], dot.x, dot.y}).second) continue;
-      stationOrder.push_back(i);
-      candidates.push_back({{dot.x / 10.0, dot.y / 10.0},
-                            estimatedTextWidth(stationNames[i]),
-                            {std::begin(kStationSides), std::end(kStationSides)},
-                            0});
-    }
-    std::vector<std::optional<LabelPlacement>> placements = placeLabels(candidates);
-
+    PlacedNames placed = placeNames(features_, projection_, routeMiddles_);
     out_ += "<g id=\"names\" class=\"sl\">";
-    std::vector<int32_t> routeCodes(features_.routes.size(), -1);
-    std::vector<int32_t> stationCodes(features_.stations.size(), -1);
-    for (size_t k = 0; k < placements.size(); ++k) {
-      bool isRoute = k < routeOrder.size();
-      size_t i = isRoute ? routeOrder[k] : stationOrder[k - routeOrder.size()];
-      (isRoute ? routeCodes : stationCodes)[i] = placementCode(placements[k]);
-      if (!placements[k] || placements[k]->level > 0) continue;
-      writeText(candidates[k].anchor.x, candidates[k].anchor.y, "start",
-                isRoute ? routeNames[i] : stationNames[i], sideAttributes(placements[k]->side));
+    for (const PlacedName& name : placed.names) {
+      if (!name.placement || name.placement->level > 0) continue;
+      writeText(name.anchor.x, name.anchor.y, "start",
+                name.isRoute ? placed.routeNames[name.index] : placed.stationNames[name.index],
+                sideAttributes(name.placement->side));
     }
     out_ += "</g>";
-    writeNamesData(routeCodes, stationCodes);
+    writeNamesData(placed.routeCodes, placed.stationCodes);
   }
 
   // {"r":[code,x,y,...],"s":[code,...]}: per route its placement and the anchor in tenths of a
@@ -594,7 +498,8 @@ class SvgMapWriter {
   void writeTitle() {
     out_ += "<g id=\"heading\">";
     writeText(16, 32, "start", title(), " class=\"ttl\"");
-    writeText(16, 52, "start", countsLine(features_, options_, outliers_.size()), " class=\"cnt\"");
+    writeText(16, 52, "start", mapCountsLine(features_, options_, outliers_.size()),
+              " class=\"cnt\"");
     out_ += "</g>";
   }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "features/network_features.h"
@@ -18,6 +19,15 @@ namespace railconv {
 
 // Half a pixel: closer points cannot be told apart on the picture.
 constexpr int32_t kPictureToleranceTenths = 5;
+
+// The title line's counts: stations, routes, the datum and the outliers left out.
+std::string mapCountsLine(const NetworkFeatures& features, const MapOptions& options,
+                          size_t outliers);
+
+// Where a finding of the data check is: its station, the middle of its link, or the start
+// of its line's first part; nothing for one without a place.
+std::optional<LonLat> problemPosition(const NetworkFeatures& features,
+                                      const MapProblemAnchor& anchor);
 
 // The whole SVG document.
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options);

@@ -14,4 +14,8 @@ void appendXmlText(std::string_view utf8, std::string& out);
 
 std::string xmlText(std::string_view utf8);
 
+// Appends `text` (UTF-8) as a JSON string that a page can hold in a data block: "<", ">" and
+// "&" escaped too, so that nothing in it closes the block or reads as markup.
+void appendJsonText(std::string_view text, std::string& out);
+
 }  // namespace railconv

@@ -23,13 +23,17 @@ esac
 # package may stand in more than one list.
 
 # Building: the compiler and CMake; GDAL and PROJ for railconv-export (without them railconv
-# alone is built); iconv and ogrinfo for the demo.
+# alone is built); node and npm, which bundle the map page's script; iconv and ogrinfo for the
+# demo.
 build_packages=$(cat <<'LIST'
 cmake
 g++
 make
 libc-bin
+nodejs node
+npm npm
 libgdal-dev
+zlib1g-dev
 gdal-bin
 LIST
 )

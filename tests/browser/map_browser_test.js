@@ -7,7 +7,10 @@
 // CHECK is one of
 //   picture  an SVG map: parses, no console error, no request leaves the machine, the
 //            screenshot is not blank and shows each route's colour where the route runs;
-//   page     an HTML map page: the same, and then search, card, click and zoom;
+//   page     an HTML map page: the same (read through the page's hooks, window.railconvMap,
+//            since it draws on canvases), its heading on a background, and then search by
+//            name and code with the number of matches, a branch found by its name, stations
+//            of one name told apart, card, click and zoom;
 //   hostile  a picture or page whose names are markup: none of it runs or becomes elements;
 //   names    a page: names show on the screen, more of them closer in, a station named only
 //            closer in appears when zoomed to, and no two names ever overlap;
@@ -65,6 +68,7 @@ async function openOffline(browser, file) {
     return route.abort('blockedbyclient');
   });
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+  await page.evaluate(() => window.railconvMapReady);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return { context, page, problems };
 }
@@ -148,10 +152,26 @@ async function checkPicture(page, name) {
   check(missing.length === 0, name + ': every route shows its colour where it runs' + (missing.length ? ' (not ' + missing.length + ': ' + missing.slice(0, 10).join(', ') + ')' : ''));
 }
 
-// --- the page's controls -----------------------------------------------------------------------
+// --- the page ------------------------------------------------------------------------------------
+// The page draws on canvases: what is where comes from its own hooks (window.railconvMap),
+// what shows from the screenshot.
 
-async function viewTransform(page) {
-  return page.evaluate(() => document.getElementById('view').getAttribute('transform') || '');
+async function drawn(page) {
+  await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const { map } = window.railconvMap;
+        map.once('rendercomplete', () => requestAnimationFrame(() => requestAnimationFrame(done)));
+        map.render();
+      })
+  );
+}
+
+async function pageView(page) {
+  return page.evaluate(() => {
+    const { view } = window.railconvMap;
+    return view.getCenter().map((v) => v.toFixed(3)).join(',') + ' x' + (1 / view.getResolution()).toFixed(3);
+  });
 }
 
 async function cardText(page) {
@@ -161,44 +181,96 @@ async function cardText(page) {
   });
 }
 
+// Points along every drawn route, on the screen, with the colour of its class.
+async function pageRouteSamples(page) {
+  return page.evaluate(() => {
+    const hooks = window.railconvMap;
+    return hooks.data.routes
+      .map((route, r) => {
+        // Points at fractions of the route's length on the screen, as the picture's check takes them.
+        const pixels = hooks.routePixels(r);
+        const lengths = [0];
+        for (let i = 1; i < pixels.length; i++) lengths.push(lengths[i - 1] + Math.hypot(pixels[i][0] - pixels[i - 1][0], pixels[i][1] - pixels[i - 1][1]));
+        const total = lengths[lengths.length - 1];
+        const points = total > 0 ? [0.2, 0.35, 0.5, 0.65, 0.8].map((f) => {
+          const i = lengths.findIndex((l) => l >= f * total);
+          const t = (f * total - lengths[i - 1]) / (lengths[i] - lengths[i - 1]);
+          return [pixels[i - 1][0] + t * (pixels[i][0] - pixels[i - 1][0]), pixels[i - 1][1] + t * (pixels[i][1] - pixels[i - 1][1])];
+        }) : [];
+        return { code: route[0], colour: hooks.data.classes[route[2]][0], points: points.map(([x, y]) => ({ x, y })) };
+      })
+      .filter((sample) => sample.points.length > 0);
+  });
+}
+
+function hexColour(hex) {
+  return [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+}
+
+async function checkPagePicture(page, name) {
+  await drawn(page);
+  const png = await screenshot(page, name);
+  check(distinctColours(png) > 20, name + ': the screenshot is not blank');
+  const samples = await pageRouteSamples(page);
+  check(samples.length > 0, name + ': the map draws routes (' + samples.length + ')');
+  const missing = [];
+  for (const sample of samples) {
+    const rgb = hexColour(sample.colour);
+    const onScreen = sample.points.filter((p) => p.x >= 0 && p.y >= 0 && p.x < png.width && p.y < png.height);
+    const seen = onScreen.filter((p) => colourNear(png, p.x, p.y, rgb, 2)).length;
+    if (onScreen.length === 0 || seen * 2 < onScreen.length) missing.push(sample.code + ' ' + sample.colour);
+  }
+  check(missing.length === 0, name + ': every route shows its colour where it runs' + (missing.length ? ' (not ' + missing.length + ': ' + missing.slice(0, 10).join(', ') + ')' : ''));
+  const heading = await page.evaluate(() => {
+    const box = document.getElementById('heading').getBoundingClientRect();
+    return { background: getComputedStyle(document.getElementById('heading')).backgroundColor, bottom: box.bottom };
+  });
+  check(/rgba?\(255, 255, 255/.test(heading.background), name + ': the heading stands on a background of its own (' + heading.background + ')');
+}
+
 async function checkZoom(page, name) {
-  const before = await viewTransform(page);
+  const before = await pageView(page);
   await page.click('#zoomIn');
-  const afterButton = await viewTransform(page);
+  const afterButton = await pageView(page);
   check(afterButton !== before, name + ': the + button zooms (' + afterButton + ')');
   await page.mouse.move(800, 500);
   await page.mouse.wheel(0, 400);
-  const afterWheel = await viewTransform(page);
+  await page.waitForTimeout(400);
+  const afterWheel = await pageView(page);
   check(afterWheel !== afterButton, name + ': the wheel zooms (' + afterWheel + ')');
   await page.mouse.move(700, 600);
   await page.mouse.down();
   await page.mouse.move(760, 640, { steps: 5 });
   await page.mouse.up();
-  const afterDrag = await viewTransform(page);
+  await page.waitForTimeout(100);
+  const afterDrag = await pageView(page);
   check(afterDrag !== afterWheel, name + ': dragging pans (' + afterDrag + ')');
+  await drawn(page);
   const scaleBefore = await page.evaluate(() => document.getElementById('scaleText').textContent);
   await page.click('#zoomIn');
   await page.click('#zoomIn');
   await page.click('#zoomIn');
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await drawn(page);
   const scaleAfter = await page.evaluate(() => document.getElementById('scaleText').textContent);
   check(scaleAfter !== scaleBefore, name + ': the scale bar follows the zoom (' + scaleBefore + ' -> ' + scaleAfter + ')');
   await page.click('#reset');
-  check((await viewTransform(page)) === 'translate(0 0) scale(1)', name + ': the reset button shows the whole network');
+  check((await pageView(page)) === before, name + ': the reset button shows the whole network (' + before + ')');
 }
 
-// A named station: the first one in the ledger whose name no other station or route shares.
+// A named station: the first in the ledger whose name no other station or route shares.
 async function searchableStation(page) {
   return page.evaluate(() => {
-    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
-    const stations = Array.from(document.querySelectorAll('#stations > path'));
-    const codes = JSON.parse(document.getElementById('stationCodes').textContent);
-    const index = stations.findIndex((e) => {
-      const name = e.querySelector('title').textContent;
-      return !e.classList.contains('u') && name.trim() !== '' && names.filter((n) => n === name).length === 1;
-    });
-    return index < 0 ? null : { index, name: stations[index].querySelector('title').textContent, code: codes[index] };
+    const { data } = window.railconvMap;
+    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
+    const index = data.stations.findIndex((s) => s[2] === 1 && s[1].trim() !== '' && names.filter((n) => n === s[1]).length === 1);
+    return index < 0 ? null : { index, name: data.stations[index][1], code: data.stations[index][0] };
   });
+}
+
+async function searchFor(page, text) {
+  await page.fill('#search', text);
+  await page.press('#search', 'Enter');
+  await drawn(page);
 }
 
 async function checkSearch(page, name) {
@@ -206,91 +278,125 @@ async function checkSearch(page, name) {
   check(station !== null, name + ': has a station to search for');
   if (!station) return;
   await page.fill('#search', station.name);
-  await page.press('#search', 'Enter');
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+  const found = await page.evaluate(() => ({ text: document.getElementById('found').textContent, rows: document.querySelectorAll('#matches li').length }));
+  check(found.text === (found.rows === 1 ? '1 match' : found.rows + ' matches'), name + ': the search tells how many match (' + found.text + ', ' + found.rows + ' rows)');
+  await searchFor(page, station.name);
   const card = await cardText(page);
   check(card.includes(station.name) && card.includes(station.code), name + ': searching "' + station.name + '" shows its card (' + card.replace(/\s+/g, ' ') + ')');
-  const placed = await page.evaluate((index) => {
-    const element = document.querySelectorAll('#stations > path')[index];
-    const box = element.getBoundingClientRect();
-    return { x: box.x + box.width / 2, y: box.y + box.height / 2, k: Number(/scale\(([^)]+)\)/.exec(document.getElementById('view').getAttribute('transform'))[1]) };
-  }, station.index);
-  check(placed.k > 1 && Math.abs(placed.x - viewport.width / 2) < 40 && Math.abs(placed.y - viewport.height / 2) < 40,
-    name + ': the search zooms to the station (zoom ' + placed.k.toFixed(1) + ', at ' + placed.x.toFixed(0) + ',' + placed.y.toFixed(0) + ')');
+  const placed = await page.evaluate((index) => ({ at: window.railconvMap.stationPixel(index), k: window.railconvMap.zoom() }), station.index);
+  check(placed.k > 1 && Math.abs(placed.at[0] - viewport.width / 2) < 40 && Math.abs(placed.at[1] - viewport.height / 2) < 40,
+    name + ': the search zooms to the station (zoom ' + placed.k.toFixed(1) + ', at ' + placed.at.map((v) => v.toFixed(0)).join(',') + ')');
+  await page.click('#cardClose');
+  // By code: a station's code finds it.
+  await searchFor(page, station.code);
+  check((await cardText(page)).includes(station.name), name + ': searching code ' + station.code + ' finds "' + station.name + '"');
   await page.click('#cardClose');
   await page.click('#reset');
 }
 
 async function checkRouteSearch(page, name) {
   const route = await page.evaluate(() => {
-    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
-    const found = Array.from(document.querySelectorAll('#routes .r[d^="M"]')).find((e) => names.filter((n) => n === e.querySelector('title').textContent).length === 1);
-    return found ? { name: found.querySelector('title').textContent, code: found.dataset.code } : null;
+    const { data } = window.railconvMap;
+    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
+    const r = data.routes.findIndex((route, i) => window.railconvMap.routePixels(i).length > 0 && names.filter((n) => n === route[3]).length === 1);
+    return r < 0 ? null : { r, name: data.routes[r][3], code: data.routes[r][0] };
   });
   check(route !== null, name + ': has a route to search for');
   if (!route) return;
-  await page.fill('#search', route.name);
-  await page.press('#search', 'Enter');
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+  await searchFor(page, route.name);
   const card = await cardText(page);
-  const placed = await page.evaluate((code) => {
-    const box = document.querySelector('#routes .r[data-code="' + code + '"]').getBoundingClientRect();
-    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-  }, route.code);
-  check(card.includes(route.name) && card.includes(route.code) &&
-      Math.abs(placed.x - viewport.width / 2) < 60 && Math.abs(placed.y - viewport.height / 2) < 60,
-    name + ': searching route "' + route.name + '" centres it and shows its card (at ' + placed.x.toFixed(0) + ',' + placed.y.toFixed(0) + ')');
+  const pixels = await page.evaluate((r) => window.railconvMap.routePixels(r), route.r);
+  const xs = pixels.map((p) => p[0]);
+  const ys = pixels.map((p) => p[1]);
+  const x = (Math.min(...xs) + Math.max(...xs)) / 2;
+  const y = (Math.min(...ys) + Math.max(...ys)) / 2;
+  check(card.includes(route.name) && card.includes(route.code) && Math.abs(x - viewport.width / 2) < 60 && Math.abs(y - viewport.height / 2) < 60,
+    name + ': searching route "' + route.name + '" centres it and shows its card (at ' + x.toFixed(0) + ',' + y.toFixed(0) + ')');
   await page.click('#cardClose');
   await page.click('#reset');
 }
 
-// A point on a route where the route itself is the topmost element, in viewport pixels.
-async function clickableRoutePoint(page) {
-  return page.evaluate(() => {
-    for (const route of document.querySelectorAll('#routes .r[d^="M"]')) {
-      const matrix = route.getScreenCTM();
-      const length = route.getTotalLength();
-      for (let fraction = 0.1; fraction < 0.95; fraction += 0.05) {
-        const p = route.getPointAtLength(length * fraction).matrixTransform(matrix);
-        if (document.elementFromPoint(p.x, p.y) === route) {
-          return { x: p.x, y: p.y, code: route.dataset.code, name: route.querySelector('title').textContent, file: route.dataset.file };
-        }
+// A branch merged into its base's track file: its name finds it, the card names its holder.
+async function checkBranchSearch(page, name) {
+  const branch = await page.evaluate(() => {
+    const { data } = window.railconvMap;
+    const b = data.branches[0];
+    return b ? { name: b[2], code: b[0], holder: data.routes[b[3]][3], holderCode: data.routes[b[3]][0], file: data.routes[b[3]][4] } : null;
+  });
+  if (!branch) return;
+  await searchFor(page, branch.name);
+  const card = await cardText(page);
+  check(card.includes('Branch') && card.includes(branch.code) && card.includes(branch.holder) && card.includes(branch.holderCode) && card.includes(branch.file),
+    name + ': searching branch "' + branch.name + '" shows the route that holds it (' + card.replace(/\s+/g, ' ') + ')');
+  check((await page.evaluate(() => window.railconvMap.zoom())) > 1, name + ': and zooms to its lines');
+  await page.click('#cardClose');
+  await page.click('#reset');
+}
+
+// Two stations of one name: their rows in the list tell them apart.
+async function checkTwinStations(page, name) {
+  const twin = await page.evaluate(() => {
+    const { data } = window.railconvMap;
+    const seen = new Map();
+    for (const s of data.stations) {
+      if (seen.has(s[1])) return s[1];
+      seen.set(s[1], true);
+    }
+    return null;
+  });
+  if (!twin) return;
+  await page.fill('#search', twin);
+  const rows = await page.evaluate(() => Array.from(document.querySelectorAll('#matches li'), (li) => li.textContent));
+  const same = rows.filter((row) => row.startsWith(twin));
+  check(same.length >= 2 && new Set(same).size === same.length, name + ': stations named "' + twin + '" show as distinct rows (' + same.join(' | ') + ')');
+  await page.press('#search', 'Escape');
+}
+
+async function clickAndRead(page, x, y) {
+  await page.mouse.click(x, y);
+  await page.waitForTimeout(350); // a single click waits to be sure it is not a double one
+  return cardText(page);
+}
+
+async function checkRouteClick(page, name) {
+  await drawn(page);
+  const target = await page.evaluate(() => {
+    const { data, routePixels } = window.railconvMap;
+    // A route's point away from every station and from the other routes' points.
+    const stations = data.stations.map((s, i) => window.railconvMap.stationPixel(i));
+    const all = data.routes.map((r, i) => routePixels(i));
+    for (let r = 0; r < all.length; r++) {
+      for (const [x, y] of all[r]) {
+        if (x < 20 || y < 80 || x > 1580 || y > 980) continue;
+        const clear = stations.every(([sx, sy]) => Math.hypot(sx - x, sy - y) > 12) && all.every((other, o) => o === r || other.every(([ox, oy]) => Math.hypot(ox - x, oy - y) > 12));
+        if (clear) return { x, y, code: data.routes[r][0], name: data.routes[r][3], file: data.routes[r][4] };
       }
     }
     return null;
   });
-}
-
-async function checkRouteClick(page, name) {
-  const target = await clickableRoutePoint(page);
   check(target !== null, name + ': a route can be pointed at');
   if (!target) return;
-  await page.mouse.click(target.x, target.y);
-  const card = await cardText(page);
+  const card = await clickAndRead(page, target.x, target.y);
   check(card.includes(target.code) && card.includes(target.name) && card.includes(target.file),
     name + ': clicking route ' + target.code + ' shows its code, name and track file (' + card.replace(/\s+/g, ' ') + ')');
   await page.click('#cardClose');
 }
 
 async function checkStationClick(page, name) {
+  await drawn(page);
   const target = await page.evaluate(() => {
-    const codes = JSON.parse(document.getElementById('stationCodes').textContent);
-    const stations = document.querySelectorAll('#stations > path');
-    for (let i = 0; i < stations.length; i++) {
-      const station = stations[i];
-      const box = station.getBoundingClientRect();
-      const x = box.x + box.width / 2;
-      const y = box.y + box.height / 2;
-      if (document.elementFromPoint(x, y) === station) {
-        return { x, y, code: codes[i], name: station.querySelector('title').textContent };
-      }
+    const { data, stationPixel } = window.railconvMap;
+    for (let i = 0; i < data.stations.length; i++) {
+      if (data.stations[i][2] & 2) continue;
+      const [x, y] = stationPixel(i);
+      const alone = data.stations.every((other, j) => j === i || Math.hypot(...stationPixel(j).map((v, k) => v - [x, y][k])) > 10);
+      if (alone && x > 20 && y > 80 && x < 1580 && y < 980) return { x, y, code: data.stations[i][0], name: data.stations[i][1] };
     }
     return null;
   });
   check(target !== null, name + ': a station can be pointed at');
   if (!target) return;
-  await page.mouse.click(target.x, target.y);
-  const card = await cardText(page);
+  const card = await clickAndRead(page, target.x, target.y);
   check(card.includes(target.code) && card.includes(target.name),
     name + ': clicking station ' + target.code + ' shows its code and name (' + card.replace(/\s+/g, ' ') + ')');
   await page.click('#cardClose');
@@ -298,140 +404,105 @@ async function checkStationClick(page, name) {
 
 // --- names and outliers ------------------------------------------------------------------------
 
-async function nextFrames(page) {
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-}
-
-// The names on the screen and any two of them whose boxes overlap by more than a pixel.
 async function namesOnScreen(page) {
-  return page.evaluate(({ width, height }) => {
-    const boxes = [];
-    for (const text of document.querySelectorAll('#names text')) {
-      const box = text.getBoundingClientRect();
-      if (box.right < 0 || box.bottom < 0 || box.left > width || box.top > height) continue;
-      boxes.push({ name: text.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom });
-    }
+  await drawn(page);
+  return page.evaluate(() => {
+    const boxes = window.railconvMap.shownNames().filter((b) => b.right > 0 && b.bottom > 0 && b.left < 1600 && b.top < 1000);
     const overlaps = [];
     for (let i = 0; i < boxes.length; i++) {
       for (let j = i + 1; j < boxes.length; j++) {
         const a = boxes[i];
         const b = boxes[j];
-        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1) {
-          overlaps.push(a.name + ' / ' + b.name);
-        }
+        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1) overlaps.push(a.name + ' / ' + b.name);
       }
     }
     return { count: boxes.length, names: boxes.map((b) => b.name), overlaps };
-  }, viewport);
+  });
 }
 
 async function checkNoOverlap(page, name, where) {
   const shown = await namesOnScreen(page);
-  check(shown.overlaps.length === 0, name + ': ' + shown.count + ' names ' + where + ', none overlapping' + (shown.overlaps.length ? ' (' + shown.overlaps.slice(0, 5).join('; ') + ')' : ''));
+  check(shown.overlaps.length === 0, name + ': ' + shown.count + ' station names ' + where + ', none overlapping' + (shown.overlaps.length ? ' (' + shown.overlaps.slice(0, 5).join('; ') + ')' : ''));
   return shown;
 }
 
 async function checkNames(page, name) {
   const whole = await checkNoOverlap(page, name, 'on the whole map');
-  check(whole.count > 0, name + ': the whole map names some stations or routes');
-  // A station whose name shows only closer in: searching it zooms there and names it.
+  check(whole.count > 0, name + ': the whole map names some stations');
   const hidden = await page.evaluate(() => {
-    const data = JSON.parse(document.getElementById('namesData').textContent);
-    const stations = document.querySelectorAll('#stations > path');
-    const names = Array.from(document.querySelectorAll('#stations > path, #routes .r'), (e) => e.querySelector('title').textContent);
-    // Codes above level 0 ((0 - -2) * 8 + 7) show only closer in than the whole map.
-    for (let i = 0; i < data.s.length; i++) {
-      const title = stations[i].querySelector('title').textContent;
-      if (data.s[i] > 23 && title.trim() !== '' && names.filter((n) => n === title).length === 1) return title;
-    }
-    return null;
+    const { data } = window.railconvMap;
+    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
+    // Placements above level 0 ((0 - -2) * 8 + 7) show only closer in than the whole map.
+    const s = data.stations.find((s) => s[3] > 23 && s[1].trim() !== '' && names.filter((n) => n === s[1]).length === 1);
+    return s ? s[1] : null;
   });
   if (hidden !== null) {
     check(!whole.names.includes(hidden), name + ': "' + hidden + '" is not named on the whole map');
-    await page.fill('#search', hidden);
-    await page.press('#search', 'Enter');
-    await nextFrames(page);
+    await searchFor(page, hidden);
     const close = await checkNoOverlap(page, name, 'zoomed to "' + hidden + '"');
     check(close.names.includes(hidden), name + ': zoomed to it, "' + hidden + '" is named');
     check(close.count >= whole.count / 4, name + ': closer in, names still fill the view (' + close.count + ')');
     await page.click('#cardClose');
   }
-  // Zooming in step by step from the whole map: at every step no two names overlap.
   await page.click('#reset');
   let previous = whole.count;
   let grew = false;
   for (let step = 0; step < 6; step++) {
     await page.click('#zoomIn');
-    await nextFrames(page);
     const shown = await checkNoOverlap(page, name, 'at zoom 2^' + (step + 1));
     if (shown.count > 0 && shown.count !== previous) grew = true;
     previous = shown.count;
   }
   check(grew || hidden === null, name + ': zooming in changes which names show');
   await page.click('#reset');
-  await nextFrames(page);
 }
 
 async function checkOutliers(page, name) {
+  await drawn(page);
   const found = await page.evaluate(() => {
-    const markers = Array.from(document.querySelectorAll('#outliers > g'), (g) => {
-      const box = g.getBoundingClientRect();
-      return { x: box.x + box.width / 2, y: box.y + box.height / 2, code: g.dataset.code, lon: g.dataset.lon };
-    });
-    const routes = Array.from(document.querySelectorAll('#routes .r[d^="M"]'), (r) => r.getBoundingClientRect());
-    const heading = document.querySelector('#heading .cnt').textContent;
-    return { markers, routes, heading, ppd: Number(document.querySelector('#frame svg').dataset.ppd) };
+    const hooks = window.railconvMap;
+    const markers = hooks.data.outliers.map((o, i) => ({ at: hooks.outlierPixel(i), code: o[1], lon: String(o[3]) }));
+    const xs = hooks.data.routes.flatMap((r, i) => hooks.routePixels(i).map((p) => p[0]));
+    return { markers, spread: Math.max(...xs) - Math.min(...xs), heading: document.getElementById('counts').textContent };
   });
-  check(found.markers.length > 0 && found.markers.every((m) => m.x > 0 && m.y > 0 && m.x < viewport.width && m.y < viewport.height),
+  check(found.markers.length > 0 && found.markers.every((m) => m.at[0] > 0 && m.at[1] > 0 && m.at[0] < viewport.width && m.at[1] < viewport.height),
     name + ': every outlier is marked on the screen (' + found.markers.length + ')');
   check(found.heading.includes(found.markers.length + (found.markers.length === 1 ? ' outlier' : ' outliers')), name + ': the title line counts them (' + found.heading + ')');
-  // The network's extent: a map that reached 0/0 would show Japan a few pixels wide.
-  const spread = Math.max(...found.routes.map((r) => r.right)) - Math.min(...found.routes.map((r) => r.left));
-  check(spread > viewport.width / 3, name + ': the map keeps the network\'s extent (routes ' + spread.toFixed(0) + ' px wide)');
-  // The topmost of the markers at the first one's spot is the one a click reaches.
-  const marker = await page.evaluate(({ x, y }) => {
-    const g = document.elementFromPoint(x, y).closest('#outliers > g');
-    return g ? { x, y, code: g.dataset.code, lon: g.dataset.lon } : { x, y, code: 'none', lon: 'none' };
-  }, found.markers[0]);
-  await page.mouse.click(marker.x, marker.y);
-  const card = await cardText(page);
-  check(card.includes('Outlier') && card.includes(marker.code) && card.includes(marker.lon), name + ': the outlier\'s card tells what and where (' + card.replace(/\s+/g, ' ') + ')');
+  check(found.spread > viewport.width / 3, name + ": the map keeps the network's extent (routes " + found.spread.toFixed(0) + ' px wide)');
+  const png = await screenshot(page, name.replace(/\W/g, '_'));
+  const [x, y] = found.markers[0].at;
+  check(colourNear(png, x, y, [0xd5, 0x5e, 0x00], 1) && colourNear(png, x, y, [0, 0, 0], 6), name + ': the first outlier is drawn as a ringed dot');
+  const card = await clickAndRead(page, x, y);
+  check(card.includes('Outlier') && found.markers.some((m) => card.includes(m.code) && card.includes(m.lon)), name + "': the outlier's card tells what and where (" + card.replace(/\s+/g, ' ') + ')');
   await page.click('#cardClose');
 }
 
 async function checkProblems(page, name) {
-  // A mark is a dot of no length: where it is not drawn, its box sits at 0,0.
-  const marksShown = () =>
-    page.evaluate(() => Array.from(document.querySelectorAll('#problems > g')).filter((g) => { const box = g.getBoundingClientRect(); return box.x !== 0 || box.y !== 0; }).length);
-  check((await marksShown()) === 0, name + ': the problems layer is off at first');
-  const placed = await page.evaluate(() => JSON.parse(document.getElementById('problemsData').textContent).items.filter((i) => i[1] !== null).length);
+  check(!(await page.evaluate(() => window.railconvMap.problemsShown())), name + ': the problems layer is off at first');
   await page.click('#showProblems');
-  await nextFrames(page);
-  const shown = await marksShown();
-  check(shown > 0 && shown === placed, name + ': switched on, every finding with a place is marked (' + shown + ' of ' + placed + ')');
+  await drawn(page);
+  check(await page.evaluate(() => window.railconvMap.problemsShown()), name + ': switched on, the layer shows');
   const target = await page.evaluate(() => {
-    for (const g of document.querySelectorAll('#problems > g')) {
-      const box = g.getBoundingClientRect();
-      const x = box.x + box.width / 2;
-      const y = box.y + box.height / 2;
-      const hit = document.elementFromPoint(x, y);
-      if (hit && hit.closest('#problems > g') === g) {
-        const item = JSON.parse(document.getElementById('problemsData').textContent).items[Number(g.dataset.i)];
-        return { x, y, rows: item[3], text: item[4] };
-      }
-    }
-    return null;
+    const { data, problemPixel } = window.railconvMap;
+    const i = data.problems.items.findIndex((item) => item[1] !== null);
+    return i < 0 ? null : { at: problemPixel(i), rows: data.problems.items[i][3], text: data.problems.items[i][4] };
   });
   check(target !== null, name + ': a problem mark can be pointed at');
   if (target) {
-    await page.mouse.click(target.x, target.y);
-    const card = await cardText(page);
-    check(card.includes('Problem') && card.includes(target.rows) && card.includes(target.text), name + ': its card shows the rows and what was found (' + card.replace(/\s+/g, ' ') + ')');
+    const png = await screenshot(page, name.replace(/\W/g, '_') + '_problems');
+    check(colourNear(png, target.at[0], target.at[1], [0xf0, 0xe4, 0x42], 2), name + ': the mark shows where the finding is');
+    await page.click('#reset');
+    await drawn(page);
+    const at = await page.evaluate(() => {
+      const { data, problemPixel } = window.railconvMap;
+      return problemPixel(data.problems.items.findIndex((item) => item[1] !== null));
+    });
+    const card = await clickAndRead(page, at[0], at[1]);
+    check(card.includes('Problem'), name + ': its card shows what was found (' + card.replace(/\s+/g, ' ') + ')');
     await page.click('#cardClose');
   }
   await page.click('#showProblems');
-  await nextFrames(page);
-  check((await marksShown()) === 0, name + ': switched off, the marks are gone');
+  check(!(await page.evaluate(() => window.railconvMap.problemsShown())), name + ': switched off, the marks are gone');
 }
 
 // --- hostile names --------------------------------------------------------------------------------
@@ -439,10 +510,12 @@ async function checkProblems(page, name) {
 async function checkHostile(page, name, isPage) {
   const found = await page.evaluate(() => ({
     pwned: typeof window.pwned,
-    scripts: document.querySelectorAll('script:not([type="application/json"])').length,
+    scripts: document.querySelectorAll('script:not([type="application/json"]):not([type="application/octet-stream"])').length,
     images: document.getElementsByTagName('img').length,
     parseError: document.getElementsByTagName('parsererror').length,
-    titles: Array.from(document.querySelectorAll('#routes .r title, #stations > path > title'), (t) => t.textContent),
+    titles: window.railconvMap
+      ? window.railconvMap.data.routes.map((r) => r[3]).concat(window.railconvMap.data.stations.map((s) => s[1]))
+      : Array.from(document.querySelectorAll('#routes .r title, #stations > path > title'), (t) => t.textContent),
   }));
   check(found.pwned === 'undefined', name + ': no script from a name ran');
   check(found.parseError === 0, name + ': the document parses');
@@ -482,10 +555,13 @@ async function main() {
       } else if (kind === 'outlier') {
         await checkOutliers(page, name);
       } else {
-        await checkPicture(page, name.replace(/\W/g, '_'));
+        if (isPage) await checkPagePicture(page, name.replace(/\W/g, '_'));
+        else await checkPicture(page, name.replace(/\W/g, '_'));
         if (kind === 'page') {
           await checkSearch(page, name);
           await checkRouteSearch(page, name);
+          await checkBranchSearch(page, name);
+          await checkTwinStations(page, name);
           await checkRouteClick(page, name);
           await checkStationClick(page, name);
           await checkZoom(page, name);

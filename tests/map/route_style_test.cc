@@ -2,13 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "map/map_furniture.h"
 #include "map/map_options.h"
 
 namespace railconv {
 namespace {
+
+// WCAG's contrast ratio of two "#rrggbb" colours, from their relative luminance.
+double contrastRatio(std::string_view a, std::string_view b) {
+  auto luminance = [](std::string_view colour) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      double c = std::stoi(std::string(colour.substr(1 + 2 * i, 2)), nullptr, 16) / 255.0;
+      c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      sum += weights[i] * c;
+    }
+    return sum;
+  };
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST(RouteStyle, ClassByKindWithJrForOneAndTwoAndUnnamedRoutesApart) {
   const std::tuple<int32_t, bool, RouteClass> cases[] = {
@@ -25,15 +44,17 @@ TEST(RouteStyle, ClassByKindWithJrForOneAndTwoAndUnnamedRoutesApart) {
     route.inLedger = inLedger;
     EXPECT_EQ(routeClassOf(route), expected) << "kind " << kind << " in ledger " << inLedger;
   }
-  // Okabe and Ito's colours, which colour-blind readers tell apart.
-  const std::set<std::string_view> palette = {"#000000", "#e69f00", "#56b4e9", "#009e73",
-                                              "#f0e442", "#0072b2", "#d55e00", "#cc79a7"};
+  // Thin lines must stand out from the ground: WCAG's non-text contrast, 3:1.
   std::set<std::string_view> colours;
   for (const RouteStyle& style : routeStyles()) {
     EXPECT_EQ(&styleOf(style.routeClass), &style);
-    EXPECT_EQ(palette.count(style.colour), 1u) << style.label << " " << style.colour;
+    EXPECT_GE(contrastRatio(style.colour, kMapBackground), 3.0)
+        << style.label << " " << style.colour;
     colours.insert(style.colour);
   }
+  EXPECT_GE(contrastRatio(kStationColour, kMapBackground), 3.0);
+  EXPECT_GE(contrastRatio(kUnnamedStationColour, kMapBackground), 3.0);
+  EXPECT_LT(contrastRatio("#e69f00", kMapBackground), 3.0) << "the check tells a faint colour";
   EXPECT_EQ(colours.size(), routeStyles().size()) << "every class needs a colour of its own";
   EXPECT_TRUE(styleOf(RouteClass::jr).dash.empty());
   EXPECT_NE(styleOf(RouteClass::unnamed).dash, styleOf(RouteClass::otherKind).dash);

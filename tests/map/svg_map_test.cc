@@ -174,26 +174,41 @@ TEST(SvgMap, OutliersStayOutOfTheExtentAndAreMarkedAndCounted) {
   }
 }
 
+// The page's markup, without its bundled script: library code that the page's policy keeps
+// from fetching anything.
+std::string pageMarkup(const std::string& page) {
+  return page.substr(0, page.rfind("<script>"));
+}
+
 TEST(SvgMap, HostileNamesStayText) {
-  const std::string documents[] = {renderSvgMap(hostileNetwork(), optionsTitled("<b>&\"x\"")),
-                                   renderHtmlMap(hostileNetwork(), optionsTitled("<b>&\"x\""))};
+  const std::string documents[] = {
+      renderSvgMap(hostileNetwork(), optionsTitled("<b>&\"x\"")),
+      pageMarkup(renderHtmlMap(hostileNetwork(), optionsTitled("<b>&\"x\"")))};
   for (const std::string& document : documents) {
     EXPECT_EQ(document.find("<script>window"), std::string::npos);
     EXPECT_EQ(document.find("<img"), std::string::npos);
     EXPECT_EQ(document.find("<b>"), std::string::npos);
     EXPECT_EQ(document.find("]]><!--"), std::string::npos);
-    EXPECT_NE(document.find("&quot;&gt;&lt;script&gt;window.pwned=1&lt;/script&gt;"),
-              std::string::npos);
-    EXPECT_NE(document.find("A&amp;B&lt;C&gt;&#39;D&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD<"),
-              std::string::npos);
-    EXPECT_NE(document.find("\xE4\xBB\x99\xE5\x8F\xB0?</title>"), std::string::npos);  // 仙台?
-    // The track file as railconv names it where file names are UTF-8.
-    EXPECT_NE(document.find("data-file=\"33\xE4\xBB\x99\xE5\x8F\xB0_.trk\""), std::string::npos);
+    EXPECT_NE(document.find("&lt;b&gt;&amp;&quot;x&quot;"), std::string::npos);
     for (char c : document) {
       unsigned char b = static_cast<unsigned char>(c);
       EXPECT_FALSE((b < 0x20 && b != '\n') || b == 0x7F) << "control byte " << int(b);
     }
   }
+  const std::string& svg = documents[0];
+  EXPECT_NE(svg.find("&quot;&gt;&lt;script&gt;window.pwned=1&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(svg.find("A&amp;B&lt;C&gt;&#39;D&#39;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD<"),
+            std::string::npos);
+  EXPECT_NE(svg.find("\xE4\xBB\x99\xE5\x8F\xB0?</title>"), std::string::npos);  // 仙台?
+  // The track file as railconv names it where file names are UTF-8.
+  EXPECT_NE(svg.find("data-file=\"33\xE4\xBB\x99\xE5\x8F\xB0_.trk\""), std::string::npos);
+  // The page holds names as JSON strings, compressed in a data block.
+  const std::string page = pageDataJson(renderHtmlMap(hostileNetwork(), {}));
+  EXPECT_NE(page.find("\"\\\"\\u003e\\u003cscript\\u003ewindow.pwned=1\\u003c/script\\u003e\""),
+            std::string::npos);
+  EXPECT_NE(page.find("\"A\\u0026B\\u003cC\\u003e'D'\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"),
+            std::string::npos);
+  EXPECT_NE(page.find("\"33\xE4\xBB\x99\xE5\x8F\xB0_.trk\""), std::string::npos);  // 仙台
 }
 
 TEST(SvgMap, SimplifiesToTheResolutionAndDrawsAnEmptyNetwork) {
@@ -229,15 +244,16 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_NE(page.find("Content-Security-Policy\" content=\"default-src 'none'"), std::string::npos);
   EXPECT_NE(page.find("<title>sample.txt</title>"), std::string::npos);
-  EXPECT_NE(page.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(page.find("<h1>sample.txt</h1>"), std::string::npos);
   EXPECT_NE(page.find("id=\"search\""), std::string::npos);
-  EXPECT_NE(page.find("id=\"stationCodes\">[\"1130101\",\"1130102\",\"2210101\",\"2210199\","
-                      "\"3310101\"]</script>"),
-            std::string::npos);
+  // Codes as strings: they are 64-bit.
+  EXPECT_NE(pageDataJson(page).find("\"stations\":[[\"1130101\","), std::string::npos);
   EXPECT_EQ(page.find("<?xml"), std::string::npos);
+  EXPECT_EQ(page.find("<svg xmlns"), std::string::npos) << "the map is drawn, not held";
   // Nothing that names another resource: no src, no href, no url().
+  std::string markup = pageMarkup(page);
   for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
-    EXPECT_EQ(page.find(reference), std::string::npos) << reference;
+    EXPECT_EQ(markup.find(reference), std::string::npos) << reference;
   }
 }
 
@@ -250,9 +266,10 @@ TEST(HtmlMap, TheProblemsLayerMarksEachFindingWhereItIsAndQuotesItsTextSafely) {
   };
   std::string page = renderHtmlMap(sendaiNetwork(), options);
   EXPECT_NE(page.find("> Problems (4)</label>"), std::string::npos);
-  size_t data = page.find("<script type=\"application/json\" id=\"problemsData\">");
+  std::string json = pageDataJson(page);
+  size_t data = json.find("\"problems\":{");
   ASSERT_NE(data, std::string::npos);
-  std::string block = page.substr(data, page.find("</script>", data + 10) - data);
+  std::string block = json.substr(data);
   EXPECT_NE(block.find("{\"checks\":[[\"unnamed stations\",1],[\"references that match no "
                        "link\",3]],\"items\":[[0,"),
             std::string::npos)

@@ -2,6 +2,9 @@
 // class and an unnamed station, and one whose names are hostile to markup.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "features/network_features.h"
 
 namespace railconv {
@@ -17,5 +20,11 @@ NetworkFeatures hostileNetwork();
 // The Sendai network with outliers: a station at 0/0, a 0/0 point inside the kind 3 route's
 // line and a kind 4 route point east of Japan's area.
 NetworkFeatures outlierNetwork();
+
+// Bytes of base64 text (RFC 4648), up to its padding.
+std::string fromBase64(std::string_view text);
+
+// The JSON data that a map page holds compressed in its data block; empty when it has none.
+std::string pageDataJson(const std::string& page);
 
 }  // namespace railconv

@@ -12,9 +12,14 @@ trap 'rm -rf "$dir"' EXIT
 "$gen" --seed "$seed" --scale "$scale" --out "$dir/first.txt"
 "$gen" --seed "$seed" --scale "$scale" --out "$dir/second.txt"
 cmp -s "$dir/first.txt" "$dir/second.txt" || { echo "check: two runs differ" >&2; exit 1; }
+# Hand-digitised lines: as reproducible, and as well formed.
+"$gen" --seed "$seed" --scale "$scale" --noise 30 --out "$dir/noisy.txt"
+"$gen" --seed "$seed" --scale "$scale" --noise 30 --out "$dir/noisy2.txt"
+cmp -s "$dir/noisy.txt" "$dir/noisy2.txt" || { echo "check: two noisy runs differ" >&2; exit 1; }
+! cmp -s "$dir/first.txt" "$dir/noisy.txt" || { echo "check: --noise changed nothing" >&2; exit 1; }
 "$gen" --sample --out "$dir/sample.txt"
 
-for file in "$dir/first.txt" "$dir/sample.txt"; do
+for file in "$dir/first.txt" "$dir/noisy.txt" "$dir/sample.txt"; do
   LC_ALL=C awk '
     function fail(why) { printf "check: row %d: %s\n", NR, why > "/dev/stderr"; failed = 1; exit 1 }
     function rowsOf(n) { return n <= 0 ? 1 : int((n - 1) / 5) + 1 }

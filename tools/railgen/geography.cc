@@ -305,4 +305,35 @@ void appendLinkPoints(GeoPoint a, GeoPoint b, int count, Random& random,
   out.push_back(b);
 }
 
+// How far a digitised point strays either side of the line: 1.5 tenths of an arc-second,
+// some 4.6 metres.
+constexpr double kDigitisingNoise = 1.5;
+
+void digitiseLink(std::size_t first, double spacingMetres, std::size_t mostPoints, Random& random,
+                  std::vector<GeoPoint>& out) {
+  if (out.size() - first < 2) return;
+  std::vector<Position> shape;
+  for (std::size_t m = first; m < out.size(); ++m) shape.push_back(toPosition(out[m]));
+  double metres = 0;
+  for (std::size_t m = 1; m < shape.size(); ++m) metres += metresBetween(shape[m - 1], shape[m]);
+  const double room = static_cast<double>(mostPoints - 1);
+  const double spacing = std::max(spacingMetres, metres / room);
+  const GeoPoint last = out.back();
+  out.resize(first + 1);
+  for (std::size_t m = 1; m < shape.size(); ++m) {
+    const Position a = shape[m - 1];
+    const Position b = shape[m];
+    const Position side = sideways(a, b);
+    const int steps = std::max(1, static_cast<int>(metresBetween(a, b) / spacing));
+    for (int i = 1; i <= steps; ++i) {
+      if (m + 1 == shape.size() && i == steps) break;
+      if (out.size() - first + 1 >= mostPoints) break;
+      const Position p = between(a, b, static_cast<double>(i) / steps);
+      const double w = random.signedUnit() * kDigitisingNoise;
+      out.push_back(rounded(clampedToJapan({p.lon + side.lon * w, p.lat + side.lat * w})));
+    }
+  }
+  out.push_back(last);
+}
+
 }  // namespace railgen

@@ -64,4 +64,10 @@ std::vector<Position> spurPath(Position start, double length, int segments, Rand
 void appendLinkPoints(GeoPoint a, GeoPoint b, int count, Random& random,
                       std::vector<GeoPoint>& out);
 
+// Redraws the link that starts at out[first] as a hand-digitised line: extra points every
+// `spacingMetres` or so along it (fewer where the link would pass `mostPoints`) and every
+// point but the two ends a few metres to either side of where it was.
+void digitiseLink(std::size_t first, double spacingMetres, std::size_t mostPoints, Random& random,
+                  std::vector<GeoPoint>& out);
+
 }  // namespace railgen

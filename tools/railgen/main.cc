@@ -29,6 +29,8 @@ constexpr std::string_view kUsage =
     "  --scale S    size, 0 < S <= 1; 1.0 is national scale (about 73,000 links)\n"
     "  --dense-lines F  the share F (0 to 1, default 0) of lines whose every link\n"
     "               has the full 500 points\n"
+    "  --noise M    lines drawn as hand-digitised: a point about every M metres\n"
+    "               (up to 500 a link), each a few metres off the line\n"
     "  --sample     the small bundled sample instead of a generated network\n"
     "  --out FILE   write to FILE instead of standard output\n"
     "  --summary    print the figures of the file on standard error\n";
@@ -37,6 +39,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::optional<double> scale;
   double denseLines = 0;
+  double noiseSpacing = 0;
   bool sample = false;
   bool summary = false;
   std::string out;
@@ -86,6 +89,14 @@ Options parseOptions(int argc, char** argv) {
       if (end == text || *end != '\0' || !(options.denseLines >= 0 && options.denseLines <= 1)) {
         failUsage(std::string("--dense-lines takes a share from 0 to 1: ") + text);
       }
+    } else if (arg == "--noise") {
+      const char* text = value();
+      char* end = nullptr;
+      options.noiseSpacing = std::strtod(text, &end);
+      if (end == text || *end != '\0' ||
+          !(options.noiseSpacing >= 1 && options.noiseSpacing <= 10000)) {
+        failUsage(std::string("--noise takes a spacing in metres from 1 to 10000: ") + text);
+      }
     } else if (arg == "--out") {
       options.out = value();
     } else if (arg == "--sample") {
@@ -126,7 +137,8 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   const railgen::Network network =
       options.sample ? railgen::sampleNetwork()
-                     : railgen::generateNational(*options.seed, *options.scale, options.denseLines);
+                     : railgen::generateNational(*options.seed, *options.scale, options.denseLines,
+                                                 options.noiseSpacing);
   const railgen::NetworkFigures figures = railgen::measure(network);
   const std::string breach = railgen::limitBreach(figures);
   if (!breach.empty()) {

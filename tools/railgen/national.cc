@@ -40,6 +40,7 @@ enum Stream : std::uint64_t {
   kShapeStream,
   kStationStream,
   kOrderStream,
+  kNoiseStream,
 };
 
 enum class LineStart { nearCity, afterPrevious, offBase, alongTrunk };
@@ -135,17 +136,19 @@ enum class StationNodeKind { fresh, unnamed, twin };
 
 class NationalBuilder {
  public:
-  NationalBuilder(std::uint64_t seed, double scale, double denseLines)
+  NationalBuilder(std::uint64_t seed, double scale, double denseLines, double noiseSpacing)
       : targets_(targetsForScale(scale)),
         seed_(seed),
         scale_(scale),
         denseLines_(denseLines),
+        noiseSpacing_(noiseSpacing),
         routeRandom_(seed, kRouteStream),
         nameRandom_(seed, kNameStream),
         lineRandom_(seed, kLineStream),
         shapeRandom_(seed, kShapeStream),
         stationRandom_(seed, kStationStream),
-        orderRandom_(seed, kOrderStream) {}
+        orderRandom_(seed, kOrderStream),
+        noiseRandom_(seed, kNoiseStream) {}
 
   Network build() {
     planListedRoutes();
@@ -477,6 +480,12 @@ class NationalBuilder {
         widest || isDenseLine(line) ? kMaxPointsPerLink : drawPointCount(shapeRandom_);
     appendLinkPoints(node(a).position, node(b).position, link.pointCount, shapeRandom_,
                      network_.points);
+    // The noise draws from a stream of its own: without it no byte changes.
+    if (noiseSpacing_ > 0) {
+      digitiseLink(link.firstPoint, noiseSpacing_, kMaxPointsPerLink, noiseRandom_,
+                   network_.points);
+      link.pointCount = static_cast<int>(network_.points.size() - link.firstPoint);
+    }
     double metres = 0;
     for (std::size_t m = link.firstPoint + 1; m < network_.points.size(); ++m) {
       metres += metresBetween(toPosition(network_.points[m - 1]), toPosition(network_.points[m]));
@@ -793,6 +802,7 @@ class NationalBuilder {
   std::uint64_t seed_;
   double scale_;
   double denseLines_;
+  double noiseSpacing_;
   Geography geography_;
   Random routeRandom_;
   Random nameRandom_;
@@ -800,6 +810,7 @@ class NationalBuilder {
   Random shapeRandom_;
   Random stationRandom_;
   Random orderRandom_;
+  Random noiseRandom_;
   TrackFileNames trackFileNames_;
   std::map<std::int64_t, std::int64_t> nextRouteNumber_;
   std::set<std::int64_t> listedCodes_;
@@ -844,8 +855,8 @@ NationalTargets targetsForScale(double scale) {
   return t;
 }
 
-Network generateNational(std::uint64_t seed, double scale, double denseLines) {
-  return NationalBuilder(seed, scale, denseLines).build();
+Network generateNational(std::uint64_t seed, double scale, double denseLines, double noiseSpacing) {
+  return NationalBuilder(seed, scale, denseLines, noiseSpacing).build();
 }
 
 }  // namespace railgen

@@ -32,6 +32,9 @@ inline constexpr double kLargestScale = 1.0;
 NationalTargets targetsForScale(double scale);
 
 // `denseLines`: the share of lines (0 to 1) whose every link has the full 500 points.
-Network generateNational(std::uint64_t seed, double scale, double denseLines = 0);
+// `noiseSpacing`: above 0, every link is drawn as hand-digitised data is, a point about every
+// that many metres (up to 500 a link), each a few metres either side of the line.
+Network generateNational(std::uint64_t seed, double scale, double denseLines = 0,
+                         double noiseSpacing = 0);
 
 }  // namespace railgen
