@@ -108,9 +108,12 @@ for output in "$work/native"/*; do
   cmp -s "$output" "$work/named/$name" || { echo "FAIL: railconv.exe sample.txt wrote another $name" >&2; exit 1; }
 done
 if [ -n "$native_export" ]; then
-  mkdir "$work/map" "$work/native-map" && cp "$work/unpacked/$folder/sample.txt" "$work/native-map/"
+  # The page names the railway data file as given: both programs are given sample.txt.
+  mkdir "$work/map" "$work/native-map"
+  cp "$work/unpacked/$folder/sample.txt" "$work/native-map/"
+  cp "$work/unpacked/$folder/sample.txt" "$work/map/"
   (cd "$work/map" && RAILCONV_WINDOWS_EXE="$work/unpacked/$folder/railconv-export.exe" "$wrapper" \
-    -q ../unpacked/$folder/sample.txt sample.html 2> "$work/map.errors")
+    -q sample.txt sample.html 2> "$work/map.errors")
   status=$?
   (cd "$work/native-map" && "$native_export" -q sample.txt sample.html)
   if [ $status -ne 0 ] || [ -s "$work/map.errors" ] ||
