@@ -32,8 +32,9 @@ ExportBuild exportBuild() {
   build.exitStatus =
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when GDAL, PROJ or the file system refused the output, 128 + N\n"
-      "when interrupted by signal N, otherwise railconv's failure number for the\n"
+      "replaced, 4 when GDAL, PROJ or the file system refused the output, 5 with\n"
+      "--strict for a position that no coordinate system holds, 128 + N when\n"
+      "interrupted by signal N, otherwise railconv's failure number for the\n"
       "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
   return build;
 }

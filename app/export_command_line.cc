@@ -173,6 +173,11 @@ bool overwrite(std::string_view, ExportCommandLine& line, std::string&) {
   return true;
 }
 
+bool strict(std::string_view, ExportCommandLine& line, std::string&) {
+  line.options.strict = true;
+  return true;
+}
+
 bool quiet(std::string_view, ExportCommandLine& line, std::string&) {
   line.options.quiet = true;
   return true;
@@ -231,6 +236,10 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      "default info, any finding)",
      set::failOn},
     {"--overwrite", 0, "", "replace an existing OUTPUT", set::overwrite},
+    {"--strict", 0, "",
+     "stop at a position that no coordinate system holds (a latitude beyond the poles): exit "
+     "status 5, nothing written; without it, its feature is written without the position",
+     set::strict},
     {"--quiet", 'q', "", "no progress bar and no closing summary", set::quiet},
     {"--help", 'h', "", "show this help and exit", set::help, true},
     {"--version", 0, "", "show the version and exit", set::version, true},

@@ -35,10 +35,11 @@ struct ExportOptions {
   std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
   WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
   bool layersGiven = false;             // --layers was given (a format must hold them all)
-  bool precisionGiven = false;          // --precision was given (it fits GeoJSON only)
-  bool check = false;                   // --check: report on the data, write nothing
-  bool checkJson = false;               // --json, with --check: the whole list as JSON
-  Severity failOn = Severity::info;     // --fail-on LEVEL, with --check
+  bool precisionGiven = false;          // --precision was given (text formats only)
+  bool strict = false;     // --strict: a position no coordinate system holds stops it (exit 5)
+  bool check = false;      // --check: report on the data, write nothing
+  bool checkJson = false;  // --json, with --check: the whole list as JSON
+  Severity failOn = Severity::info;  // --fail-on LEVEL, with --check
   // The long names of the options given ("--precision"), each once, for the format's fit.
   std::vector<std::string_view> given;
 };

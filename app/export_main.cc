@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/export_command_line.h"
 #include "app/export_run.h"
+#include "app/interrupt_watchdog.h"
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
 #include "gis/export_formats.h"
@@ -151,7 +153,10 @@ int runProgram(const railconv::ExportCommandLine& line) {
       STDERR_FILENO,
       !options.quiet && ::isatty(STDERR_FILENO) == 1 ? ProgressBar::shown : ProgressBar::hidden,
       interrupted);
-  const ExportOutcome outcome = runExport(options, *format, progress);
+  InterruptWatchdog watchdog(interrupted,
+                             std::filesystem::absolute(options.output).lexically_normal().string());
+  WatchedProgress watched(progress, watchdog);
+  const ExportOutcome outcome = runExport(options, *format, watched);
   if (outcome.exitStatus == 0) {
     progress.finish();
     return replyAskedFor(options.quiet ? "" : outcome.summary, outcome.warningLines, 0);

@@ -57,7 +57,7 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
       format, options.crs,
       OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
                    folder ? std::vector<std::string>{} : format.use.companionExtensions},
-      options.write};
+      options.write, options.strict};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
   // Track file names as railconv would make them in this locale, so that a name it would

@@ -21,6 +21,7 @@ class TerminalProgress : public ProgressReport {
 
   // Throws ExportFailure with status 128 + the signal's number once the flag is set.
   void advance(double done) override;
+  bool stopRequested() const override { return interrupted_ != 0; }
   // Ends the bar with " - done." when it was shown.
   void finish();
   // Ends a bar cut short, so that a message after it starts on a line of its own.

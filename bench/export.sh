@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 now() { date +%s.%N; }
 calc() { awk "BEGIN {print $1}"; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-extension() { case $1 in GPKG) echo gpkg ;; GeoJSON) echo geojson ;; *) echo "$1" ;; esac; }
+extension() { case $1 in GPKG) echo gpkg ;; GeoJSON) echo geojson ;; KML) echo kml ;; *) echo "$1" ;; esac; }
 
 # ogr2ogr copying the export: the data set itself, or each layer file of an export folder.
 copy_with_ogr2ogr() {

@@ -338,7 +338,11 @@ class DataCheck final : public LoadObserver, public WalkSink {
   }
 
   static std::string outlyingReason(LonLat at) {
-    return isAtNullIsland(at) ? ": 0/0, a blank position" : ": outside Japan's area";
+    if (isAtNullIsland(at)) return ": 0/0, a blank position";
+    if (!isOnTheGlobe(at)) {
+      return ": beyond the poles, no position at all (the export writes its feature without it)";
+    }
+    return ": outside Japan's area";
   }
 
   std::string trackFileOf(int32_t fileRoute) const {

@@ -13,6 +13,8 @@ namespace railconv {
 // numbers (9 to 64), the capacity stop (1) and a usage error (2).
 inline constexpr int kOutputExistsStatus = 3;   // OUTPUT exists and --overwrite was not given
 inline constexpr int kOutputRefusedStatus = 4;  // GDAL, PROJ or the file system refused
+// --strict, and a position that no coordinate system holds: nothing is written.
+inline constexpr int kPositionsLackingStatus = 5;
 // An export interrupted by signal N ends by that signal (status 128 + N, 130 for SIGINT).
 inline constexpr int kInterruptedStatusBase = 128;
 

@@ -43,11 +43,15 @@ struct GdalFormat {
   bool wgs84Only = false;                   // no way to declare another datum
   std::vector<std::string> dataSetOptions;  // "NAME=VALUE" as GDAL takes them
   std::vector<std::string> layerOptions;
-  bool precisionOption = false;     // takes COORDINATE_PRECISION from the write options
+  bool precisionOption = false;  // takes COORDINATE_PRECISION from the write options
+  // Writes coordinates as decimal text: they are rounded to the write options' decimals.
+  bool textCoordinates = false;
   bool dbfFieldNames = false;       // field names of at most 10 characters, fixed widths
   bool dropsEmptyGeometry = false;  // a feature without geometry is not stored (FlatGeobuf)
+  bool pointsNeedGeometry = false;  // a point feature without geometry is refused (GPX)
   bool cdataTexts = false;        // writes texts as XML CDATA and cannot hold "]]>" in one (libkml)
   bool namesItsFeatures = false;  // `Name` and `Description` fields become the feature's own
+  bool nameElement = false;       // a `name` field is the feature's shown name (KML, GPX)
   StyleForm styles = StyleForm::none;
   std::vector<NetworkLayer> heldLayers;  // the layers it has a place for; empty: all
   std::vector<std::string> layerNames;   // its own names for them (GPX), else the network's

@@ -4,6 +4,8 @@
 // and mark it, and the data check reports it.
 #pragma once
 
+#include <cmath>
+
 #include "features/network_features.h"
 
 namespace railconv {
@@ -28,6 +30,18 @@ constexpr bool isInJapanArea(LonLat position) {
 // True for a position that a map may draw where it lies.
 constexpr bool isPlausiblePosition(LonLat position) {
   return !isAtNullIsland(position) && isInJapanArea(position);
+}
+
+}  // namespace railconv
+
+namespace railconv {
+
+// True for a position that any coordinate system holds: finite, its latitude within the
+// poles. A position that is not (a latitude field of 2777 degrees) cannot be shifted to
+// another datum and has no place in a geometry; the export writes its feature without one.
+inline bool isOnTheGlobe(LonLat position) {
+  return std::isfinite(position.lon) && std::isfinite(position.lat) && position.lat >= -90 &&
+         position.lat <= 90;
 }
 
 }  // namespace railconv

@@ -1,6 +1,9 @@
 #include "features/network_collector.h"
 
+#include <algorithm>
+
 #include "input/load_pass.h"
+#include "input/railway_records.h"
 #include "network/coordinates.h"
 
 namespace railconv {
@@ -23,20 +26,22 @@ void NetworkCollector::walkBegins(const RunContext& run, Datum datum) {
   features_.datum = datum;
   features_.links.reserve(static_cast<size_t>(run.links.linkCount()));
   features_.points.reserve(pointCountOf(run.links));
+  int64_t row = kFirstNodeRow + std::max(run.header.nodeRows, 0);
   for (int32_t i = 1; i <= run.links.linkCount(); ++i) {
     const LinkTable::Link& link = run.links.link(i);
     std::span<const Point> points = run.links.points(i);
     PointRange line{static_cast<uint32_t>(features_.points.size()),
                     static_cast<uint32_t>(points.size())};
     for (const Point& point : points) features_.points.push_back(lonLatOf(point));
-    features_.links.push_back({link.keyA, link.keyB, link.pointCount, line});
+    features_.links.push_back({link.keyA, link.keyB, link.pointCount, line, row});
+    row += recordRows(link.pointCount);
   }
 }
 
 void NetworkCollector::station(const StationNode& node) {
   Point at{node.node.nodeLon, node.node.nodeLat};
-  features_.stations.push_back(
-      {node.node.stationCode, std::string(node.label), node.inLedger, lonLatOf(at)});
+  features_.stations.push_back({node.node.stationCode, std::string(node.label), node.inLedger,
+                                lonLatOf(at), kFirstNodeRow + node.nodeIndex});
 }
 
 void NetworkCollector::stationsEnd(const StationCounts& counts) {

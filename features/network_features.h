@@ -35,6 +35,7 @@ struct StationFeature {
   std::string name;  // the label station.pot shows, unnamed stations included
   bool inLedger = true;
   LonLat position;
+  int64_t row = 0;  // the node's row of the railway data file, from 1 (0: not known)
 };
 
 // One track file: the route that names it and the segments written to it, in file order.
@@ -67,6 +68,7 @@ struct LinkFeature {
   int32_t keyB = 0;
   int32_t points = 0;  // the record's point count (0 or less stores no point)
   PointRange line;
+  int64_t row = 0;  // the record's header row of the railway data file, from 1 (0: not known)
 };
 
 struct NetworkFeatures {

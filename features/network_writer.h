@@ -23,7 +23,8 @@ struct OutputCrs {
 // What the user chose of an export's make-up.
 struct WriteOptions {
   std::vector<NetworkLayer> layers = allNetworkLayers();  // in the order they are written
-  int coordinatePrecision = 7;  // decimals of a GeoJSON coordinate: 7 is about 1 cm
+  // Decimals of a coordinate where a format writes them as text: 7 is about 1 cm.
+  int coordinatePrecision = 7;
 };
 
 // Told how far the writing has come; it may stop the export by throwing (an interrupt).
@@ -32,6 +33,12 @@ class ProgressReport {
   virtual ~ProgressReport() = default;
   // `done` runs from 0 to 1.
   virtual void advance(double done) = 0;
+  // True once the export is to stop (an interrupt came); advance() then throws. A writer asks
+  // it where it cannot call advance() (inside a driver's close).
+  virtual bool stopRequested() const { return false; }
+  // Where the export is staged (the private folder), or empty once it is gone: for a stop
+  // that cannot wait for the writer.
+  virtual void stagedIn(const std::filesystem::path& privateFolder) { (void)privateFolder; }
 };
 
 // A layer as written, for the closing summary.

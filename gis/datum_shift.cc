@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/export_failure.h"
+#include "features/japan_area.h"
 #include "network/datum.h"
 
 namespace railconv {
@@ -25,12 +26,6 @@ constexpr double kJapanNorth = 45.54;
 
 std::string epsgName(int code) {
   return "EPSG:" + std::to_string(code);
-}
-
-std::string positionText(const LonLat& position) {
-  char text[64];
-  std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
-  return text;
 }
 
 [[noreturn]] void failShift(const std::string& why) {
@@ -112,12 +107,23 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
 TokyoToWgs84::~TokyoToWgs84() = default;
 
 void TokyoToWgs84::shift(std::span<LonLat> positions) const {
-  if (positions.empty()) return;
-  for (const LonLat& position : positions) {
-    if (!(std::fabs(position.lat) <= 90)) {
-      failShift("cannot shift " + positionText(position) + " to WGS84: not a latitude");
+  // A position that is not on the globe (a latitude beyond the poles) is left as it is: its
+  // feature is written without it, and the maps mark it as an outlier. The others are shifted
+  // in runs between such positions, each run one call.
+  size_t at = 0;
+  while (at < positions.size()) {
+    if (!isOnTheGlobe(positions[at])) {
+      ++at;
+      continue;
     }
+    size_t end = at;
+    while (end < positions.size() && isOnTheGlobe(positions[end])) ++end;
+    shiftRun(positions.subspan(at, end - at));
+    at = end;
   }
+}
+
+void TokyoToWgs84::shiftRun(std::span<LonLat> positions) const {
   constexpr size_t stride = sizeof(LonLat);
   size_t count = positions.size();
   proj_trans_generic(proj_->lonLatFirst, PJ_FWD, &positions[0].lon, stride, count,

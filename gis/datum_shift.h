@@ -26,11 +26,14 @@ class TokyoToWgs84 {
   // "EPSG:15484": the authority and code of the operation PROJ chose.
   const std::string& operationId() const { return operationId_; }
 
-  // Shifts the positions in place. A position that PROJ cannot shift (a latitude beyond the
-  // poles) throws ExportFailure naming it.
+  // Shifts the positions in place, but for those that are not on the globe (a latitude beyond
+  // the poles, features/japan_area.h), which stay as they are. A position that PROJ refuses
+  // besides throws ExportFailure.
   void shift(std::span<LonLat> positions) const;
 
  private:
+  void shiftRun(std::span<LonLat> positions) const;
+
   struct Proj;
   std::unique_ptr<Proj> proj_;
   std::string operationId_;

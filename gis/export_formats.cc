@@ -27,6 +27,7 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
     table.back().use.layerOptions = {"RFC7946=YES", "WRITE_BBOX=YES"};
+    table.back().use.precisionOption = true;
     table.back().options = {"--precision"};
     table.back().use.companionExtensions = {".qml"};
     table.back().use.styles = StyleForm::qgisSidecar;
@@ -34,24 +35,38 @@ const std::vector<ExportFormat>& formatTable() {
     table.push_back({"GeoJSONSeq", "", {".geojsonl"}, {}, {}});
     table.back().use.placement = oneLayer;
     table.back().use.wgs84Only = true;
+    table.back().use.precisionOption = true;
     table.back().options = {"--precision"};
-    // KML through libkml, which writes shared styles (GDAL's own KML driver writes a style in
-    // every placemark); a folder per layer, every placemark named and described.
-    table.push_back({"LIBKML", "", {".kml"}, {}, {}});
+    // KML through GDAL's own driver, which streams each placemark to the file as it comes:
+    // the national network in about the time of GeoJSON and in bounded memory. It writes the
+    // shared styles into each placemark (it has no shared Style element); a folder per layer,
+    // every placemark named and described.
+    table.push_back({"KML", "", {".kml"}, {}, {}});
     table.back().use.wgs84Only = true;
+    table.back().options = {"--precision"};
+    table.back().use.namesItsFeatures = true;
+    table.back().use.nameElement = true;
+    table.back().use.styles = StyleForm::featureStyles;
+    // KML through libkml, which writes shared styles but builds the whole document in memory
+    // and serializes it at the close in time that grows with the square of the placemarks
+    // (GDAL 3.6: a tenth of the national network takes minutes; bench/README.md): for small
+    // files, by -f LIBKML.
+    table.push_back({"LIBKML", "", {}, {}, {}});
+    table.back().use.wgs84Only = true;
+    table.back().options = {"--precision"};
     table.back().use.layerOptions = {"FOLDER=YES"};
     table.back().use.cdataTexts = true;
     table.back().use.namesItsFeatures = true;
+    table.back().use.nameElement = true;
     table.back().use.styles = StyleForm::sharedStyles;
-    table.push_back({"KML", "", {}, {}, {}});
-    table.back().use.wgs84Only = true;
-    table.back().use.namesItsFeatures = true;
-    table.back().use.styles = StyleForm::featureStyles;
     // The stations as waypoints and the routes as tracks, GPX's own kinds of features; the
     // fields GPX has no element for in <extensions>.
     table.push_back({"GPX", "", {".gpx"}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().use.dataSetOptions = {"GPX_USE_EXTENSIONS=YES"};
+    table.back().options = {"--precision"};
+    table.back().use.nameElement = true;
+    table.back().use.pointsNeedGeometry = true;
     table.back().use.styles = StyleForm::gpxElements;
     table.back().use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
     table.back().use.layerNames = {"waypoints", "tracks"};
@@ -62,24 +77,33 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.dbfFieldNames = true;
     table.back().use.companionExtensions = {".shx", ".dbf", ".prj", ".cpg", ".qml"};
     table.back().use.styles = StyleForm::qgisSidecar;
-    // A spatial index would store the features in spatial order, not in the network's.
+    // With its spatial index (a packed R-tree), so that readers fetch by extent; the features
+    // are then stored in the index's order, not the network's.
     table.push_back({"FlatGeobuf", "", {".fgb"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "fgb";
-    table.back().use.layerOptions = {"SPATIAL_INDEX=NO"};
+    table.back().use.layerOptions = {"SPATIAL_INDEX=YES"};
     table.back().use.dropsEmptyGeometry = true;
     table.back().use.companionExtensions = {".qml"};
     table.back().use.styles = StyleForm::qgisSidecar;
     table.push_back({"CSV", "", {".csv"}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "csv";
-    table.back().use.layerOptions = {"GEOMETRY=AS_WKT"};
+    // The geometry as WKT, the field types in a .csvt and the CRS in a .prj beside it, so that
+    // QGIS and ogr2ogr read them as written.
+    table.back().use.layerOptions = {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"};
+    table.back().use.companionExtensions = {".csvt", ".prj"};
+    table.back().options = {"--precision"};
+    // MapInfo has no UTF-8 charset in GDAL 3.6: the texts go in code page 932, the bytes of
+    // the railway data file, declared as charset WindowsJapanese.
     table.push_back({"MapInfo File", "", {}, {}, {}});
     table.back().use.placement = dataSetPerLayer;
     table.back().use.layerFileExtension = "tab";
+    table.back().use.layerOptions = {"ENCODING=CP932"};
     for (ExportFormat& row : table) {
       row.use.driver = row.name;
-      row.use.precisionOption = row.takes("--precision");
+      // The formats that write coordinates as text round them to --precision's decimals.
+      row.use.textCoordinates = row.takes("--precision");
       row.makeWriter = [use = row.use](const WriteOptions& options) {
         return makeGdalNetworkWriter(use, options);
       };

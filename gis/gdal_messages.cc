@@ -1,6 +1,8 @@
 #include "gis/gdal_messages.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace railconv {
 
@@ -22,6 +24,16 @@ void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const c
   if (number == CPLE_OutOfMemory ||
       (level == CE_Failure && text != nullptr && std::strstr(text, "out of memory") != nullptr)) {
     self->outOfMemory_ = true;
+    // GDAL aborts after a fatal error (CPLMalloc short of memory): end the program the way every
+    // other want of memory ends it where no exception may pass, through std::terminate with the
+    // exception that names it.
+    if (level == CE_Fatal) {
+      try {
+        throw std::bad_alloc();
+      } catch (...) {
+        std::terminate();
+      }
+    }
   }
   std::string message = text ? text : "";
   // Some drivers say more on a second line; the user gets one line.

@@ -13,10 +13,12 @@
 #include "features/export_failure.h"
 #include "features/line_geometry.h"
 #include "features/network_layers.h"
+#include "features/shown_names.h"
 #include "gis/field_text.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
+#include "gis/ogr_network_features.h"
 #include "gis/qgis_sidecar.h"
 
 namespace railconv {
@@ -42,39 +44,35 @@ class GdalOptions {
   char** list_ = nullptr;
 };
 
+// The folder where GDAL's drivers put their temporary files (FlatGeobuf's features before
+// its spatial index) while it lives: by default the current folder, unguarded, where a refused
+// write would go unseen and a file would be left behind at a kill.
+class TemporaryFilesIn {
+ public:
+  explicit TemporaryFilesIn(const std::string& folder) {
+    const char* before = CPLGetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
+    if (before) before_ = before;
+    CPLSetThreadLocalConfigOption("CPL_TMPDIR", folder.c_str());
+  }
+  ~TemporaryFilesIn() {
+    CPLSetThreadLocalConfigOption("CPL_TMPDIR", before_ ? before_->c_str() : nullptr);
+  }
+  TemporaryFilesIn(const TemporaryFilesIn&) = delete;
+  TemporaryFilesIn& operator=(const TemporaryFilesIn&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
 // GDAL's want of memory is the export's: it leaves as std::bad_alloc, failure 41.
 [[noreturn]] void failGdal(const GdalMessages& messages, const std::string& fallback) {
   if (messages.outOfMemory()) throw std::bad_alloc();
   throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
 }
 
-OGRwkbGeometryType geometryType(LayerGeometry geometry) {
-  switch (geometry) {
-    case LayerGeometry::point:
-      return wkbPoint;
-    case LayerGeometry::lineString:
-      return wkbLineString;
-    case LayerGeometry::multiLineString:
-      return wkbMultiLineString;
-  }
-  return wkbUnknown;
-}
-
-OGRFieldType fieldType(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::integer:
-    case FieldKind::boolean:
-      return OFTInteger;
-    case FieldKind::integer64:
-      return OFTInteger64;
-    case FieldKind::text:
-      return OFTString;
-  }
-  return OFTString;
-}
-
-// The field types a driver can create. A driver without 64-bit integers (MapInfo) gets codes
-// as reals, exact to 2^53, which covers every code a 10-column field holds.
+// The field types a driver can create. A driver without 64-bit integers (KML, MapInfo) gets
+// codes as texts: its reals are 32-bit in KML readers (exact only to 16,777,216), and a text
+// keeps every digit of a 10-column code.
 struct FieldTypes {
   explicit FieldTypes(GDALDriver& driver) {
     const char* types = driver.GetMetadataItem(GDAL_DMD_CREATIONFIELDDATATYPES);
@@ -85,17 +83,11 @@ struct FieldTypes {
         subtypes != nullptr && std::string_view(subtypes).find("Boolean") != std::string_view::npos;
   }
   OGRFieldType typeOf(FieldKind kind) const {
-    if (kind == FieldKind::integer64 && !holdsInteger64) return OFTReal;
-    return fieldType(kind);
+    if (kind == FieldKind::integer64 && !holdsInteger64) return OFTString;
+    return ogrFieldType(kind);
   }
   bool holdsInteger64 = true;
   bool holdsBoolean = false;
-};
-
-// The values of one feature in the order of its layer's fields. Texts are UTF-8 already.
-struct FieldValue {
-  int64_t number = 0;
-  std::string text;
 };
 
 // Where a column of a written layer takes its value from: a field of the network layer, or a
@@ -103,7 +95,7 @@ struct FieldValue {
 enum class ColumnSource {
   field,
   layerName,         // GeoJSON: the network layer a feature belongs to
-  title,             // KML: the placemark's name where the layer has no `name`
+  title,             // KML: the placemark's name where the layer has no `label`
   description,       // KML: the placemark's description, its fields
   trackType,         // GPX: the track's <type>
   trackDescription,  // GPX: the track's <desc>
@@ -113,6 +105,7 @@ struct Column {
   std::string name;
   FieldKind kind;
   ColumnSource source = ColumnSource::field;
+  std::string_view field = {};  // the schema field of a field column
 };
 
 // A layer as a driver gets it: the features of one network layer, or of all the chosen ones.
@@ -139,81 +132,29 @@ std::string escapedHtml(std::string_view text) {
   return out;
 }
 
-// The features of one layer, built one at a time for the driver.
+// The features of one layer, read through the layer's schema one at a time for the driver.
 class FeatureSource {
  public:
-  FeatureSource(const NetworkFeatures& features, NetworkLayer layer)
-      : features_(features), layer_(layer) {}
+  FeatureSource(const NetworkFeatures& features, NetworkLayer layer, OgrFieldTexts& texts)
+      : features_(features), layer_(layer), schema_(layerSchema(layer)), texts_(texts) {}
 
   NetworkLayer layer() const { return layer_; }
+  const LayerSchema& schema() const { return schema_; }
+  size_t count() const { return featureCount(features_, layer_); }
 
-  size_t count() const {
-    switch (layer_) {
-      case NetworkLayer::stations:
-        return features_.stations.size();
-      case NetworkLayer::routes:
-        return features_.routes.size();
-      case NetworkLayer::lines:
-        return features_.lines.size();
-      case NetworkLayer::links:
-        return features_.links.size();
-    }
-    return 0;
-  }
-
+  // The values of feature `i`, in the order of the schema's fields.
   void values(size_t i, std::vector<FieldValue>& out) const {
     out.clear();
-    auto number = [&out](int64_t value) { out.push_back({value, {}}); };
-    auto text = [&out, this](const std::string& shiftJis) {
-      out.push_back({0, names_.utf8(shiftJis)});
-    };
-    // The name railconv gives the track file where file names are UTF-8.
-    auto fileName = [&out, this](const std::string& shiftJis) {
-      out.push_back({0, fileNames_.utf8(shiftJis)});
-    };
-    switch (layer_) {
-      case NetworkLayer::stations: {
-        const StationFeature& station = features_.stations[i];
-        number(station.code);
-        text(station.name);
-        number(station.inLedger ? 1 : 0);
-        return;
-      }
-      case NetworkLayer::routes: {
-        const RouteFeature& route = features_.routes[i];
-        number(route.code);
-        number(route.kind);
-        text(route.name);
-        fileName(route.trackFile);
-        number(route.lines);
-        number(route.segments);
-        number(route.inLedger ? 1 : 0);
-        return;
-      }
-      case NetworkLayer::lines: {
-        const LineFeature& line = features_.lines[i];
-        number(line.routeCode);
-        number(line.fileRouteCode);
-        number(line.segments);
-        return;
-      }
-      case NetworkLayer::links: {
-        const LinkFeature& link = features_.links[i];
-        number(link.keyA);
-        number(link.keyB);
-        number(link.points);
-        return;
-      }
-    }
+    for (const LayerField& field : schema_.fields) out.push_back(field.read(features_, i));
   }
 
-  // A placemark's name where the layer has no name of its own: a line as its track file's
+  // A placemark's name where the layer has no label of its own: a line as its track file's
   // route name and its own route code, a link as its two keys.
   std::string title(size_t i) const {
     if (layer_ == NetworkLayer::lines) {
       const LineFeature& line = features_.lines[i];
       const RouteFeature* route = routeCoded(line.fileRouteCode);
-      std::string name = route ? names_.utf8(route->name) + " " : std::string();
+      std::string name = route ? names_.utf8(shownName(*route)) + " " : std::string();
       return name + std::to_string(line.routeCode);
     }
     if (layer_ == NetworkLayer::links) {
@@ -225,15 +166,14 @@ class FeatureSource {
 
   // Every field as "name: value", one a line of HTML, as Google Earth shows a description.
   std::string description(const std::vector<FieldValue>& values) const {
-    const LayerSchema& schema = layerSchema(layer_);
     std::string html;
-    for (size_t f = 0; f < schema.fields.size(); ++f) {
-      const LayerField& field = schema.fields[f];
+    for (size_t f = 0; f < schema_.fields.size(); ++f) {
+      const LayerField& field = schema_.fields[f];
       if (!html.empty()) html += "<br>";
       html += std::string(field.name) + ": ";
       switch (field.kind) {
         case FieldKind::text:
-          html += escapedHtml(values[f].text);
+          html += escapedHtml(texts_.utf8(field, values[f].text));
           break;
         case FieldKind::boolean:
           html += values[f].number != 0 ? "yes" : "no";
@@ -270,14 +210,6 @@ class FeatureSource {
     return {};
   }
 
-  // Nothing for a feature without positions (a route whose references matched no link, a
-  // link of no points): an empty geometry, which some drivers drop with the feature.
-  std::unique_ptr<OGRGeometry> geometry(size_t i) const {
-    std::unique_ptr<OGRGeometry> shape = shapeOf(i);
-    if (shape && shape->IsEmpty()) return nullptr;
-    return shape;
-  }
-
  private:
   const RouteFeature* routeCoded(int64_t code) const {
     if (routeOfCode_.empty()) {
@@ -289,51 +221,11 @@ class FeatureSource {
     return found == routeOfCode_.end() ? nullptr : &features_.routes[found->second];
   }
 
-  std::unique_ptr<OGRGeometry> shapeOf(size_t i) const {
-    switch (layer_) {
-      case NetworkLayer::stations: {
-        const LonLat& at = features_.stations[i].position;
-        return std::make_unique<OGRPoint>(at.lon, at.lat);
-      }
-      case NetworkLayer::routes:
-        return multiLine(features_.routes[i].parts);
-      case NetworkLayer::lines:
-        return multiLine(features_.lines[i].parts);
-      case NetworkLayer::links:
-        return line(features_.positions(features_.links[i].line));
-    }
-    return nullptr;
-  }
-
-  std::unique_ptr<OGRLineString> line(std::span<const LonLat> points) const {
-    if (!drawsALine(points)) return std::make_unique<OGRLineString>();
-    auto geometry = std::make_unique<OGRLineString>();
-    geometry->setNumPoints(static_cast<int>(points.size()), false);
-    for (size_t i = 0; i < points.size(); ++i) {
-      geometry->setPoint(static_cast<int>(i), points[i].lon, points[i].lat);
-    }
-    return geometry;
-  }
-
-  // A segment whose link draws no line (no points, or all on one spot) adds no part.
-  std::unique_ptr<OGRMultiLineString> multiLine(const std::vector<PointRange>& parts) const {
-    auto geometry = std::make_unique<OGRMultiLineString>();
-    for (PointRange range : parts) {
-      std::span<const LonLat> part = features_.positions(range);
-      if (drawsALine(part)) {
-        geometry->addGeometryDirectly(line(part).release());
-      }
-    }
-    return geometry;
-  }
-
   const NetworkFeatures& features_;
   NetworkLayer layer_;
-  // Names by the one rule for names (control characters as U+FFFD, "?" for what does not
-  // convert, as the console shows it); track files as railconv names them ("_", which no
-  // shell takes for a pattern). One converter each for all of the layer.
+  const LayerSchema& schema_;
+  OgrFieldTexts& texts_;
   mutable FieldText names_{TextRule::name};
-  mutable FieldText fileNames_{TextRule::fileName};
   mutable std::unordered_map<int64_t, size_t> routeOfCode_;  // the first route of a code
 };
 
@@ -352,16 +244,10 @@ class FeatureCounter {
   ProgressReport& progress_;
 };
 
-int64_t featureCount(const NetworkFeatures& features, const std::vector<NetworkLayer>& layers) {
+int64_t featureTotalOf(const NetworkFeatures& features, const std::vector<NetworkLayer>& layers) {
   int64_t total = 0;
-  for (NetworkLayer layer : layers)
-    total += static_cast<int64_t>(FeatureSource(features, layer).count());
+  for (NetworkLayer layer : layers) total += static_cast<int64_t>(featureCount(features, layer));
   return total;
-}
-
-bool hasField(const LayerSchema& schema, std::string_view name) {
-  return std::any_of(schema.fields.begin(), schema.fields.end(),
-                     [name](const LayerField& field) { return field.name == name; });
 }
 
 class GdalNetworkWriter : public NetworkWriter {
@@ -372,6 +258,7 @@ class GdalNetworkWriter : public NetworkWriter {
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const fs::path& target, ProgressReport& progress) override {
     WriteGuard guard;
+    guard.stopWhen([&progress] { return progress.stopRequested(); });
     try {
       std::vector<WrittenLayer> written = writeGuarded(features, crs, target, progress, guard);
       if (std::optional<std::string> refused = guard.failure()) {
@@ -379,6 +266,8 @@ class GdalNetworkWriter : public NetworkWriter {
       }
       return written;
     } catch (const ExportFailure& failure) {
+      // What the driver made of an interrupt is the interrupt: advance() throws it.
+      if (progress.stopRequested()) progress.advance(1);
       // A refusal that the guard saw is the cause of whatever the driver said after it.
       std::string message = guard.failure().value_or(failure.message());
       throw ExportFailure(failure.exitStatus(), guard.withoutPrefix(message));
@@ -400,7 +289,9 @@ class GdalNetworkWriter : public NetworkWriter {
     }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     std::vector<TargetLayer> targets = targetLayers(target.stem().string());
-    FeatureCounter counter(featureCount(features, chosenLayers()), progress);
+    // Beside OUTPUT's staging, in the private folder, through the guard.
+    TemporaryFilesIn temporaryFiles(guard.guardedPath(target.parent_path()));
+    FeatureCounter counter(featureTotalOf(features, chosenLayers()), progress);
     std::vector<WrittenLayer> written;
     if (format_.placement != LayerPlacement::dataSetPerLayer) {
       GDALDatasetUniquePtr dataSet = createDataSet(*driver, guard.guardedPath(target), messages);
@@ -473,15 +364,20 @@ class GdalNetworkWriter : public NetworkWriter {
     return std::string(layerSchema(layer).name);
   }
 
+  // The columns of a network layer: its fields, in the names the format takes. Where the
+  // format shows a `name` as the feature's own (KML's and GPX's <name>), that is the label, the
+  // name a reader is shown, and the name as read goes as `name_as_read`.
   std::vector<Column> columnsOf(const LayerSchema& schema) const {
     std::vector<Column> columns;
+    bool labelIsName = format_.nameElement && fieldNamed(schema, "label") != nullptr;
     for (const LayerField& field : schema.fields) {
-      columns.push_back(
-          {std::string(format_.dbfFieldNames ? field.shapefileName : field.name), field.kind});
+      std::string name(format_.dbfFieldNames ? field.shapefileName : field.name);
+      if (labelIsName && field.name == "name") name = "name_as_read";
+      if (labelIsName && field.name == "label") name = "name";
+      columns.push_back({name, field.kind, ColumnSource::field, field.name});
     }
     if (format_.namesItsFeatures) {
-      if (!hasField(schema, "name"))
-        columns.push_back({"name", FieldKind::text, ColumnSource::title});
+      if (!labelIsName) columns.push_back({"name", FieldKind::text, ColumnSource::title});
       columns.push_back({"description", FieldKind::text, ColumnSource::description});
     }
     if (format_.styles == StyleForm::gpxElements && schema.layer == NetworkLayer::routes) {
@@ -511,7 +407,7 @@ class GdalNetworkWriter : public NetworkWriter {
     for (NetworkLayer layer : chosen) {
       const LayerSchema& schema = layerSchema(layer);
       targets.push_back(
-          {layerNameOf(layer), geometryType(schema.geometry), {layer}, columnsOf(schema)});
+          {layerNameOf(layer), ogrGeometryType(schema.geometry), {layer}, columnsOf(schema)});
     }
     return targets;
   }
@@ -556,27 +452,33 @@ class GdalNetworkWriter : public NetworkWriter {
     std::vector<WrittenLayer> written;
     OGRFeature feature(layer->GetLayerDefn());
     std::vector<FieldValue> values;
+    OgrGeometries geometries(features, format_.textCoordinates
+                                           ? std::optional<int>(options_.coordinatePrecision)
+                                           : std::nullopt);
     for (NetworkLayer networkLayer : target.layers) {
-      const LayerSchema& schema = layerSchema(networkLayer);
-      FeatureSource source(features, networkLayer);
+      FeatureSource source(features, networkLayer, texts_);
+      const LayerSchema& schema = source.schema();
       // The schema field each column takes, or none (another layer's field in GeoJSON).
       std::vector<int> fieldOfColumn;
       for (const Column& column : target.columns) {
         int of = -1;
         for (size_t f = 0; f < schema.fields.size(); ++f) {
-          std::string_view name =
-              format_.dbfFieldNames ? schema.fields[f].shapefileName : schema.fields[f].name;
-          if (column.source == ColumnSource::field && column.name == name) of = static_cast<int>(f);
+          if (column.source == ColumnSource::field && column.field == schema.fields[f].name) {
+            of = static_cast<int>(f);
+          }
         }
         fieldOfColumn.push_back(of);
       }
       WrittenLayer one{layerNameOf(networkLayer), 0, 0};
       size_t count = source.count();
       for (size_t i = 0; i < count; ++i) {
-        std::unique_ptr<OGRGeometry> geometry = source.geometry(i);
-        // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing; it is left
-        // out here, and counted, so that the summary tells what the file holds.
-        if (!geometry && format_.dropsEmptyGeometry) {
+        std::unique_ptr<OGRGeometry> geometry = geometries.geometry(networkLayer, i);
+        // FlatGeobuf (GDAL 3.6) drops a feature without geometry and says nothing, GPX refuses
+        // a waypoint without one; it is left out here, and counted, so that the summary tells
+        // what the file holds.
+        if (!geometry &&
+            (format_.dropsEmptyGeometry ||
+             (format_.pointsNeedGeometry && schema.geometry == LayerGeometry::point))) {
           ++one.leftOut;
           counter.add();
           continue;
@@ -587,11 +489,12 @@ class GdalNetworkWriter : public NetworkWriter {
           const Column& column = target.columns[c];
           if (column.source == ColumnSource::field) {
             if (fieldOfColumn[c] < 0) continue;
-            const FieldValue& value = values[static_cast<size_t>(fieldOfColumn[c])];
-            if (column.kind == FieldKind::text) {
-              feature.SetField(fieldIndex[c], textFor(value.text).c_str());
+            size_t f = static_cast<size_t>(fieldOfColumn[c]);
+            const LayerField& field = schema.fields[f];
+            if (field.kind == FieldKind::text) {
+              feature.SetField(fieldIndex[c], textFor(texts_.utf8(field, values[f].text)).c_str());
             } else {
-              feature.SetField(fieldIndex[c], static_cast<GIntBig>(value.number));
+              texts_.set(feature, fieldIndex[c], field, values[f]);
             }
             continue;
           }
@@ -650,7 +553,7 @@ class GdalNetworkWriter : public NetworkWriter {
   // Creates the layer's fields and returns their indexes in the layer, in column order.
   std::vector<int> createFields(OGRLayer& layer, const TargetLayer& target,
                                 const NetworkFeatures& features, const FieldTypes& types,
-                                const GdalMessages& messages) const {
+                                const GdalMessages& messages) {
     std::vector<int> widths =
         format_.dbfFieldNames ? dbfWidths(target, features) : std::vector<int>{};
     std::vector<int> indexes;
@@ -672,25 +575,27 @@ class GdalNetworkWriter : public NetworkWriter {
   }
 
   // A .dbf field has a fixed width: the widest value a field takes, so that nothing is cut.
-  // A layer of a .dbf holds one network layer, so its columns are that layer's fields.
-  static std::vector<int> dbfWidths(const TargetLayer& target, const NetworkFeatures& features) {
-    constexpr int kIntegerWidth = 11;    // -2147483648
-    constexpr int kInteger64Width = 20;  // -9223372036854775808
-    const LayerSchema& schema = layerSchema(target.layers.front());
+  // GDAL reads a number field back by its width: under 10 digits as Integer, 10 to 18 as
+  // Integer64, wider as Real; so codes take at least 10, and the other integers only what
+  // their values need. A layer of a .dbf holds one network layer, so its columns are that
+  // layer's fields.
+  std::vector<int> dbfWidths(const TargetLayer& target, const NetworkFeatures& features) {
+    constexpr int kInteger64Width = 10;
+    FeatureSource source(features, target.layers.front(), texts_);
+    const LayerSchema& schema = source.schema();
     std::vector<int> widths;
     for (const LayerField& field : schema.fields) {
-      widths.push_back(field.kind == FieldKind::integer64 ? kInteger64Width
-                       : field.kind == FieldKind::boolean ? 1
-                       : field.kind == FieldKind::text    ? 1
-                                                          : kIntegerWidth);
+      widths.push_back(field.kind == FieldKind::integer64 ? kInteger64Width : 1);
     }
-    FeatureSource source(features, schema.layer);
     std::vector<FieldValue> values;
     for (size_t i = 0; i < source.count(); ++i) {
       source.values(i, values);
       for (size_t f = 0; f < values.size(); ++f) {
-        if (schema.fields[f].kind != FieldKind::text) continue;
-        widths[f] = std::max(widths[f], static_cast<int>(values[f].text.size()));
+        const LayerField& field = schema.fields[f];
+        size_t width = field.kind == FieldKind::text ? texts_.utf8(field, values[f].text).size()
+                       : field.kind == FieldKind::boolean ? 1
+                                                          : std::to_string(values[f].number).size();
+        widths[f] = std::max(widths[f], static_cast<int>(width));
       }
     }
     return widths;
@@ -751,6 +656,7 @@ class GdalNetworkWriter : public NetworkWriter {
 
   GdalFormat format_;
   WriteOptions options_;
+  OgrFieldTexts texts_;
   std::vector<std::string> warnings_;
   // The shared styles by name, for a format that writes them in each feature.
   std::unordered_map<std::string, std::string> featureStyles_ = [] {

@@ -26,9 +26,11 @@ class GuardedHandle final : public VSIVirtualHandle {
   int Seek(vsi_l_offset offset, int whence) override { return inner_->Seek(offset, whence); }
   vsi_l_offset Tell() override { return inner_->Tell(); }
   size_t Read(void* buffer, size_t size, size_t count) override {
+    if (stopped()) return 0;
     return inner_->Read(buffer, size, count);
   }
   size_t Write(const void* buffer, size_t size, size_t count) override {
+    if (stopped()) return 0;
     errno = 0;
     size_t written = inner_->Write(buffer, size, count);
     if (written < count) record_->note(refusal("write", path_, errno));
@@ -36,6 +38,7 @@ class GuardedHandle final : public VSIVirtualHandle {
   }
   int Eof() override { return inner_->Eof(); }
   int Flush() override {
+    if (stopped()) return -1;
     errno = 0;
     int result = inner_->Flush();
     if (result != 0) record_->note(refusal("write", path_, errno));
@@ -60,6 +63,13 @@ class GuardedHandle final : public VSIVirtualHandle {
   void* GetNativeFileDescriptor() override { return inner_->GetNativeFileDescriptor(); }
 
  private:
+  // Cancellation, apart from the refusals: the stop is noted as the first failure.
+  bool stopped() {
+    if (!record_->stopRequested()) return false;
+    record_->note("interrupted");
+    return true;
+  }
+
   VSIVirtualHandle* inner_;
   std::string path_;
   std::shared_ptr<WriteRecord> record_;
@@ -143,6 +153,16 @@ void WriteRecord::note(const std::string& failure) {
 std::optional<std::string> WriteRecord::firstFailure() const {
   std::lock_guard lock(mutex_);
   return first_;
+}
+
+void WriteRecord::stopWhen(std::function<bool()> stop) {
+  std::lock_guard lock(mutex_);
+  stop_ = std::move(stop);
+}
+
+bool WriteRecord::stopRequested() const {
+  std::lock_guard lock(mutex_);
+  return stop_ && stop_();
 }
 
 WriteGuard::WriteGuard() : record_(std::make_shared<WriteRecord>()) {

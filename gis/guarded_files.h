@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,9 +20,16 @@ class WriteRecord {
   void note(const std::string& failure);
   std::optional<std::string> firstFailure() const;
 
+  // Cancellation: once `stop` says so (an interrupt), every read, write and flush through the
+  // guard is refused, so that a driver's long close (a GeoPackage's commit, FlatGeobuf's
+  // index) ends at once.
+  void stopWhen(std::function<bool()> stop);
+  bool stopRequested() const;
+
  private:
   mutable std::mutex mutex_;
   std::optional<std::string> first_;
+  std::function<bool()> stop_;
 };
 
 class WriteGuard {
@@ -36,6 +44,12 @@ class WriteGuard {
   std::string withoutPrefix(std::string text) const;
   // The first refusal, as "cannot write FILE: CAUSE"; nothing when every call succeeded.
   std::optional<std::string> failure() const { return record_->firstFailure(); }
+  // Refuses what GDAL reads and writes through this guard once `stop` is true (see
+  // WriteRecord::stopWhen); for the guard's life.
+  void stopWhen(std::function<bool()> stop) { record_->stopWhen(std::move(stop)); }
+  ~WriteGuard() { record_->stopWhen({}); }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
 
  private:
   std::shared_ptr<WriteRecord> record_;

@@ -1,8 +1,12 @@
 #include "gis/network_export.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <span>
 
 #include "features/export_failure.h"
+#include "features/japan_area.h"
+#include "features/shown_names.h"
 
 namespace railconv {
 namespace {
@@ -29,6 +33,13 @@ void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
   if (!chosen(NetworkLayer::links)) features.links.clear();
 }
 
+// The maps draw what a reader is shown: a blank station or route name as its code's fallback,
+// as the GIS formats' label and KML's and GPX's names have it.
+void showNames(NetworkFeatures& features) {
+  for (StationFeature& station : features.stations) station.name = shownName(station);
+  for (RouteFeature& route : features.routes) route.name = shownName(route);
+}
+
 }  // namespace
 
 ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
@@ -37,9 +48,23 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   ExportSummary summary;
   summary.format = request.format.name;
   summary.sourceEpsg = epsgOfDatum(features.datum);
+  summary.withoutPositions = rowsWithoutPositions(features);
+  if (request.strict && !summary.withoutPositions.empty()) {
+    std::string more =
+        summary.withoutPositions.size() > 1
+            ? " (and " + std::to_string(summary.withoutPositions.size() - 1) + " more rows)"
+            : "";
+    throw ExportFailure(kPositionsLackingStatus,
+                        summary.withoutPositions.front() + more + "; nothing written (--strict)");
+  }
   summary.crs = moveToOutputCrs(features, request.crs);
+  progress.advance(0);
   StagedOutput staged(request.target);
-  if (!request.format.writtenByGdal()) keepChosenLayers(features, request.options);
+  progress.stagedIn(staged.stagingPath().parent_path());
+  if (!request.format.writtenByGdal()) {
+    keepChosenLayers(features, request.options);
+    showNames(features);
+  }
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
@@ -48,7 +73,12 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                         withOutputName(failure.message(), staged.stagingPath().string(),
                                        staged.outputPath().string()));
   }
-  staged.commit();
+  // An interrupt that came while the writer closed its files or while they were synced:
+  // nothing is published (advance() throws it).
+  staged.commit([&progress] {
+    if (progress.stopRequested()) progress.advance(1);
+    progress.stagedIn({});
+  });
   summary.warnings = writer->warnings();
   return summary;
 }
@@ -67,7 +97,38 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
     line += " from EPSG:" + std::to_string(summary.sourceEpsg) + " by " + summary.crs.operation;
   }
   line += ")\n";
+  for (const std::string& row : summary.withoutPositions) {
+    line += "  " + row + ": written without it\n";
+  }
   return line;
+}
+
+std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features) {
+  auto at = [](LonLat position) {
+    char text[96];
+    std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
+    return std::string(text);
+  };
+  std::vector<std::string> rows;
+  for (const StationFeature& station : features.stations) {
+    if (isOnTheGlobe(station.position)) continue;
+    rows.push_back("row " + std::to_string(station.row) + ": station " +
+                   std::to_string(station.code) + " at " + at(station.position) +
+                   ": no such position");
+  }
+  for (size_t i = 0; i < features.links.size(); ++i) {
+    const LinkFeature& link = features.links[i];
+    std::span<const LonLat> points = features.positions(link.line);
+    auto off = std::find_if(points.begin(), points.end(),
+                            [](LonLat position) { return !isOnTheGlobe(position); });
+    if (off == points.end()) continue;
+    size_t point = static_cast<size_t>(off - points.begin());
+    rows.push_back("row " + std::to_string(link.row + 1 + static_cast<int64_t>(point / 5)) +
+                   ": link " + std::to_string(i + 1) + " (keys " + std::to_string(link.keyA) + " " +
+                   std::to_string(link.keyB) + "), point " + std::to_string(point + 1) + " at " +
+                   at(*off) + ": no such position");
+  }
+  return rows;
 }
 
 }  // namespace railconv

@@ -18,6 +18,9 @@ struct ExportRequest {
   CrsChoice crs = CrsChoice::wgs84;
   OutputTarget target;
   WriteOptions options = {};  // the layers and the coordinate precision
+  // A position that no coordinate system holds stops the export (--strict) rather than leaving
+  // its feature without it.
+  bool strict = false;
 };
 
 struct ExportSummary {
@@ -26,6 +29,9 @@ struct ExportSummary {
   int sourceEpsg = kTokyoEpsg;  // the datum of the input
   std::vector<WrittenLayer> layers;
   std::vector<std::string> warnings;  // of all layers, for standard error
+  // Each row whose position no coordinate system holds (a latitude of 2777 degrees), as
+  // "row N: ...": its feature is written without it, and the maps mark it.
+  std::vector<std::string> withoutPositions;
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
@@ -34,7 +40,12 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
                             ProgressReport& progress);
 
 // The closing line: "stations 3, routes 1, lines 2, links 4 -> net.gpkg (GPKG, EPSG:4326
-// from EPSG:4301 by EPSG:15484)", with OUTPUT as given.
+// from EPSG:4301 by EPSG:15484)", with OUTPUT as given; then a line for each row without a
+// position.
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
+
+// The rows of `features` (still on the input's datum) whose positions no coordinate system
+// holds, in file order: stations, then links.
+std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features);
 
 }  // namespace railconv

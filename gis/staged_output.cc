@@ -233,7 +233,12 @@ StagedOutput::~StagedOutput() {
 }
 
 void StagedOutput::commit() {
+  commit([] {});
+}
+
+void StagedOutput::commit(const std::function<void()>& beforePublishing) {
   syncStaged(folder_);
+  beforePublishing();
   // Looked at again: OUTPUT may have appeared or changed while the export was written.
   checkOutputTarget(target_);
   // The files that go with OUTPUT first, so that OUTPUT itself appears last; checked above.

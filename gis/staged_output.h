@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class StagedOutput {
   // replaced is replaced at once. A symbolic link as OUTPUT is replaced itself, never the
   // file it points to.
   void commit();
+  // The same, with a last look for cancellation once the files are synced and before anything
+  // is moved: `beforePublishing` may throw (an interrupt), and nothing is published then.
+  void commit(const std::function<void()>& beforePublishing);
 
  private:
   void moveIntoPlace();

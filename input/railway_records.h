@@ -86,14 +86,21 @@ StationRecord readStationRecord(RecordReader& reader);
 // Nothing at the end of the file, where the route section may end early.
 std::optional<RouteRecord> readRouteRecord(RecordReader& reader);
 
-// The running row count that ends the link and line sections: a record adds its header row
-// and ((items - 1) div 5) + 1 item rows, and the section ends after the record that brings
-// the count to the section's rows.
+// The first node row of the file: after the title and the counts.
+inline constexpr int64_t kFirstNodeRow = 3;
+
+// The rows a link or line record takes: its header row and ((items - 1) div 5) + 1 item rows.
+constexpr int64_t recordRows(int32_t itemCount) {
+  return 1 + (int64_t{itemCount} - 1) / 5 + 1;
+}
+
+// The running row count that ends the link and line sections: a record adds its rows, and the
+// section ends after the record that brings the count to the section's rows.
 class SectionExtent {
  public:
   explicit SectionExtent(int32_t rows) : rows_(rows) {}
   int32_t maxRecords() const { return rows_; }
-  void addRecord(int32_t itemCount) { rowsRead_ += 1 + (int64_t{itemCount} - 1) / 5 + 1; }
+  void addRecord(int32_t itemCount) { rowsRead_ += recordRows(itemCount); }
   bool isComplete() const { return rowsRead_ >= rows_; }
 
  private:

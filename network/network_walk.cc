@@ -60,7 +60,7 @@ class Walk {
       if (node.isStation == 0) continue;
       StationChoice choice = stations.resolve(node.stationCode);
       StationNode event{node, choice.index, choice.inLedger,
-                        stationLabel(run_.stations.entry(choice.index).name)};
+                        stationLabel(run_.stations.entry(choice.index).name), i};
       tell([&](WalkSink& sink) { sink.station(event); });
     }
     StationCounts counts{run_.stations.count(), stations.unnamedCount()};

@@ -42,6 +42,7 @@ struct StationNode {
   int32_t stationIndex;    // of the entry in RunContext::stations
   bool inLedger;           // false for an unnamed station appended by this walk
   std::string_view label;  // the label the outputs show; valid during the call
+  int32_t nodeIndex = 0;   // of the node record among the node rows, from 0
 };
 
 struct StationCounts {

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gis_test::readFileBytes;
+using gis_test::readLayer;
 using gis_test::runTool;
 using gis_test::ScratchFolder;
 using gis_test::ToolResult;
@@ -247,6 +248,33 @@ std::map<std::string, long> countsOfSummary(const std::string& summary) {
   return counts;
 }
 
+// Every line of `layer` in `dataSet` valid for GEOS, of two points or more, as SQLite's
+// functions in GDAL judge it.
+void expectValidLines(const fs::path& dataSet, const std::string& name,
+                      const std::string& context) {
+  // The one geometry of the layer, whatever the driver names its column.
+  ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                            "SELECT COUNT(*) AS bad FROM \"" + name +
+                                "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
+                                "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
+                            dataSet.string()});
+  if (bad.out.find("bad (Integer)") == std::string::npos) {
+    // A driver that names the geometry column: take the first column of the geometry.
+    ToolResult columns = runTool({"ogrinfo", "-ro", "-so", dataSet.string(), name});
+    size_t at = columns.out.find("Geometry Column = ");
+    ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
+    std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
+    bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
+                   "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
+                       column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
+                       "\") OR ST_NPoints(\"" + column + "\") < 2)",
+                   dataSet.string()});
+  }
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << context << " " << name << "\n"
+                                                                  << bad.out;
+}
+
 // The sample, and a generated network whose links include some of one spot (no geometry).
 class ListedFormatInput : public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
 
@@ -263,8 +291,21 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
   ASSERT_EQ(exported.status, 0) << exported.err;
   std::map<std::string, long> expected = countsOfSummary(exported.out);
   ASSERT_FALSE(expected.empty()) << exported.out;
-  ToolResult info = runTool({"ogrinfo", "-ro", "-so", "-al", (folder / output).string()});
-  ASSERT_EQ(info.status, 0) << info.err;
+  // GDAL takes a folder of CSV files for one data set only while most of its files are CSV:
+  // beside each layer's .csvt and .prj, its layers are opened one by one, as QGIS opens them.
+  std::vector<fs::path> dataSets{folder / output};
+  if (format == "CSV") {
+    dataSets.clear();
+    for (const auto& entry : fs::directory_iterator(folder / output)) {
+      if (entry.path().extension() == ".csv") dataSets.push_back(entry.path());
+    }
+  }
+  ToolResult info;
+  for (const fs::path& dataSet : dataSets) {
+    ToolResult one = runTool({"ogrinfo", "-ro", "-so", "-al", dataSet.string()});
+    ASSERT_EQ(one.status, 0) << one.err;
+    info.out += one.out;
+  }
   std::map<std::string, long> read;
   std::istringstream lines(info.out);
   std::string line, layer;
@@ -286,27 +327,8 @@ TEST_P(ListedFormatInput, ReadsBackWholeWithValidLines) {
   }
   for (const auto& [name, count] : read) {
     if (count == 0) continue;
-    // The one geometry of the layer, whatever the driver names its column.
-    ToolResult bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
-                              "SELECT COUNT(*) AS bad FROM \"" + name +
-                                  "\" WHERE ST_GeometryType(GEOMETRY) LIKE '%LINESTRING%' AND "
-                                  "(NOT ST_IsValid(GEOMETRY) OR ST_NPoints(GEOMETRY) < 2)",
-                              (folder / output).string()});
-    if (bad.out.find("bad (Integer)") == std::string::npos) {
-      // A driver that names the geometry column: take the first column of the geometry.
-      ToolResult columns = runTool({"ogrinfo", "-ro", "-so", (folder / output).string(), name});
-      size_t at = columns.out.find("Geometry Column = ");
-      ASSERT_NE(at, std::string::npos) << bad.err << columns.out;
-      std::string column = columns.out.substr(at + 18, columns.out.find('\n', at) - at - 18);
-      bad = runTool({"ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql",
-                     "SELECT COUNT(*) AS bad FROM \"" + name + "\" WHERE ST_GeometryType(\"" +
-                         column + "\") LIKE '%LINESTRING%' AND (NOT ST_IsValid(\"" + column +
-                         "\") OR ST_NPoints(\"" + column + "\") < 2)",
-                     (folder / output).string()});
-    }
-    ASSERT_EQ(bad.status, 0) << bad.err;
-    EXPECT_NE(bad.out.find("bad (Integer) = 0"), std::string::npos) << format << " " << name << "\n"
-                                                                    << bad.out;
+    expectValidLines(format == "CSV" ? folder / output / (name + ".csv") : folder / output, name,
+                     format);
   }
 }
 
@@ -325,6 +347,51 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, ListedFormatInput,
                            std::erase(name, ' ');
                            return name + (std::get<1>(info.param) ? "Generated" : "Sample");
                          });
+
+// --precision in every format that writes coordinates as text: no coordinate read back has
+// more decimals, and every line is still a line (a part that rounds to one spot is left out).
+struct PrecisionCase {
+  std::string format;
+  std::vector<std::pair<std::string, std::string>> layers;  // data set under OUTPUT, layer
+};
+
+class CoarsePrecision : public ::testing::TestWithParam<PrecisionCase> {};
+
+TEST_P(CoarsePrecision, KeepsTheDecimalsAndEveryLineValid) {
+  const PrecisionCase& c = GetParam();
+  ScratchFolder folder;
+  makeRealisticFile(folder / "rail.txt");
+  for (int decimals : {1, 2, 4}) {
+    const std::string output = outputNameFor(c.format);
+    fs::remove_all(folder / output);
+    ToolResult exported =
+        runExport(folder.path(), {"-q", "--overwrite", "-f", c.format, "--precision",
+                                  std::to_string(decimals), "rail.txt", output});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const auto& [dataSet, layer] : c.layers) {
+      fs::path place = dataSet.empty() ? folder / output : folder / output / dataSet;
+      std::string context = c.format + " --precision " + std::to_string(decimals);
+      expectValidLines(place, layer, context);
+      for (auto& row : readLayer(place, layer).rows) {
+        const std::string& wkt = row["WKT"];
+        for (size_t dot = wkt.find('.'); dot != std::string::npos; dot = wkt.find('.', dot + 1)) {
+          size_t digits = 0;
+          while (dot + 1 + digits < wkt.size() && std::isdigit(wkt[dot + 1 + digits])) ++digits;
+          ASSERT_LE(digits, static_cast<size_t>(decimals)) << context << ": " << wkt;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFormats, CoarsePrecision,
+    ::testing::Values(PrecisionCase{"GeoJSON", {{"", "net"}}},
+                      PrecisionCase{"GeoJSONSeq", {{"", "net"}}},
+                      PrecisionCase{"KML", {{"", "routes"}, {"", "links"}}},
+                      PrecisionCase{"GPX", {{"", "tracks"}, {"", "waypoints"}}},
+                      PrecisionCase{"CSV", {{"routes.csv", "routes"}, {"links.csv", "links"}}}),
+    [](const auto& info) { return info.param.format; });
 
 // A file-size limit at a spread of sizes: exit 4 and nothing published, or, where the limit
 // is above what the format writes, a whole OUTPUT.
@@ -452,9 +519,13 @@ TEST(ExportLimits, OutOfMemoryIsFailure41) {
   for (int megabytes = 150; megabytes <= 300; megabytes += 5) {
     ToolResult limited = runLimited(folder.path(), "ulimit -v " + std::to_string(megabytes * 1024),
                                     {"-q", "--overwrite", "rail.txt", "net.gpkg"});
+    // Below what the program needs to start at all: the loader cannot map a library, or a
+    // library's own start-up (PROJ builds its tables before main) runs short and the default
+    // terminate handler ends it, before main has set its own.
     if (limited.status == 127 ||
-        limited.err.find("error while loading shared libraries") != std::string::npos) {
-      continue;  // below what the program needs to start at all
+        limited.err.find("error while loading shared libraries") != std::string::npos ||
+        limited.err.find("terminate called after throwing") != std::string::npos) {
+      continue;
     }
     std::string context = std::to_string(megabytes) + " MiB: " + limited.err;
     EXPECT_TRUE(limited.status == 0 || limited.status == 41) << context;

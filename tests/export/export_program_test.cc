@@ -277,7 +277,8 @@ TEST(ExportProgram, OneLayerChosenIsOneFile) {
        {}},
       {{"--layers", "stations,routes", "sample.txt", "two.csv"},
        "stations 13, routes 5 -> two.csv (CSV",
-       {"routes.csv", "stations.csv"}},
+       {"routes.csv", "routes.csvt", "routes.prj", "stations.csv", "stations.csvt",
+        "stations.prj"}},
       // Without the layer file's extension, a folder of that one layer.
       {{"--layers", "routes", "-f", "ESRI Shapefile", "sample.txt", "shapes"},
        "routes 5 -> shapes (ESRI Shapefile",
@@ -377,27 +378,41 @@ TEST(ExportProgram, StylesTravelWithTheData) {
   EXPECT_FALSE(fs::exists(folder / "web.geojson"));
   EXPECT_EQ(readFileBytes(folder / "web.qml"), "mine");
 
-  // Every placemark named: lines by their route's name and code, links by their keys; every
-  // one with a shared style.
-  std::string kml = readFileBytes(folder / "sample.kml");
-  size_t placemarks = 0;
-  for (size_t at = kml.find("<Placemark"); at != std::string::npos;
-       at = kml.find("<Placemark", at + 1)) {
-    ++placemarks;
-    size_t end = kml.find("</Placemark>", at);
-    std::string placemark = kml.substr(at, end - at);
-    EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
-    EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
-    EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+  // Every placemark named: lines by their route's name and code, links by their keys. GDAL's
+  // streaming KML writes each line's style in its placemark (it has no shared styles, and a
+  // station takes the reader's own pin); libkml's shares one style per class.
+  ToolResult libkml = runExport(folder.path(), {"-f", "LIBKML", "sample.txt", "shared.kml"});
+  ASSERT_EQ(libkml.status, 0) << libkml.err;
+  for (const char* file : {"sample.kml", "shared.kml"}) {
+    bool shared = std::string(file) == "shared.kml";
+    std::string kml = readFileBytes(folder / file);
+    size_t placemarks = 0;
+    for (size_t at = kml.find("<Placemark"); at != std::string::npos;
+         at = kml.find("<Placemark", at + 1)) {
+      ++placemarks;
+      size_t end = kml.find("</Placemark>", at);
+      std::string placemark = kml.substr(at, end - at);
+      EXPECT_NE(placemark.find("<name>"), std::string::npos) << placemark;
+      EXPECT_NE(placemark.find("<description>"), std::string::npos) << placemark;
+      if (shared) {
+        EXPECT_NE(placemark.find("<styleUrl>#"), std::string::npos) << placemark;
+      } else if (placemark.find("<Point>") == std::string::npos &&
+                 placemark.find("Line") != std::string::npos) {
+        EXPECT_NE(placemark.find("<LineStyle><color>"), std::string::npos) << placemark;
+      }
+    }
+    EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u) << file;
+    if (shared) {
+      EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
+      EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
+    }
+    EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
+    // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
+    EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
+                       "\xE7\xB7\x9A 12000100</name>"),
+              std::string::npos)
+        << file;
   }
-  EXPECT_EQ(placemarks, 13u + 5u + 6u + 14u);
-  EXPECT_NE(kml.find("<Style id=\"jr\">"), std::string::npos);
-  EXPECT_NE(kml.find("<Style id=\"un\">"), std::string::npos);
-  EXPECT_NE(kml.find("<name>1 - 2</name>"), std::string::npos) << "a link by its keys";
-  // ＪＲ東北本線 12000100, a line by its track file's route name and its own code
-  EXPECT_NE(kml.find("<name>\xEF\xBC\xAA\xEF\xBC\xB2\xE6\x9D\xB1\xE5\x8C\x97\xE6\x9C\xAC"
-                     "\xE7\xB7\x9A 12000100</name>"),
-            std::string::npos);
 
   std::string gpx = readFileBytes(folder / "sample.gpx");
   EXPECT_NE(gpx.find("<desc>code 12000100, kind 2</desc>\n  <type>kind 2</type>"),
@@ -534,13 +549,14 @@ TEST(ExportProgram, UsageErrors) {
       {{"-f", "ESRIJSON", "in.txt", "net.json"},
        "no format 'ESRIJSON' to write ('railconv-export --formats' lists them)"},
       {{"--crs", "native", "in.txt", "net.kml"},
-       "LIBKML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
+       "KML holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
       {{"--crs", "native", "in.txt", "net.geojson"},
        "GeoJSON holds WGS84 positions only; --crs native would write Tokyo-datum positions as if "
        "they were WGS84"},
       {{"--precision", "5", "in.txt", "net.gpkg"},
-       "--precision sets the decimals of GeoJSON and GeoJSONSeq; GPKG keeps its own"},
+       "--precision sets the decimals of GeoJSON, GeoJSONSeq, KML, LIBKML, GPX and CSV; GPKG "
+       "keeps its own"},
       {{"--layers", "stations,links", "in.txt", "net.gpx"}, "GPX has no place for the layer links"},
       // A map draws the stations and the routes, and only a map has a size and a title.
       {{"--layers", "lines", "in.txt", "m.svg"}, "SVG has no place for the layer lines"},
@@ -550,7 +566,8 @@ TEST(ExportProgram, UsageErrors) {
       {{"-f", "gpx", "--title", "Sendai", "in.txt", "net"},
        "--title sets the title of a map (SVG and HTML); GPX draws none"},
       {{"--precision", "5", "in.txt", "m.svg"},
-       "--precision sets the decimals of GeoJSON and GeoJSONSeq; SVG keeps its own"},
+       "--precision sets the decimals of GeoJSON, GeoJSONSeq, KML, LIBKML, GPX and CSV; SVG "
+       "keeps its own"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
   };
   for (const Case& c : cases) {
@@ -578,6 +595,79 @@ TEST(ExportProgram, ShowsProgressOnATerminal) {
   EXPECT_NE(terminal.out.find("-> net.fgb (FlatGeobuf"), std::string::npos) << terminal.out;
 }
 
+// The sample with a node row whose latitude field says 2777 degrees (row 5, station 1130102)
+// and a link point at 100 degrees (row 20, the first point of link 1): a file railconv
+// converts, whose positions there no coordinate system holds.
+std::string sampleBeyondThePoles() {
+  std::string bytes = readFileBytes(RAILCONV_SAMPLE);
+  std::vector<size_t> rowStarts{0};
+  for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
+    rowStarts.push_back(at + 1);
+  }
+  bytes.replace(rowStarts[4] + 23, 8, "99972000");  // row 5, columns 24-31
+  bytes.replace(rowStarts[19] + 8, 8, " 3600000");  // row 20, columns 9-16
+  return bytes;
+}
+
+// A station whose ledger name is blank (row 62, station 1130101): the map names it as every
+// other format does, by its code's fallback.
+TEST(ExportProgram, AMapNamesABlankStationByItsCode) {
+  ScratchFolder folder;
+  std::string bytes = readFileBytes(RAILCONV_SAMPLE);
+  size_t row = 0;
+  for (int n = 1; n < 62; ++n) row = bytes.find('\n', row) + 1;
+  bytes.replace(row + 16, 60, std::string(60, ' '));  // columns 17-76
+  writeBytes(folder / "blank.txt", bytes);
+  ToolResult drawn = runExport(folder.path(), {"blank.txt", "map.svg"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  // 0001130101無名駅
+  EXPECT_NE(readFileBytes(folder / "map.svg")
+                .find("<title>0001130101\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85</title>"),
+            std::string::npos);
+}
+
+TEST(ExportProgram, PositionsBeyondThePolesStopNothing) {
+  ScratchFolder folder;
+  writeBytes(folder / "poles.txt", sampleBeyondThePoles());
+  const std::string station =
+      "  row 5: station 1130102 at longitude 140.8843889, latitude 2777.0000000: no such "
+      "position: written without it\n";
+  const std::string link =
+      "  row 20: link 1 (keys 1 2), point 1 at longitude 140.8916944, latitude 100.0000000: no "
+      "such position: written without it\n";
+  for (const char* output : {"net.gpkg", "net.kml", "net.gpx", "net.geojson", "map.svg"}) {
+    ToolResult exported = runExport(folder.path(), {"poles.txt", output});
+    EXPECT_EQ(exported.status, 0) << output << "\n" << exported.err;
+    EXPECT_NE(exported.out.find(station), std::string::npos) << exported.out;
+    if (std::string(output) != "net.gpx" && std::string(output) != "map.svg") {
+      EXPECT_NE(exported.out.find(link), std::string::npos) << exported.out;
+    }
+  }
+  // The station is there without a position, the others where they were.
+  LayerRows stations = readLayer(folder / "net.gpkg", "stations");
+  ASSERT_EQ(stations.rows.size(), 13u);
+  EXPECT_EQ(stations.rows[1]["code"], "1130102");
+  EXPECT_EQ(stations.rows[1]["WKT"], "");
+  EXPECT_NE(stations.rows[2]["WKT"], "");
+  EXPECT_EQ(readLayer(folder / "net.gpkg", "links").rows[0]["WKT"], "");
+
+  ToolResult strict = runExport(folder.path(), {"--strict", "poles.txt", "strict.gpkg"});
+  EXPECT_EQ(strict.status, 5);
+  EXPECT_EQ(strict.err, "railconv-export: " + (folder / "strict.gpkg").string() +
+                            ": row 5: station 1130102 at longitude 140.8843889, latitude "
+                            "2777.0000000: no such position (and 1 more rows); nothing written "
+                            "(--strict)\n");
+  EXPECT_FALSE(fs::exists(folder / "strict.gpkg"));
+
+  ToolResult check = runExport(folder.path(), {"--check", "poles.txt"});
+  EXPECT_NE(check.out.find("  row 5: station 1130102 ("), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("2777.000000: beyond the poles"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("  rows 20, 19: link 1 (keys 1 2): point 1 at 140.891694, 100.000000: "
+                           "beyond the poles"),
+            std::string::npos)
+      << check.out;
+}
+
 }  // namespace
 }  // namespace railconv::export_test
 
@@ -603,13 +693,49 @@ TEST(ExportProgram, AnInterruptLeavesNothing) {
   ToolResult made = runTool(
       {RAILGEN_BINARY, "--seed", "2", "--scale", "0.1", "--out", (folder / "rail.txt").string()});
   ASSERT_EQ(made.status, 0) << made.err;
-  ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", "INT", "0.5",
-                                    RAILCONV_EXPORT_BINARY, "rail.txt", "net.geojson"},
+  struct Case {
+    std::string output;
+    std::string signal;
+    int status;
+  };
+  // SIGINT and SIGTERM half a second in, whatever the phase then.
+  const std::vector<Case> cases = {{"net.geojson", "INT", 130},
+                                   {"net.kml", "TERM", 143},
+                                   {"net.gpkg", "TERM", 143},
+                                   {"net.fgb", "INT", 130}};
+  int interruptedRuns = 0;
+  for (const Case& c : cases) {
+    ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", c.signal, "0.5",
+                                      RAILCONV_EXPORT_BINARY, "rail.txt", c.output},
+                                     "", folder.path());
+    if (interrupted.status == 0) {
+      fs::remove_all(folder / c.output);  // done before the interrupt
+      continue;
+    }
+    ++interruptedRuns;
+    EXPECT_EQ(interrupted.status, c.status) << c.output << "\n" << interrupted.err;
+    EXPECT_EQ(interrupted.err, "railconv-export: " + (folder / c.output).string() +
+                                   ": interrupted (" + c.signal + ")\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"}) << c.output;
+  }
+  if (interruptedRuns == 0) GTEST_SKIP() << "every export was done before the interrupt";
+}
+
+// libkml serializes its whole document in memory at the close, asking nothing for seconds
+// (minutes at national size): the interrupt still ends the export within a second, by the
+// watchdog, with nothing left.
+TEST(ExportProgram, AnInterruptEndsLibkmlsLongClose) {
+  ScratchFolder folder;
+  ToolResult made = runTool(
+      {RAILGEN_BINARY, "--seed", "1", "--scale", "0.05", "--out", (folder / "rail.txt").string()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ToolResult interrupted = runTool({"timeout", "--preserve-status", "-s", "TERM", "2.5",
+                                    RAILCONV_EXPORT_BINARY, "-f", "LIBKML", "rail.txt", "net.kml"},
                                    "", folder.path());
   if (interrupted.status == 0) GTEST_SKIP() << "the export was done before the interrupt";
-  EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+  EXPECT_EQ(interrupted.status, 143) << interrupted.err;
   EXPECT_EQ(interrupted.err,
-            "railconv-export: " + (folder / "net.geojson").string() + ": interrupted (INT)\n");
+            "railconv-export: " + (folder / "net.kml").string() + ": interrupted (TERM)\n");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"rail.txt"});
 }
 

@@ -50,17 +50,20 @@ TEST(TokyoToWgs84, AgreesWithCs2csAcrossJapan) {
   EXPECT_NEAR(positions[0].lon, 140.876559, 1e-6);
 }
 
-TEST(TokyoToWgs84, RefusesALatitudeBeyondThePoles) {
-  std::vector<LonLat> positions = {{140.88, 38.25}, {140.88, 95.0}};
-  try {
-    TokyoToWgs84().shift(positions);
-    FAIL() << "no failure";
-  } catch (const ExportFailure& failure) {
-    EXPECT_EQ(failure.exitStatus(), kOutputRefusedStatus);
-    EXPECT_EQ(failure.message(),
-              "PROJ: cannot shift longitude 140.8800000, latitude 95.0000000 to WGS84: not a "
-              "latitude");
-  }
+// A latitude beyond the poles is no position: it stays as it was, and the positions on both
+// sides of it are shifted as they would be alone.
+TEST(TokyoToWgs84, LeavesALatitudeBeyondThePolesAsItWas) {
+  std::vector<LonLat> alone = {{140.88, 38.25}, {140.89, 38.26}};
+  TokyoToWgs84().shift(alone);
+  std::vector<LonLat> positions = {{140.88, 38.25}, {140.88, 95.0}, {140.89, 38.26}, {1, 2777}};
+  TokyoToWgs84().shift(positions);
+  EXPECT_EQ(positions[0].lon, alone[0].lon);
+  EXPECT_EQ(positions[0].lat, alone[0].lat);
+  EXPECT_EQ(positions[1].lon, 140.88);
+  EXPECT_EQ(positions[1].lat, 95.0);
+  EXPECT_EQ(positions[2].lon, alone[1].lon);
+  EXPECT_EQ(positions[2].lat, alone[1].lat);
+  EXPECT_EQ(positions[3].lat, 2777);
 }
 
 TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {

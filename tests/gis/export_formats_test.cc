@@ -14,7 +14,7 @@ TEST(FormatCatalog, ExtensionsChooseTheDriver) {
       {"net.geojson", "GeoJSON"},
       {"net.json", "GeoJSON"},
       {"net.geojsonl", "GeoJSONSeq"},
-      {"net.kml", "LIBKML"},  // libkml writes shared styles
+      {"net.kml", "KML"},  // GDAL's own driver streams the placemarks
       {"net.gpx", "GPX"},
       {"net.shp", "ESRI Shapefile"},
       {"net.fgb", "FlatGeobuf"},

@@ -2,6 +2,7 @@
 // layer of an export lies for the tools that read it back.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -40,23 +41,36 @@ struct LayerPlace {
   std::filesystem::path dataSet;
   std::string layer;
   std::string where;
+  // A FlatGeobuf file stores its features in the order of its spatial index: they are read
+  // back in the network's order by this column (a code or a key, which grow in the tests'
+  // networks), else in the file's.
+  std::string networkOrder;
 };
 
 inline LayerPlace layerPlace(const std::string& format, const std::filesystem::path& output,
                              const std::string& layer) {
-  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks", ""};
+  if (format == "GPX") return {output, layer == "stations" ? "waypoints" : "tracks", "", ""};
   if (format == "GeoJSON" || format == "GeoJSONSeq") {
-    return {output, output.stem().string(), "layer = '" + layer + "'"};
+    return {output, output.stem().string(), "layer = '" + layer + "'", ""};
   }
   static const std::map<std::string, std::string> folderExtensions{
       {"ESRI Shapefile", "shp"}, {"FlatGeobuf", "fgb"}, {"CSV", "csv"}};
+  static const std::map<std::string, std::string> orderColumns{
+      {"stations", "code"}, {"routes", "code"}, {"lines", "route_code"}, {"links", "key_a"}};
   auto found = folderExtensions.find(format);
-  if (found == folderExtensions.end()) return {output, layer, ""};
-  return {output / (layer + "." + found->second), layer, ""};
+  if (found == folderExtensions.end()) return {output, layer, "", ""};
+  return {output / (layer + "." + found->second), layer, "",
+          format == "FlatGeobuf" ? orderColumns.at(layer) : ""};
 }
 
 inline LayerRows readPlace(const LayerPlace& place) {
-  return readLayer(place.dataSet, place.layer, place.where);
+  LayerRows rows = readLayer(place.dataSet, place.layer, place.where);
+  if (!place.networkOrder.empty()) {
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), [&place](auto& a, auto& b) {
+      return std::stoll(a.at(place.networkOrder)) < std::stoll(b.at(place.networkOrder));
+    });
+  }
+  return rows;
 }
 
 }  // namespace railconv::gis_test

@@ -50,7 +50,7 @@ struct FormatCase {
   std::string nameField;        // the name of `name` as the driver reads it back
   bool allLayers;               // GPX holds only stations and routes
   bool holdsNoGeometry = true;  // FlatGeobuf leaves out features without positions
-  double tolerance = 1e-9;      // GeoJSON rounds to 7 decimals, about 1 cm
+  double tolerance = 5e-8;      // text formats round to 7 decimals, about 1 cm
   std::string inLedgerField = "in_ledger";
 };
 
@@ -117,13 +117,12 @@ TEST_P(FormatRoundTrip, LayersFieldsAndPositionsReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatRoundTrip,
-    ::testing::Values(FormatCase{"GPKG", "name", true},
-                      FormatCase{"GeoJSON", "name", true, true, 5e-8},
-                      FormatCase{"GeoJSONSeq", "name", true, true, 5e-8},
+    ::testing::Values(FormatCase{"GPKG", "name", true, true, 1e-9},
+                      FormatCase{"GeoJSON", "name", true}, FormatCase{"GeoJSONSeq", "name", true},
                       FormatCase{"KML", "Name", true}, FormatCase{"LIBKML", "Name", true},
-                      FormatCase{"GPX", "name", false, true, 1e-9, "ogr_in_ledger"},
-                      FormatCase{"ESRI Shapefile", "name", true},
-                      FormatCase{"FlatGeobuf", "name", true, false},
+                      FormatCase{"GPX", "name", false, true, 5e-8, "ogr_in_ledger"},
+                      FormatCase{"ESRI Shapefile", "name", true, true, 1e-9},
+                      FormatCase{"FlatGeobuf", "name", true, false, 1e-9},
                       FormatCase{"CSV", "name", true}),
     [](const auto& info) {
       std::string name = info.param.format;

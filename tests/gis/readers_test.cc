@@ -23,11 +23,16 @@ TEST(GeoPackage, FieldsHaveTheirTypes) {
   ScratchFolder folder;
   exportAs(sampleFeatures(), "GPKG", folder / "net.gpkg");
   const std::map<std::string, std::map<std::string, std::string>> expected = {
-      {"stations", {{"code", "Integer64"}, {"name", "String"}, {"in_ledger", "Integer(Boolean)"}}},
+      {"stations",
+       {{"code", "Integer64"},
+        {"name", "String"},
+        {"label", "String"},
+        {"in_ledger", "Integer(Boolean)"}}},
       {"routes",
        {{"code", "Integer64"},
         {"kind", "Integer"},
         {"name", "String"},
+        {"label", "String"},
         {"track_file", "String"},
         {"lines", "Integer"},
         {"segments", "Integer"},
@@ -46,6 +51,76 @@ TEST(GeoPackage, FieldsHaveTheirTypes) {
       << "longitude first: " << info.out;
 }
 
+// The types each format's reader gives the routes' fields (codes that no float holds, booleans
+// where the format has them), as ogrinfo reads them back: a code never as Real.
+struct TypesCase {
+  std::string format;
+  std::string output;
+  std::string dataSet;  // of the routes, under the folder
+  std::map<std::string, std::string> types;
+};
+
+class FieldTypesReadBack : public ::testing::TestWithParam<TypesCase> {};
+
+TEST_P(FieldTypesReadBack, CodesAreExactAndFlagsBoolean) {
+  const TypesCase& c = GetParam();
+  ScratchFolder folder;
+  NetworkFeatures features = sampleFeatures();
+  features.routes[0].code = 9876543210;  // ten digits: beyond a 32-bit integer and a float
+  exportAs(features, c.format, folder / c.output);
+  std::map<std::string, std::string> types = fieldTypes(folder / c.dataSet, "routes");
+  for (const auto& [field, type] : c.types) EXPECT_EQ(types[field], type) << field;
+  LayerRows routes = readPlace({folder / c.dataSet, "routes", "", ""});
+  ASSERT_FALSE(routes.rows.empty());
+  bool found = false;
+  for (auto& row : routes.rows) found = found || row["code"] == "9876543210";
+  EXPECT_TRUE(found) << "every digit of the code";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FieldTypesReadBack,
+    ::testing::Values(
+        TypesCase{"ESRI Shapefile",
+                  "net",
+                  "net/routes.shp",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer"}}},
+        TypesCase{"FlatGeobuf",
+                  "net",
+                  "net/routes.fgb",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer(Boolean)"}}},
+        TypesCase{"CSV",
+                  "net",
+                  "net/routes.csv",
+                  {{"code", "Integer64"}, {"kind", "Integer"}, {"in_ledger", "Integer(Boolean)"}}},
+        TypesCase{"MapInfo File",
+                  "net",
+                  "net/routes.tab",
+                  {{"code", "String"}, {"kind", "Integer"}, {"in_ledger", "Integer"}}},
+        TypesCase{"KML", "net.kml", "net.kml", {{"code", "String"}, {"kind", "Integer"}}},
+        TypesCase{"LIBKML", "net.kml", "net.kml", {{"code", "String"}, {"kind", "Integer"}}}),
+    [](const auto& info) {
+      std::string name = info.param.format;
+      std::erase(name, ' ');
+      return name;
+    });
+
+// QGIS and ogr2ogr read a CSV layer's CRS from the .prj beside it, and MapInfo's bytes are
+// those of the charset it declares.
+TEST(CompanionFiles, CsvDeclaresItsCrsAndMapInfoItsCharset) {
+  ScratchFolder folder;
+  exportAs(sampleFeatures(), "CSV", folder / "csv");
+  ToolResult csv = runTool({"ogrinfo", "-so", (folder / "csv/stations.csv").string(), "stations"});
+  EXPECT_NE(csv.out.find("WGS 84"), std::string::npos) << csv.out;
+  exportAs(sampleFeatures(), "MapInfo File", folder / "tab");
+  std::string tab = readFileBytes(folder / "tab/stations.tab");
+  EXPECT_NE(tab.find("!charset WindowsJapanese"), std::string::npos) << tab;
+  // 仙台 in code page 932, as the railway data file has it.
+  EXPECT_NE(readFileBytes(folder / "tab/stations.dat").find(kSendai), std::string::npos);
+  LayerRows stations = readPlace({folder / "tab/stations.tab", "stations", "", ""});
+  ASSERT_FALSE(stations.rows.empty());
+  EXPECT_EQ(stations.rows[0]["name"], kSendaiUtf8);
+}
+
 TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
   ScratchFolder folder;
   exportAs(sampleFeatures(), "GPX", folder / "net.gpx");
@@ -58,6 +133,41 @@ TEST(Gpx, GpsBabelReadsWaypointsAndTracks) {
   EXPECT_NE(babel.out.find(std::string("<name>") + kSenzanUtf8 + "</name>"), std::string::npos);
   // The route of three parts keeps the two that draw a line (the third is of one point).
   EXPECT_EQ(occurrences(babel.out, "<trkseg>"), 2u) << babel.out;
+}
+
+// A blank station or route name: what a reader shows is the name railconv gives a code
+// without one, in GPX and KML as GPSBabel reads them and in the attribute tables' label; the
+// name as read stays blank.
+TEST(BlankNames, ShowTheCodeFallbackEverywhereAReaderLooks) {
+  NetworkFeatures features = sampleFeatures();
+  features.stations[1].name = "";
+  features.routes[0].name = "";
+  const std::string station = "0000001002\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85";  // 無名駅
+  const std::string route = "21000100\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A";  // 無名路線
+  ScratchFolder folder;
+  exportAs(features, "GPX", folder / "net.gpx");
+  exportAs(features, "KML", folder / "net.kml");
+  for (const auto& [format, file] : {std::pair<std::string, std::string>{"gpx", "net.gpx"},
+                                     std::pair<std::string, std::string>{"kml", "net.kml"}}) {
+    ToolResult babel =
+        runTool({"gpsbabel", "-i", format, "-f", (folder / file).string(), "-o", "gpx", "-F", "-"});
+    ASSERT_EQ(babel.status, 0) << babel.err;
+    EXPECT_NE(babel.out.find("<name>" + station + "</name>"), std::string::npos) << babel.out;
+    EXPECT_NE(babel.out.find("<name>" + route + "</name>"), std::string::npos) << babel.out;
+    EXPECT_EQ(babel.out.find("<name></name>"), std::string::npos) << babel.out;
+  }
+  exportAs(features, "GPKG", folder / "net.gpkg");
+  LayerRows stations = readLayer(folder / "net.gpkg", "stations");
+  EXPECT_EQ(stations.rows[1]["name"], "");
+  EXPECT_EQ(stations.rows[1]["label"], station);
+  EXPECT_EQ(stations.rows[0]["label"], kSendaiUtf8) << "a name is its own label";
+  LayerRows routes = readLayer(folder / "net.gpkg", "routes");
+  EXPECT_EQ(routes.rows[0]["name"], "");
+  EXPECT_EQ(routes.rows[0]["label"], route);
+  // KML keeps the name as read beside the one it shows.
+  LayerRows kml = readLayer(folder / "net.kml", "stations");
+  EXPECT_EQ(kml.rows[1]["Name"], station);
+  EXPECT_EQ(kml.rows[1]["name_as_read"], "");
 }
 
 TEST(Shapefile, DeclaresUtf8AndKeepsJapaneseNames) {

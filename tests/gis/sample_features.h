@@ -40,9 +40,10 @@ inline NetworkFeatures sampleFeatures() {
       {21000200, 5, "Tohoku", "21Tohoku.trk", false, 1, 1, {}},
   };
   features.lines = {
-      {21000100, 21000100, 2, {a, b}},
-      {21000105, 21000100, 2, {c}},
-      {21000200, 21000200, 1, {}},
+      {21000100, 21000100, 2, {a, b}, kSenzan, 3},
+      // A branch without a ledger entry of its own, merged into its base's track file.
+      {21000105, 21000100, 2, {c}, "", 0},
+      {21000200, 21000200, 1, {}, "Tohoku", 5},
   };
   features.unnamedStations = 1;
   return features;

@@ -31,8 +31,8 @@ from qgis.PyQt.QtGui import QColor, QImage  # noqa: E402
 
 LAYERS = ["stations", "routes", "lines", "links"]
 FIELDS = {
-    "stations": ["code", "name", "in_ledger"],
-    "routes": ["code", "kind", "name", "track_file", "lines", "segments", "in_ledger"],
+    "stations": ["code", "name", "label", "in_ledger"],
+    "routes": ["code", "kind", "name", "label", "track_file", "lines", "segments", "in_ledger"],
     "lines": ["route_code", "file_route_code", "segments"],
     "links": ["key_a", "key_b", "points"],
 }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# KML at national size, side by side in one run: the export's .kml (GDAL's streaming KML
+# driver), the same features as GeoJSON, and libkml (-f LIBKML, which builds the document in
+# memory and serializes it at the close) with a time limit, on railgen files of growing scale.
+# Prints wall time and peak resident memory of each, and the ratio KML/GeoJSON.
+#
+# usage: bench/kml.sh [build-dir] ; env SCALES (default "0.05 0.1 1.0"), LIBKML_LIMIT
+#        (seconds, default 120)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$top/build-release}")
+scales=${SCALES:-0.05 0.1 1.0}
+limit=${LIBKML_LIMIT:-120}
+if [ ! -x "$build/app/railconv-export" ] || [ ! -x "$build/tools/railgen/railgen" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAILCONV_TESTS=OFF >/dev/null
+  cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
+fi
+export_program=$build/app/railconv-export
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# "seconds peak_MB" of one export, or "over LIMIT s" when it did not end in time.
+measure() {
+  local format=$1 input=$2 output=$3 cap=$4
+  rm -rf "$output"
+  local report
+  # timeout stops the export itself (time would not pass the signal on).
+  if report=$({ /usr/bin/time -f '%e %M' timeout -s KILL "$cap" "$export_program" -q -f \
+                  "$format" "$input" "$output"; } 2>&1); then
+    echo "$report" | tail -1 | awk '{printf "%.2f %.0f\n", $1, $2 / 1024}'
+  else
+    echo "over_${cap}s -"
+  fi
+  rm -rf "$output"
+}
+
+echo "machine: $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg); $(gdal-config --version | sed 's/^/GDAL /')"
+printf '%-6s %12s %10s %12s %10s %8s %14s %10s\n' scale GeoJSON_s GeoJSON_MB KML_s KML_MB ratio \
+  LIBKML_s LIBKML_MB
+for scale in $scales; do
+  input=$work/rail-$scale.txt
+  "$build/tools/railgen/railgen" --seed 1 --scale "$scale" --out "$input"
+  read -r gs gm < <(measure GeoJSON "$input" "$work/net.geojson" 600)
+  read -r ks km < <(measure KML "$input" "$work/net.kml" 600)
+  read -r ls lm < <(measure LIBKML "$input" "$work/lib.kml" "$limit")
+  printf '%-6s %12s %10s %12s %10s %8.2f %14s %10s\n' "$scale" "$gs" "$gm" "$ks" "$km" \
+    "$(awk "BEGIN {print $ks / $gs}")" "$ls" "$lm"
+  rm -f "$input"
+done
