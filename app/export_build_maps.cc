@@ -18,9 +18,9 @@ ExportBuild exportBuild() {
   build.exitStatus =
       "Exit status: 0 when the map is complete, 1 when the railway data file exceeds\n"
       "a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-      "replaced, 4 when the file system refused the output, otherwise railconv's\n"
-      "failure number for the railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64).\n"
-      "See README.txt.\n";
+      "replaced, 4 when the file system refused the output, 5 with --strict for a\n"
+      "position that no coordinate system holds, otherwise railconv's failure number\n"
+      "for the railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See README.txt.\n";
   return build;
 }
 

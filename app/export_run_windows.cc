@@ -13,7 +13,10 @@
 #include "app/export_run.h"
 #include "features/export_failure.h"
 #include "features/geocentric_shift.h"
+#include "features/japan_area.h"
 #include "features/network_collector.h"
+#include "features/positions_lacking.h"
+#include "features/shown_names.h"
 #include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
@@ -41,19 +44,11 @@ std::string shownPath(const std::string& name) {
   return codePage932FromWide(fs::absolute(pathOf(name), ignored).lexically_normal().wstring());
 }
 
-std::string positionText(const LonLat& position) {
-  char text[64];
-  std::snprintf(text, sizeof text, "longitude %.7f, latitude %.7f", position.lon, position.lat);
-  return text;
-}
-
+// A position that is not on the globe (a latitude beyond the poles) stays as it is, as on
+// Linux: the maps mark it as an outlier.
 LonLat shifted(LonLat tokyo) {
-  std::optional<LonLat> wgs84 = shiftTokyoToWgs84(tokyo);
-  if (!wgs84) {
-    throw ExportFailure(kOutputRefusedStatus,
-                        "cannot shift " + positionText(tokyo) + " to WGS84: not a latitude");
-  }
-  return *wgs84;
+  if (!isOnTheGlobe(tokyo)) return tokyo;
+  return shiftTokyoToWgs84(tokyo).value_or(tokyo);
 }
 
 // The features on the CRS the map is written on, and that CRS.
@@ -75,6 +70,12 @@ void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
   if (!chosen(NetworkLayer::routes)) features.routes.clear();
   if (!chosen(NetworkLayer::lines)) features.lines.clear();
   if (!chosen(NetworkLayer::links)) features.links.clear();
+}
+
+// The maps draw what a reader is shown: a blank name as its code's fallback.
+void showNames(NetworkFeatures& features) {
+  for (StationFeature& station : features.stations) station.name = shownName(station);
+  for (RouteFeature& route : features.routes) route.name = shownName(route);
 }
 
 std::string systemMessage(DWORD error) {
@@ -133,7 +134,8 @@ std::vector<WrittenLayer> writeInPlace(const NetworkFeatures& features, const Ou
 // "stations 13, routes 5 -> sample.svg (SVG, EPSG:4326 from EPSG:4301 by EPSG:15484)", as
 // the Linux build's summary has it.
 std::string summaryLine(const std::vector<WrittenLayer>& layers, const ExportFormat& format,
-                        const OutputCrs& crs, int sourceEpsg, const std::string& output) {
+                        const OutputCrs& crs, int sourceEpsg, const std::string& output,
+                        const std::vector<std::string>& withoutPositions) {
   std::string line;
   for (const WrittenLayer& layer : layers) {
     if (!line.empty()) line += ", ";
@@ -147,6 +149,7 @@ std::string summaryLine(const std::vector<WrittenLayer>& layers, const ExportFor
     line += " from EPSG:" + std::to_string(sourceEpsg) + " by " + crs.operation;
   }
   line += ")\n";
+  for (const std::string& row : withoutPositions) line += "  " + row + ": written without it\n";
   return line;
 }
 
@@ -181,10 +184,21 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
       if (options.datum) features.datum = *options.datum;
       progress.advance(0);
       const int sourceEpsg = epsgOfDatum(features.datum);
+      const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
+      if (options.strict && !withoutPositions.empty()) {
+        std::string more =
+            withoutPositions.size() > 1
+                ? " (and " + std::to_string(withoutPositions.size() - 1) + " more rows)"
+                : "";
+        throw ExportFailure(kPositionsLackingStatus,
+                            withoutPositions.front() + more + "; nothing written (--strict)");
+      }
       const OutputCrs crs = moveToOutputCrs(features, options.crs);
       keepChosenLayers(features, options.write);
+      showNames(features);
       std::vector<WrittenLayer> layers = writeInPlace(features, crs, format, options, progress);
-      outcome.summary = summaryLine(layers, format, crs, sourceEpsg, options.output);
+      outcome.summary =
+          summaryLine(layers, format, crs, sourceEpsg, options.output, withoutPositions);
     }
   } catch (const ExportFailure& failure) {
     outcome.exitStatus = failure.exitStatus();

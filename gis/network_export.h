@@ -7,6 +7,7 @@
 
 #include "features/network_features.h"
 #include "features/network_writer.h"
+#include "features/positions_lacking.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
 #include "gis/staged_output.h"
@@ -43,9 +44,5 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
 // from EPSG:4301 by EPSG:15484)", with OUTPUT as given; then a line for each row without a
 // position.
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
-
-// The rows of `features` (still on the input's datum) whose positions no coordinate system
-// holds, in file order: stations, then links.
-std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features);
 
 }  // namespace railconv
