@@ -64,6 +64,38 @@ SAME
   fail "--check --json of 路線.txt differs from the Linux build's: $(head -c 120 "$work/windows/namedjson.out")"
 rm "$work/windows/路線.txt" "$work/linux/路線.txt"
 
+# Positions beyond the poles (row 5's station, row 20's first point) stay unshifted, are listed
+# in the summary and marked on the maps; --strict stops at them; a station whose ledger name
+# is blank (row 62) is drawn by its code: all as on Linux.
+python3 - "$sample" "$work/windows/poles.txt" <<'FIXTURE'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+starts = [0] + [i + 1 for i, byte in enumerate(data) if byte == 0x0A]
+data[starts[4] + 23:starts[4] + 31] = b"99972000"
+data[starts[19] + 8:starts[19] + 16] = b" 3600000"
+data[starts[61] + 16:starts[61] + 76] = b" " * 60
+open(sys.argv[2], "wb").write(data)
+FIXTURE
+cp "$work/windows/poles.txt" "$work/linux/poles.txt"
+run_both poles_svg poles.txt poles.svg
+run_both poles_html poles.txt poles.html
+for name in poles_svg poles_html; do
+  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs"
+done
+grep -q 'no such position: written without it' "$work/linux/poles_svg.out" ||
+  fail "the positions beyond the poles are not in the summary"
+cmp "$work/windows/poles.svg" "$work/linux/poles.svg" || fail "poles.svg differs from the Linux build's"
+cmp "$work/windows/poles.html" "$work/linux/poles.html" || fail "poles.html differs from the Linux build's"
+run_both strict --strict poles.txt strict.svg
+cmp "$work/windows/strict.out" "$work/linux/strict.out" || fail "--strict's status differs"
+grep -q '^status 5$' "$work/windows/strict.out" || fail "--strict is not status 5"
+# The line names OUTPUT by each system's path; what follows it is the same.
+sed 's/^.*strict\.svg: //' "$work/linux/strict.err" |
+  cmp -s - <(sed 's/^.*strict\.svg: //' "$work/windows/strict.err") ||
+  fail "--strict's line differs: $(cat "$work/windows/strict.err")"
+[ -e "$work/windows/strict.svg" ] && fail "--strict wrote its OUTPUT"
+rm "$work"/windows/poles* "$work"/linux/poles*
+
 run_both check --check sample.txt
 run_both json --check --json sample.txt
 windows_path="Z:\\$(printf '%s' "$work/windows/sample.txt" | sed 's|^/||; s|/|\\|g')"
