@@ -1,9 +1,17 @@
 #include "app/check_run.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/host_file_system.h"
 #include "check/check_report.h"
 #include "check/data_check.h"
+#include "features/export_failure.h"
 #include "textio/shift_jis_utf8.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace railconv {
 
@@ -26,6 +34,22 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   }
   return outcome;
 }
+
+#ifndef _WIN32
+// The Windows program writes its replies through the C runtime (export_main_windows.cc).
+int writeCheckOutcome(const CheckOutcome& outcome) {
+  errno = 0;
+  if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
+    int error = errno != 0 ? errno : ENOSPC;
+    std::string line = "railconv-export: cannot write the check's report to standard output: ";
+    line += std::strerror(error);
+    ConsoleSink(STDERR_FILENO).write(outcome.standardError + line + "\n");
+    return kOutputRefusedStatus;
+  }
+  ConsoleSink(STDERR_FILENO).write(outcome.standardError);
+  return outcome.exitStatus;
+}
+#endif
 
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
   HostFileSystem files;

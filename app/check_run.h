@@ -20,6 +20,11 @@ inline constexpr size_t kSummaryItemsEach = 5;
 
 CheckOutcome runDataCheck(const ExportOptions& options);
 
+// Writes the report to standard output and the stop, if any, to standard error; the exit
+// status. A report that cannot be written whole (a full disk, /dev/full, a closed pipe) is a
+// refused output, as an export's is: a line on standard error that says so, and exit 4.
+int writeCheckOutcome(const CheckOutcome& outcome);
+
 // The findings of the check of `railwayDataFile` for the map page's problems layer: every
 // check with its count, and up to kMostProblemsEachCheck findings of each with its place.
 MapProblems mapProblemsOf(const std::string& railwayDataFile);

@@ -128,8 +128,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
   }
   if (line.action == ExportAction::checkData) {
-    const CheckOutcome outcome = runDataCheck(line.options);
-    return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
+    return writeCheckOutcome(runDataCheck(line.options));
   }
   const FormatCatalog catalog(mapFormats(mapOptionsOf(line.options)));
   if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);

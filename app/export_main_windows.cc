@@ -164,8 +164,19 @@ int runProgram(const railconv::ExportCommandLine& line) {
     return reply(line.standardOutput, line.standardError, line.exitStatus);
   }
   if (line.action == ExportAction::checkData) {
+    // A report that standard output refuses is the output's failure, as on Linux.
     const CheckOutcome outcome = runDataCheck(line.options);
-    return reply(outcome.standardOutput, outcome.standardError, outcome.exitStatus);
+    errno = 0;
+    if (std::fwrite(outcome.standardOutput.data(), 1, outcome.standardOutput.size(), stdout) !=
+            outcome.standardOutput.size() ||
+        std::fflush(stdout) != 0) {
+      std::string refused = "railconv-export: cannot write the check's report to standard output: ";
+      refused += std::strerror(errno != 0 ? errno : ENOSPC);
+      writeTo(stderr, outcome.standardError + refused + "\n");
+      return kOutputRefusedStatus;
+    }
+    writeTo(stderr, outcome.standardError);
+    return outcome.exitStatus;
   }
   const std::vector<ExportFormat> formats = mapFormats(mapOptionsOnWindows(line.options));
   if (line.action == ExportAction::listFormats) return replyAskedFor(formatListing(formats), "", 0);

@@ -1,8 +1,12 @@
-// GDAL's writers of text formats (GeoJSON, KML, GPX, CSV) write through buffered VSI files and
-// do not look at what a refused write or close returns: a full disk would leave a cut file and
-// report success. A writer that opens its files under guardedPath() writes the same files on
-// disk, and the guard keeps the first refusal of any of them (write, flush, truncate, close),
-// whatever the driver made of it.
+// GDAL's drivers write through VSI files and often do not look at what a refused write, seek,
+// flush or close returns: a full disk, or a single refused write that stdio forces out at a
+// seek, would leave a cut file and report success. A writer that opens its files under
+// guardedPath() writes the same files on disk, through handles of the guard's own (its own
+// buffer over a file descriptor, so that every system call is seen), and the guard keeps the
+// first refusal of any of them (create, write, flush, truncate, close, rename, remove),
+// whatever the driver made of it. A file that cannot be created is answered with a handle
+// that takes nothing, so that a driver that does not expect the refusal goes on safely to its
+// end, and the refusal fails the export.
 #pragma once
 
 #include <filesystem>

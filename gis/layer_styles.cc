@@ -32,9 +32,9 @@ struct LayerScales {
 LayerScales scalesOf(NetworkLayer layer) {
   switch (layer) {
     case NetworkLayer::routes:
-      return {0, 2500000, "name"};
+      return {0, 2500000, "label"};
     case NetworkLayer::stations:
-      return {300000, 100000, "name"};
+      return {300000, 100000, "label"};
     case NetworkLayer::lines:
       return {250000, 0, ""};
     case NetworkLayer::links:

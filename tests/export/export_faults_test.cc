@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -64,6 +66,12 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
+// OUTPUT's bytes: one file's, or those of every file of a folder.
+std::map<std::string, std::string> outputSnapshot(const fs::path& output) {
+  if (!fs::is_directory(output)) return {{"", readFileBytes(output)}};
+  return snapshot(output);
+}
+
 // The names --formats lists, in its order.
 std::vector<std::string> listedFormats() {
   ToolResult listing = runTool({RAILCONV_EXPORT_BINARY, "--formats"});
@@ -109,7 +117,7 @@ void makeRealisticFile(const fs::path& path) {
   ASSERT_EQ(made.status, 0) << made.err;
 }
 
-constexpr const char* kFaultKinds[] = {"write", "fsync", "close", "rename"};
+constexpr const char* kFaultKinds[] = {"write", "fsync", "close", "rename", "open"};
 
 // At most this many calls of a kind are failed in turn for the sample (evenly spread, the first
 // and the last among them), and three (first, middle, last) for the generated file.
@@ -227,6 +235,326 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFo
                          [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, ' ');
+                           return name;
+                         });
+
+// The same, one system call refused once (strace's fault injection) at every position where
+// the export makes that call: a refusal the C library meets on its own (a write that stdio
+// forces out at a seek or a close) is seen as well as one a driver is told of. A run that
+// ends well (the fault came after the export was in place) has written what a run without
+// the fault writes.
+
+constexpr const char* kSystemCalls[] = {"write",  "pwrite64",  "fsync", "fdatasync", "ftruncate",
+                                        "rename", "renameat2", "mkdir", "unlink",    "rmdir"};
+
+// At most this many positions of a call are tried (evenly spread, the first and the last
+// among them): a few hundred writes of a GeoPackage are not each worth a run.
+constexpr size_t kSystemCallSpread = 24;
+
+bool straceRuns() {
+  static const bool runs = runTool({"strace", "-f", "-qq", "-o", "/dev/null", "true"}).status == 0;
+  return runs;
+}
+
+std::vector<std::string> straced(const std::vector<std::string>& options,
+                                 const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"strace", "-f", "-qq"};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(RAILCONV_EXPORT_BINARY);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+// How many times the export calls `call`, from strace's log of one whole run.
+long countSystemCalls(const fs::path& folder, const std::string& call,
+                      const std::vector<std::string>& arguments) {
+  fs::path log = folder.parent_path() / (folder.filename().string() + ".strace");
+  ToolResult counted =
+      runTool(straced({"-o", log.string(), "-e", "trace=" + call}, arguments), "", folder);
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  std::istringstream lines(readFileBytes(log));
+  fs::remove(log);
+  long calls = 0;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find(call + "(") != std::string::npos) ++calls;
+  }
+  return calls;
+}
+
+// What a reader makes of OUTPUT, with `folder` taken out: equal for two whole exports of one
+// file even where the bytes differ (a GeoPackage's times).
+std::string readerView(const fs::path& folder, const std::string& output) {
+  ToolResult info = runTool({"ogrinfo", "-ro", "-al", (folder / output).string()});
+  std::string text = info.out + info.err;
+  for (size_t at = text.find(folder.string()); at != std::string::npos;
+       at = text.find(folder.string(), at)) {
+    text.erase(at, folder.string().size());
+  }
+  return text;
+}
+
+class SystemCallSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  const std::string format = GetParam();
+  ScratchFolder folder;
+  ScratchFolder reference;  // a whole export of the sample, then the earlier OUTPUT
+  for (const fs::path* place : {&folder.path(), &reference.path()}) {
+    fs::copy_file(RAILCONV_SAMPLE, *place / "sample.txt");
+    makeRealisticFile(*place / "rail.txt");
+  }
+  const std::string output = outputNameFor(format);
+  const std::vector<std::string> arguments = {"-q",   "--overwrite", "-f",
+                                              format, "sample.txt",  output};
+  ASSERT_EQ(runExport(reference.path(), {"-q", "-f", format, "sample.txt", output}).status, 0);
+  const std::map<std::string, std::string> whole = outputSnapshot(reference / output);
+  const std::string wholeView = readerView(reference.path(), output);
+  // The earlier OUTPUT, of the other file, so that a replaced one shows; kept in `reference`.
+  fs::remove_all(reference / output);
+  ASSERT_EQ(runExport(folder.path(), {"-q", "-f", format, "rail.txt", output}).status, 0);
+  fs::copy(folder / output, reference / output, fs::copy_options::recursive);
+  const std::map<std::string, std::string> before = snapshot(folder.path());
+  const std::vector<std::string> names = folder.names();  // OUTPUT, what goes with it, inputs
+  const std::string shown = "railconv-export: " + (folder / output).string() + ": ";
+  std::map<std::string, SweepTally> tallies;
+  for (const char* call : kSystemCalls) {
+    long calls = countSystemCalls(folder.path(), call, arguments);
+    // The counting run replaced OUTPUT: the earlier one back.
+    fs::remove_all(folder / output);
+    fs::copy(reference / output, folder / output, fs::copy_options::recursive);
+    for (long n : spreadOf(calls, kSystemCallSpread)) {
+      SweepTally& tally = tallies[call];
+      ++tally.tried;
+      std::string injected = std::string(call) + ":error=" + (n % 2 == 0 ? "EIO" : "ENOSPC") +
+                             ":when=" + std::to_string(n);
+      ToolResult run = runTool(straced({"-o", "/dev/null", "-e", std::string("trace=") + call, "-e",
+                                        "inject=" + injected},
+                                       arguments),
+                               "", folder.path());
+      std::string context = format + " " + call + " #" + std::to_string(n) + " of " +
+                            std::to_string(calls) + "\n" + run.err;
+      if (run.status == 0) {
+        EXPECT_EQ(run.err, "") << context;
+        bool isWhole = outputSnapshot(folder / output) == whole ||
+                       readerView(folder.path(), output) == wholeView;
+        EXPECT_TRUE(isWhole) << context;
+        // Nothing of the run's own is left beside OUTPUT.
+        bool clean = folder.names() == names;
+        EXPECT_TRUE(clean) << context;
+        if (isWhole && clean) ++tally.published;
+      } else {
+        EXPECT_EQ(run.status, 4) << context;
+        EXPECT_TRUE(run.err.starts_with(shown) && run.err.ends_with("\n") &&
+                    std::count(run.err.begin(), run.err.end(), '\n') == 1)
+            << context;
+        bool unchanged = snapshot(folder.path()) == before;
+        EXPECT_TRUE(unchanged) << context;
+        if (run.status == 4 && unchanged) ++tally.refused;
+      }
+      fs::remove_all(folder / output);
+      fs::copy(reference / output, folder / output, fs::copy_options::recursive);
+    }
+  }
+  // The note's table: format, call, positions tried, outcomes.
+  for (const auto& [call, tally] : tallies) {
+    std::cout << "| " << format << " | " << call << " | " << tally.tried
+              << " | exit 4, nothing published: " << tally.refused
+              << "; exit 0, OUTPUT whole: " << tally.published << " |\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedFormats, SystemCallSweep, ::testing::ValuesIn(listedFormats()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+// Replacing an earlier OUTPUT when renames are refused for good or the run is killed at any
+// of them: a folder, a single file and a Shapefile's set of files beside other files.
+
+struct Replaced {
+  std::string format;
+  std::vector<std::string> options;
+  std::string output;
+};
+
+void PrintTo(const Replaced& replaced, std::ostream* out) {
+  *out << replaced.format << " " << replaced.output;
+}
+
+const std::vector<Replaced>& replacedOutputs() {
+  static const std::vector<Replaced> outputs = {
+      {"ESRI Shapefile", {}, "net"},
+      {"FlatGeobuf", {}, "net"},
+      {"CSV", {}, "net"},
+      {"MapInfo File", {}, "net"},
+      {"GPKG", {}, "net.gpkg"},
+      {"ESRI Shapefile", {"--layers", "routes"}, "routes.shp"}};
+  return outputs;
+}
+
+std::vector<std::string> exportArguments(const Replaced& replaced, const std::string& input) {
+  std::vector<std::string> arguments = {"-q", "--overwrite", "-f", replaced.format};
+  arguments.insert(arguments.end(), replaced.options.begin(), replaced.options.end());
+  arguments.push_back(input);
+  arguments.push_back(replaced.output);
+  return arguments;
+}
+
+// OUTPUT as a reader finds it: the folder's files, or the file and those beside it that share
+// its name ("routes.shp", "routes.dbf"...).
+std::map<std::string, std::string> outputSet(const fs::path& folder, const std::string& output) {
+  if (fs::is_directory(folder / output)) return snapshot(folder / output);
+  std::map<std::string, std::string> files;
+  const std::string stem = fs::path(output).stem().string() + ".";
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(stem)) files[name] = readFileBytes(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> injected(const std::string& kind, long n,
+                                  const std::vector<std::string>& more = {}) {
+  std::vector<std::string> environment = {
+      "LD_PRELOAD=" + std::string(RAILCONV_FAULT_INJECTOR), "RAILCONV_FAULT_CALL=" + kind,
+      "RAILCONV_FAULT_AT=" + std::to_string(n), "RAILCONV_FAULT_ERRNO=EIO"};
+  environment.insert(environment.end(), more.begin(), more.end());
+  return environment;
+}
+
+class ReplacementFixture : public ::testing::TestWithParam<Replaced> {
+ protected:
+  void SetUp() override {
+    fs::copy_file(RAILCONV_SAMPLE, folder_ / "sample.txt");
+    makeRealisticFile(folder_ / "rail.txt");
+    writeBytes(folder_ / "notes.txt", "the user's own");  // beside OUTPUT, never touched
+    const Replaced& replaced = GetParam();
+    ASSERT_EQ(runExport(folder_.path(), exportArguments(replaced, "sample.txt")).status, 0);
+    fresh_ = outputSet(folder_.path(), replaced.output);
+    freshView_ = readerView(folder_.path(), replaced.output);
+    ASSERT_EQ(runExport(folder_.path(), exportArguments(replaced, "rail.txt")).status, 0);
+    earlier_ = snapshot(folder_.path());
+    earlierSet_ = outputSet(folder_.path(), replaced.output);
+    fs::copy(folder_.path(), saved_.path(), fs::copy_options::recursive);
+    renames_ = countCalls(folder_.path(), "rename", exportArguments(replaced, "sample.txt"));
+    bringBackEarlier();
+  }
+  void bringBackEarlier() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
+      fs::remove_all(entry.path());
+    }
+    fs::copy(saved_.path(), folder_.path(), fs::copy_options::recursive);
+  }
+  // The export that comes next, refused at its first write: it puts back whatever a run before
+  // it left, and changes nothing itself.
+  ToolResult nextRefusedExport() {
+    return runExport(folder_.path(), exportArguments(GetParam(), "sample.txt"),
+                     injected("write", 1));
+  }
+
+  ScratchFolder folder_;
+  ScratchFolder saved_;
+  // Whether OUTPUT is the new one whole: its bytes, or what a reader finds in a GeoPackage
+  // (whose bytes hold the time it was written).
+  bool isFresh(const std::map<std::string, std::string>& left) const {
+    return left == fresh_ || readerView(folder_.path(), GetParam().output) == freshView_;
+  }
+
+  std::map<std::string, std::string> fresh_;  // the new OUTPUT, whole
+  std::string freshView_;
+  std::map<std::string, std::string> earlier_;
+  std::map<std::string, std::string> earlierSet_;
+  long renames_ = 0;
+};
+
+// A file system that cannot swap two names, as well as one that can.
+constexpr const char* kSwapChoices[] = {"RAILCONV_FAULT_NO_SWAP=0", "RAILCONV_FAULT_NO_SWAP=1"};
+
+TEST_P(ReplacementFixture, RenamesRefusedForGoodLeaveTheEarlierOutput) {
+  const Replaced& replaced = GetParam();
+  ASSERT_GT(renames_, 0);
+  for (const char* swap : kSwapChoices) {
+    // Without swaps, a replacement takes two renames where it took one.
+    for (long n = 1; n <= 2 * renames_; ++n) {
+      ToolResult run = runExport(folder_.path(), exportArguments(replaced, "sample.txt"),
+                                 injected("rename", n, {"RAILCONV_FAULT_LASTING=1", swap}));
+      if (run.status == 0) {  // no rename #n: a whole run
+        EXPECT_TRUE(isFresh(outputSet(folder_.path(), replaced.output)));
+        bringBackEarlier();
+        break;
+      }
+      std::string context = replaced.output + " renames refused from #" + std::to_string(n) +
+                            " of " + std::to_string(renames_) + ", " + swap + "\n" + run.err;
+      EXPECT_EQ(run.status, 4) << context;
+      if (run.err.find(" is kept in ") == std::string::npos) {
+        EXPECT_TRUE(snapshot(folder_.path()) == earlier_) << context;
+      } else {
+        // The swap back was refused too: the earlier files wait in the private folder, named in
+        // the line, and the next export puts them back.
+        EXPECT_EQ(nextRefusedExport().status, 4) << context;
+        EXPECT_TRUE(snapshot(folder_.path()) == earlier_) << context;
+      }
+      bringBackEarlier();
+    }
+  }
+}
+
+TEST_P(ReplacementFixture, AKillAtAnyRenameLeavesTheEarlierOrTheNewOutput) {
+  const Replaced& replaced = GetParam();
+  const bool aSet = !fs::is_directory(folder_ / replaced.output) && earlierSet_.size() > 1;
+  for (const char* swap : kSwapChoices) {
+    // Without swaps, a replacement takes two renames where it took one.
+    for (long n = 1; n <= 2 * renames_; ++n) {
+      for (const char* when : {"before", "after"}) {
+        ToolResult run =
+            runExport(folder_.path(), exportArguments(replaced, "sample.txt"),
+                      injected("rename", n, {std::string("RAILCONV_FAULT_KILL=") + when, swap}));
+        if (run.status == 0) {  // no rename #n: a whole run
+          EXPECT_TRUE(isFresh(outputSet(folder_.path(), replaced.output)));
+          bringBackEarlier();
+          continue;
+        }
+        std::string context = replaced.output + " killed " + when + " rename #" +
+                              std::to_string(n) + " of " + std::to_string(renames_) + ", " + swap;
+        EXPECT_EQ(run.status, 128 + SIGKILL) << context;
+        std::map<std::string, std::string> left = outputSet(folder_.path(), replaced.output);
+        // A folder or a file is swapped in one step; a set of files, one file after another,
+        // and a folder on a file system that cannot swap, in two renames, are made whole again
+        // by the next export.
+        const bool swaps = std::string(swap).ends_with("=0");
+        if (!aSet && (swaps || !fs::is_directory(saved_ / replaced.output))) {
+          EXPECT_TRUE(left == earlierSet_ || isFresh(left)) << context;
+        }
+        EXPECT_EQ(nextRefusedExport().status, 4) << context;
+        left = outputSet(folder_.path(), replaced.output);
+        EXPECT_TRUE(left == earlierSet_ || isFresh(left)) << context;
+        // Nothing else: no private folder stays, and the user's own file is as it was.
+        std::map<std::string, std::string> all = snapshot(folder_.path());
+        for (const auto& [name, bytes] : outputSet(folder_.path(), replaced.output)) {
+          all.erase(fs::is_directory(folder_ / replaced.output)
+                        ? (fs::path(replaced.output) / name).string()
+                        : name);
+        }
+        all.erase(replaced.output);
+        EXPECT_EQ(all, (std::map<std::string, std::string>{
+                           {"notes.txt", "the user's own"},
+                           {"rail.txt", readFileBytes(saved_ / "rail.txt")},
+                           {"sample.txt", readFileBytes(saved_ / "sample.txt")}}))
+            << context;
+        bringBackEarlier();
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ReplacementFixture, ::testing::ValuesIn(replacedOutputs()),
+                         [](const auto& info) {
+                           std::string name = info.param.format + info.param.output;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c); });
                            return name;
                          });
 
@@ -417,6 +745,45 @@ TEST(ExportLimits, AFileSizeLimitIsExit4OrAWholeOutput) {
   }
 }
 
+// Descriptor limits from where the program cannot start to where it has room: exit 4 (or,
+// at the lowest, railconv's open failure on the railway data file) with nothing published, or
+// a whole export; never a crash. An export that ends well leaves nothing of its own behind.
+TEST(ExportLimits, ADescriptorLimitIsAFailureOrAWholeExportNeverACrash) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const std::string& format : listedFormats()) {
+    const std::string output = outputNameFor(format);
+    // What a plain export leaves: OUTPUT and what goes with it (a QGIS style).
+    ScratchFolder plain;
+    fs::copy_file(RAILCONV_SAMPLE, plain / "sample.txt");
+    ASSERT_EQ(runExport(plain.path(), {"-q", "-f", format, "sample.txt", output}).status, 0);
+    for (int descriptors = 4; descriptors <= 12; ++descriptors) {
+      ToolResult limited = runLimited(folder.path(), "ulimit -n " + std::to_string(descriptors),
+                                      {"-q", "-f", format, "sample.txt", output});
+      std::string context =
+          format + " at " + std::to_string(descriptors) + " descriptors\n" + limited.err;
+      if (limited.status == 127 &&
+          limited.err.find("error while loading shared libraries") != std::string::npos) {
+        continue;  // below what the program needs to start at all
+      }
+      if (limited.status == 0) {
+        EXPECT_EQ(folder.names(), plain.names()) << context;
+        for (const std::string& name : folder.names()) {
+          if (name != "sample.txt") fs::remove_all(folder / name);
+        }
+        continue;
+      }
+      EXPECT_TRUE(limited.status == 4 || limited.status == 30) << context;
+      EXPECT_FALSE(fs::exists(folder / output)) << context;
+      // A run with no descriptor left even for its clean-up leaves its private folder; the
+      // next export removes it.
+      for (const std::string& name : folder.names()) {
+        if (name != "sample.txt") fs::remove_all(folder / name);
+      }
+    }
+  }
+}
+
 // A tmpfs too small for the export: every format fails with 4 and leaves the file system as
 // it was. Mounting needs root; elsewhere the test says so and is skipped.
 TEST(ExportLimits, AFullFileSystemIsExit4) {
@@ -436,6 +803,25 @@ TEST(ExportLimits, AFullFileSystemIsExit4) {
     EXPECT_EQ(full.status, 4) << format << "\n" << full.err;
     EXPECT_TRUE(full.err.starts_with("railconv-export: " + output + ": ")) << full.err;
     EXPECT_TRUE(fs::is_empty(folder / "small")) << format;
+  }
+  // Room for bytes but few files: the files a folder export makes are refused part-way (a
+  // Shapefile's .cpg among them).
+  fs::create_directory(folder / "few");
+  ASSERT_EQ(::mount("tmpfs", (folder / "few").c_str(), "tmpfs", 0, "size=4m,nr_inodes=16"), 0);
+  Unmount unmountFew{folder / "few"};
+  for (const std::string& format : listedFormats()) {
+    const std::string output = (folder / "few" / outputNameFor(format)).string();
+    ToolResult few = runExport(folder.path(), {"-q", "-f", format, "rail.txt", output});
+    std::string context = format + "\n" + few.err;
+    if (few.status == 0) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder / "few")) {
+        fs::remove_all(entry.path());
+      }
+    } else {
+      EXPECT_EQ(few.status, 4) << context;
+      EXPECT_TRUE(few.err.starts_with("railconv-export: " + output + ": ")) << context;
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "few")) << context;
   }
 }
 
@@ -479,6 +865,24 @@ TEST(ExportOverwrite, DevicesFifosAndSocketsAreRefusedAndLinksReplacedThemselves
   EXPECT_TRUE(fs::is_regular_file(folder / "link.gpkg"));
   EXPECT_EQ(readFileBytes(outside / "kept.gpkg"), "kept");
   EXPECT_EQ(outside.names(), std::vector<std::string>{"kept.gpkg"});
+
+  // The same rule for a link to a folder, whatever the folder holds: the link becomes the
+  // export's folder, the folder it pointed to stays as it was.
+  fs::create_directory(outside / "shapes");
+  writeBytes(outside / "shapes" / "mine.txt", "mine");
+  fs::create_directory_symlink(outside / "shapes", folder / "linked");
+  ToolResult folderLinked = runExport(
+      folder.path(), {"-q", "--overwrite", "-f", "ESRI Shapefile", "sample.txt", "linked"});
+  EXPECT_EQ(folderLinked.status, 0) << folderLinked.err;
+  EXPECT_FALSE(fs::is_symlink(folder / "linked"));
+  EXPECT_TRUE(fs::exists(folder / "linked" / "stations.shp"));
+  EXPECT_EQ(readFileBytes(outside / "shapes" / "mine.txt"), "mine");
+  EXPECT_EQ(fs::directory_iterator(outside / "shapes")->path().filename(), "mine.txt");
+  // Without --overwrite a link is an OUTPUT that exists.
+  fs::create_directory_symlink(outside / "shapes", folder / "again");
+  EXPECT_EQ(runExport(folder.path(), {"-q", "-f", "ESRI Shapefile", "sample.txt", "again"}).status,
+            3);
+  EXPECT_TRUE(fs::is_symlink(folder / "again"));
   if (!root) GTEST_SKIP() << "the character device needs root (mknod); the rest was checked";
 }
 
@@ -502,6 +906,34 @@ TEST(ExportStaging, AKilledRunsFolderIsRemovedByTheNextExport) {
                                    "net.gpkg", "sample.txt"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(folder.names(), kept);
+}
+
+// An export in place whose private folder cannot be removed (every removal refused) does not
+// end as a success: exit 4 with a line that says OUTPUT is in place and where the folder is;
+// the next export removes the folder.
+TEST(ExportStaging, APrivateFolderThatCannotBeRemovedIsNotASuccess) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult run = runTool(straced({"-o", "/dev/null", "-e", "trace=unlink,unlinkat,rmdir", "-e",
+                                    "inject=unlink,unlinkat,rmdir:error=EIO:when=1+"},
+                                   {"-q", "-f", "GeoJSON", "sample.txt", "net.geojson"}),
+                           "", folder.path());
+  EXPECT_EQ(run.status, 4) << run.err;
+  // What a plain export leaves (OUTPUT and what goes with it), and the private folder.
+  ScratchFolder plain;
+  fs::copy_file(RAILCONV_SAMPLE, plain / "sample.txt");
+  ASSERT_EQ(runExport(plain.path(), {"-q", "-f", "GeoJSON", "sample.txt", "net.geojson"}).status,
+            0);
+  std::vector<std::string> names = folder.names();
+  ASSERT_EQ(names.size(), plain.names().size() + 1);
+  EXPECT_TRUE(names[0].starts_with(".net.geojson.railconv-export-")) << names[0];
+  EXPECT_EQ(run.err, "railconv-export: " + (folder / "net.geojson").string() +
+                         ": is in place, but the export's private folder " +
+                         (folder / names[0]).string() + " cannot be removed: Input/output error\n");
+  ToolResult next = runExport(folder.path(), {"-q", "--overwrite", "sample.txt", "net.geojson"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(folder.names(), plain.names());
 }
 
 // Memory limits at a spread from where the program just starts: failure 41 on the railway data
@@ -555,6 +987,24 @@ TEST(ExportStops, ARepeatedTrackFileNameIsRailconvsFailure10) {
   expected = "railconv-export: " + expected.substr(10, expected.size() - 12) + "\n";
   EXPECT_EQ(exported.err, expected);
   EXPECT_FALSE(fs::exists(folder / "railconv" / "net.gpkg"));
+}
+
+// The check's report, text or JSON, that cannot be written whole: exit 4 with a line, as any
+// refused output, not the check's own status.
+TEST(ExportProgramText, ARefusedCheckReportIsExit4) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const std::string& json : {std::string(""), std::string(" --json")}) {
+    ToolResult run = runTool(
+        {"sh", "-c",
+         std::string(RAILCONV_EXPORT_BINARY) + " --check" + json + " sample.txt > /dev/full"},
+        "", folder.path());
+    EXPECT_EQ(run.status, 4) << json;
+    EXPECT_EQ(run.err,
+              "railconv-export: cannot write the check's report to standard output: No space "
+              "left on device\n")
+        << json;
+  }
 }
 
 // A text that was asked for and cannot be written: a message and exit 1, as railconv has it.

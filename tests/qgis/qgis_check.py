@@ -166,7 +166,7 @@ def check_label_and_scale_styles(loaded, name, what, rules_by_layer=False):
         return
     check(len(labels) == 1, f"{what} {name}: {len(labels)} label settings, not one")
     for settings, named in labels:
-        check(settings.fieldName == "name", f"{what} {name}: labelled by {settings.fieldName}")
+        check(settings.fieldName == "label", f"{what} {name}: labelled by {settings.fieldName}")
         check(named == expected["named"],
               f"{what} {name}: named from 1:{named}, not from 1:{expected['named']}")
         if name == "routes":

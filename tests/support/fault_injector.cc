@@ -2,16 +2,22 @@
 // the process makes on a file it writes fails as a full disk or a failing disk would make it
 // fail. Standard input, output and error are never counted, nor files open for reading.
 //
-//   RAILCONV_FAULT_CALL   write (write, pwrite, writev, fwrite, fflush), fsync (fsync,
-//                         fdatasync), close (close, fclose) or rename (rename, renameat,
-//                         renameat2)
-//   RAILCONV_FAULT_AT     N, from 1; 0 or unset: nothing fails, the calls are only counted
-//   RAILCONV_FAULT_ERRNO  ENOSPC (the default) or EIO
-//   RAILCONV_FAULT_COUNT  a file that receives, at exit, how many calls of the kind were made
+//   RAILCONV_FAULT_CALL     write (write, pwrite, writev, fwrite, fflush), fsync (fsync,
+//                           fdatasync), close (close, fclose), rename (rename, renameat,
+//                           renameat2) or open (open, openat, creat, fopen for writing)
+//   RAILCONV_FAULT_AT       N, from 1; 0 or unset: nothing fails, the calls are only counted
+//   RAILCONV_FAULT_LASTING  1: every call from the Nth on fails, not the Nth alone
+//   RAILCONV_FAULT_ERRNO    ENOSPC (the default), EIO or EMFILE
+//   RAILCONV_FAULT_KILL     before or after: at the Nth call the process is killed (SIGKILL,
+//                           as a power cut stops it), before the call is made or after
+//   RAILCONV_FAULT_COUNT    a file that receives, at exit, how many calls of the kind were made
+//   RAILCONV_FAULT_NO_SWAP  1: renameat2 cannot swap two names (EINVAL), as on a file system
+//                           without RENAME_EXCHANGE; such a refusal is not counted
 //
 // The count is the process's own: a preloaded library has no other place for it.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,10 +27,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 
 namespace {
 
-enum class Kind { none, write, fsync, close, rename };
+enum class Kind { none, write, fsync, close, rename, open };
 
 Kind chosenKind() {
   const char* kind = getenv("RAILCONV_FAULT_CALL");
@@ -33,6 +40,7 @@ Kind chosenKind() {
   if (strcmp(kind, "fsync") == 0) return Kind::fsync;
   if (strcmp(kind, "close") == 0) return Kind::close;
   if (strcmp(kind, "rename") == 0) return Kind::rename;
+  if (strcmp(kind, "open") == 0) return Kind::open;
   return Kind::none;
 }
 
@@ -43,20 +51,57 @@ long chosenCall() {
 
 int chosenErrno() {
   const char* name = getenv("RAILCONV_FAULT_ERRNO");
-  return name && strcmp(name, "EIO") == 0 ? EIO : ENOSPC;
+  if (name && strcmp(name, "EIO") == 0) return EIO;
+  if (name && strcmp(name, "EMFILE") == 0) return EMFILE;
+  return ENOSPC;
+}
+
+bool isSet(const char* name, const char* value) {
+  const char* set = getenv(name);
+  return set != nullptr && strcmp(set, value) == 0;
 }
 
 std::atomic<long> calls{0};
 
-// True when this call of `kind` is the one that fails; every call of the kind is counted.
+void killNow() {
+  kill(getpid(), SIGKILL);
+}
+
+// True when this call of `kind` is one that fails; every call of the kind is counted. A kill
+// chosen before the call ends the process here; one chosen after it is left to `afterCall`.
 bool failsNow(Kind kind) {
   static const Kind chosen = chosenKind();
   static const long at = chosenCall();
-  if (kind != chosen) return false;
+  static const bool lasting = isSet("RAILCONV_FAULT_LASTING", "1");
+  static const bool killsBefore = isSet("RAILCONV_FAULT_KILL", "before");
+  static const bool killsAfter = isSet("RAILCONV_FAULT_KILL", "after");
+  if (kind != chosen || at <= 0) {
+    if (kind == chosen) ++calls;
+    return false;
+  }
   long number = ++calls;
-  if (number != at) return false;
+  if (number != at && !(lasting && number > at)) return false;
+  if (killsBefore) killNow();
+  if (killsAfter) return false;
   errno = chosenErrno();
   return true;
+}
+
+// The call that was just made was the chosen one of a kill after it.
+void afterCall(Kind kind) {
+  static const Kind chosen = chosenKind();
+  static const long at = chosenCall();
+  static const bool killsAfter = isSet("RAILCONV_FAULT_KILL", "after");
+  if (killsAfter && kind == chosen && calls.load() == at) killNow();
+}
+
+// Whether open(2) flags or an fopen mode write.
+bool writesFlags(int flags) {
+  return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+}
+
+bool writesMode(const char* mode) {
+  return mode != nullptr && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
 }
 
 // A descriptor of a file the process writes: not the console, not open for reading only.
@@ -171,19 +216,79 @@ int fclose(FILE* stream) {
 int rename(const char* from, const char* to) {
   static auto next = real<int (*)(const char*, const char*)>("rename");
   if (failsNow(Kind::rename)) return -1;
-  return next(from, to);
+  int result = next(from, to);
+  afterCall(Kind::rename);
+  return result;
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   static auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
   if (failsNow(Kind::rename)) return -1;
-  return next(fromFolder, from, toFolder, to);
+  int result = next(fromFolder, from, toFolder, to);
+  afterCall(Kind::rename);
+  return result;
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
   static auto next = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  static const bool cannotSwap = isSet("RAILCONV_FAULT_NO_SWAP", "1");
+  if (cannotSwap && (flags & RENAME_EXCHANGE) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
   if (failsNow(Kind::rename)) return -1;
-  return next(fromFolder, from, toFolder, to, flags);
+  int result = next(fromFolder, from, toFolder, to, flags);
+  afterCall(Kind::rename);
+  return result;
+}
+
+// The mode argument is there when the flags create a file.
+int open(const char* path, int flags, ...) {
+  static auto next = real<int (*)(const char*, int, ...)>("open");
+  va_list rest;
+  va_start(rest, flags);
+  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  if (writesFlags(flags) && failsNow(Kind::open)) return -1;
+  return next(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  static auto next = real<int (*)(const char*, int, ...)>("open64");
+  va_list rest;
+  va_start(rest, flags);
+  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  if (writesFlags(flags) && failsNow(Kind::open)) return -1;
+  return next(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  static auto next = real<int (*)(int, const char*, int, ...)>("openat");
+  va_list rest;
+  va_start(rest, flags);
+  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  if (writesFlags(flags) && failsNow(Kind::open)) return -1;
+  return next(folder, path, flags, mode);
+}
+
+int creat(const char* path, mode_t mode) {
+  static auto next = real<int (*)(const char*, mode_t)>("creat");
+  if (failsNow(Kind::open)) return -1;
+  return next(path, mode);
+}
+
+FILE* fopen(const char* path, const char* mode) {
+  static auto next = real<FILE* (*)(const char*, const char*)>("fopen");
+  if (writesMode(mode) && failsNow(Kind::open)) return nullptr;
+  return next(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+  static auto next = real<FILE* (*)(const char*, const char*)>("fopen64");
+  if (writesMode(mode) && failsNow(Kind::open)) return nullptr;
+  return next(path, mode);
 }
 
 }  // extern "C"
