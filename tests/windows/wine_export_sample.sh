@@ -115,6 +115,12 @@ SAME
 done
 grep -q '^status 5$' "$work/windows/check.out" || fail "--check on the sample is not status 5"
 
+# A report that standard output refuses (a full disk) is status 4 with the Linux build's line.
+(cd "$work/windows" && "$wrapper" --check sample.txt > /dev/full 2> full.err; echo "status $?" >> full.err)
+(cd "$work/linux" && "$native" --check sample.txt > /dev/full 2> full.err; echo "status $?" >> full.err)
+cmp "$work/windows/full.err" "$work/linux/full.err" || fail "a refused report: $(cat "$work/windows/full.err")"
+grep -q '^status 4$' "$work/windows/full.err" || fail "a refused report is not status 4"
+
 # What the build has, and where the rest is.
 (cd "$work/windows" && "$wrapper" --formats > formats.out) || fail "--formats failed"
 grep -q '^  SVG ' "$work/windows/formats.out" && grep -q '^  HTML ' "$work/windows/formats.out" ||
