@@ -60,7 +60,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.crs = moveToOutputCrs(features, request.crs);
   progress.advance(0);
   StagedOutput staged(request.target);
-  progress.stagedIn(staged.stagingPath().parent_path());
+  progress.stagedIn(staged.privateFolder());
   if (!request.format.writtenByGdal()) {
     keepChosenLayers(features, request.options);
     showNames(features);

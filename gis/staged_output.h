@@ -65,6 +65,9 @@ class StagedOutput {
   // Where the writer writes: inside the private folder, with OUTPUT's file name.
   const std::filesystem::path& stagingPath() const { return staging_; }
   const std::filesystem::path& outputPath() const { return target_.output; }
+  // The private folder itself, which holds the staged files and, while OUTPUT is replaced,
+  // the earlier export.
+  const std::filesystem::path& privateFolder() const { return folder_; }
 
   // Puts the staged files on the disk, moves the export to OUTPUT and removes the private
   // folder; an OUTPUT that may be replaced is replaced at once. A symbolic link as OUTPUT (or

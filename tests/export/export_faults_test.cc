@@ -949,11 +949,13 @@ TEST(ExportLimits, OutOfMemoryIsFailure41) {
       (folder / "rail.txt").string() + "\n";
   int failures = 0;
   for (int megabytes = 150; megabytes <= 300; megabytes += 5) {
-    ToolResult limited = runLimited(folder.path(), "ulimit -v " + std::to_string(megabytes * 1024),
-                                    {"-q", "--overwrite", "rail.txt", "net.gpkg"});
+    const std::string limit = "ulimit -v " + std::to_string(megabytes * 1024);
     // Below what the program needs to start at all: the loader cannot map a library, or a
-    // library's own start-up (PROJ builds its tables before main) runs short and the default
-    // terminate handler ends it, before main has set its own.
+    // library's own start-up (PROJ builds its tables, libnuma its masks, before main) runs
+    // short. What cannot even show its version there is not a run that memory stopped.
+    if (runLimited(folder.path(), limit, {"--version"}).status != 0) continue;
+    ToolResult limited =
+        runLimited(folder.path(), limit, {"-q", "--overwrite", "rail.txt", "net.gpkg"});
     if (limited.status == 127 ||
         limited.err.find("error while loading shared libraries") != std::string::npos ||
         limited.err.find("terminate called after throwing") != std::string::npos) {
