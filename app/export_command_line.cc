@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 #include "app/command_line.h"
@@ -28,6 +29,12 @@ constexpr size_t kHelpWidth = 79;
 // Decimals of a GeoJSON coordinate: 1 (some 10 km) to 15 (what a double holds).
 constexpr int kMinPrecision = 1;
 constexpr int kMaxPrecision = 15;
+
+// --simplify's distance: above 0, at most 100 km (a line of its two ends long before that).
+constexpr double kMaxSimplifyMetres = 100000;
+
+// --max-points and --max-features: at most a billion, more than any network holds.
+constexpr int64_t kMaxLimit = 1000000000;
 
 // Option values are read in any case, as their names are written in lower case.
 std::string lowerCase(std::string_view text) {
@@ -65,6 +72,18 @@ std::optional<int> decimalsOf(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   if (value < kMinPrecision || value > kMaxPrecision) return std::nullopt;
+  return value;
+}
+
+// "10", "2.5": a plain decimal number of metres, above 0 and at most kMaxSimplifyMetres.
+std::optional<double> metresOf(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (error != std::errc() || stop != end || !(value > 0) || value > kMaxSimplifyMetres) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -129,6 +148,72 @@ bool precision(std::string_view value, ExportCommandLine& line, std::string& pro
   }
   line.options.write.coordinatePrecision = *decimals;
   line.options.precisionGiven = true;
+  return true;
+}
+
+bool simplify(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<double> metres = metresOf(value);
+  if (!metres) {
+    return refuse(problem, "--simplify takes a distance in metres above 0 and at most " +
+                               std::to_string(static_cast<int>(kMaxSimplifyMetres)) + ", not '" +
+                               std::string(value) + "'");
+  }
+  line.options.simplifyMetres = *metres;
+  return true;
+}
+
+bool split(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::vector<SplitKey> keys;
+  const std::string lower = lowerCase(value);
+  const std::string_view names = lower;
+  for (size_t start = 0; start <= names.size();) {
+    const size_t comma = std::min(names.find(',', start), names.size());
+    const std::string_view name = names.substr(start, comma - start);
+    std::optional<SplitKey> key;
+    if (name == "operator") key = SplitKey::operatorCode;
+    if (name == "kind") key = SplitKey::kind;
+    if (name == "mesh") key = SplitKey::mesh;
+    if (!key || std::find(keys.begin(), keys.end(), *key) != keys.end()) {
+      return refuse(problem,
+                    "--split takes one or more of mesh, operator, kind separated by commas, not '" +
+                        std::string(value) + "'");
+    }
+    keys.push_back(*key);
+    start = comma + 1;
+  }
+  line.options.split.by = std::move(keys);
+  return true;
+}
+
+// A limit of --max-points or --max-features: a whole number from 1 to kMaxLimit.
+std::optional<int64_t> limitOf(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < 1 ||
+      value > kMaxLimit) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool maxPoints(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int64_t> limit = limitOf(value);
+  if (!limit) {
+    return refuse(problem, "--max-points takes a whole number of points from 1 to " +
+                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+  }
+  line.options.split.maxPoints = *limit;
+  return true;
+}
+
+bool maxFeatures(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int64_t> limit = limitOf(value);
+  if (!limit) {
+    return refuse(problem, "--max-features takes a whole number of features from 1 to " +
+                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+  }
+  line.options.split.maxFeatures = *limit;
   return true;
 }
 
@@ -220,6 +305,25 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      set::layers},
     {"--precision", 0, "N", "decimals of a coordinate, 1 to 15 (default 7, about 1 cm)",
      set::precision, false, "--precision sets the decimals of {formats}; {format} keeps its own"},
+    {"--simplify", 0, "METRES",
+     "lighter lines: routes, lines and links simplified within METRES of their own course, "
+     "their shape kept (stations stay as they are); the summary gives the points before and "
+     "after",
+     set::simplify},
+    {"--split", 0, "KEY[,KEY]",
+     "OUTPUT becomes a folder of files of the format and an index.csv: the routes with their "
+     "lines by mesh (the 40' by 1 degree square of JIS X 0410 their first point lies in), "
+     "operator (the two digits that begin the track file's name) or kind, or any of them "
+     "together; the stations and the links in files of their own (by square with mesh)",
+     set::split},
+    {"--max-points", 0, "N",
+     "a folder of files as for --split, each track of at most N points: a longer route is cut "
+     "at whole segments into numbered tracks",
+     set::maxPoints},
+    {"--max-features", 0, "N",
+     "a folder of files as for --split, each of at most N features; a route stays in one "
+     "file unless it alone holds more",
+     set::maxFeatures},
     {"--size", 0, "WxH", "the map's size in pixels (default 1600x1000)", set::size, false,
      "--size sets the size of a map ({formats}); {format} draws none"},
     {"--title", 0, "TEXT", "the map's title (default: RAILWAY_DATA_FILE's name)", set::title, false,
@@ -258,6 +362,10 @@ const ExportOptionRow* shortOption(char name) {
   }
   return nullptr;
 }
+
+// Options that shape the written files, which --check refuses.
+constexpr std::array<std::string_view, 4> kWritingOnly = {"--simplify", "--split", "--max-points",
+                                                          "--max-features"};
 
 // Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
@@ -303,6 +411,10 @@ class ArgumentReader {
       return usage(positional.empty() ? "--check needs RAILWAY_DATA_FILE"
                                       : "--check takes RAILWAY_DATA_FILE alone, not '" +
                                             std::string(positional[1]) + "'");
+    }
+    for (std::string_view name : kWritingOnly) {
+      if (given(name))
+        return usage(std::string(name) + " shapes what is written; --check writes nothing");
     }
     line_.action = ExportAction::checkData;
     line_.options.railwayDataFile = std::string(positional[0]);
@@ -504,6 +616,15 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     text.replace(text.find("{formats}"), 9, namesText(taking));
     text.replace(text.find("{format}"), 8, format.name);
     return text;
+  }
+  if (options.split.any() && !format.writtenByGdal()) {
+    for (std::string_view name : {"--split", "--max-points", "--max-features"}) {
+      if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
+        continue;
+      }
+      return std::string(name) + " makes a folder of files of one of GDAL's formats; " +
+             format.name + " draws one map";
+    }
   }
   if (options.layersGiven) {
     for (NetworkLayer layer : options.write.layers) {

@@ -17,6 +17,7 @@
 #include "features/format_row.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
+#include "features/split_options.h"
 #include "map/map_options.h"
 
 namespace railconv {
@@ -40,6 +41,8 @@ struct ExportOptions {
   bool check = false;      // --check: report on the data, write nothing
   bool checkJson = false;  // --json, with --check: the whole list as JSON
   Severity failOn = Severity::info;  // --fail-on LEVEL, with --check
+  double simplifyMetres = 0;         // --simplify METRES; 0: the lines as they are
+  SplitOptions split;                // --split, --max-points, --max-features
   // The long names of the options given ("--precision"), each once, for the format's fit.
   std::vector<std::string_view> given;
 };

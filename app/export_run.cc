@@ -52,12 +52,17 @@ std::string warningLines(const ExportSummary& summary, const std::string& output
 ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
                          ProgressReport& progress) {
   std::filesystem::path output = absoluteOutputPath(options.output);
-  bool folder = writesFolderFor(format, options.write, output);
+  // A split export is a folder of parts, whatever the format.
+  bool folder = options.split.any() || writesFolderFor(format, options.write, output);
   ExportRequest request{
-      format, options.crs,
+      format,
+      options.crs,
       OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
                    folder ? std::vector<std::string>{} : format.use.companionExtensions},
-      options.write, options.strict};
+      options.write,
+      options.strict,
+      options.simplifyMetres,
+      options.split};
   // An OUTPUT that will be refused is refused before the railway data file is read.
   checkOutputTarget(request.target);
   // Track file names as railconv would make them in this locale, so that a name it would

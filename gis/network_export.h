@@ -10,6 +10,8 @@
 #include "features/positions_lacking.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
+#include "gis/network_simplify.h"
+#include "gis/network_split.h"
 #include "gis/staged_output.h"
 
 namespace railconv {
@@ -22,6 +24,8 @@ struct ExportRequest {
   // A position that no coordinate system holds stops the export (--strict) rather than leaving
   // its feature without it.
   bool strict = false;
+  double simplifyMetres = 0;  // --simplify METRES; 0: the lines as they are
+  SplitOptions split = {};    // any: OUTPUT is a folder of parts and index.csv
 };
 
 struct ExportSummary {
@@ -33,6 +37,9 @@ struct ExportSummary {
   // Each row whose position no coordinate system holds (a latitude of 2777 degrees), as
   // "row N: ...": its feature is written without it, and the maps mark it.
   std::vector<std::string> withoutPositions;
+  double simplifyMetres = 0;
+  SimplifiedPoints simplified;  // with simplifyMetres above 0
+  int64_t parts = 0;            // the files of a split export, index.csv aside
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
@@ -42,7 +49,8 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
 
 // The closing line: "stations 3, routes 1, lines 2, links 4 -> net.gpkg (GPKG, EPSG:4326
 // from EPSG:4301 by EPSG:15484)", with OUTPUT as given; then a line for each row without a
-// position.
+// position, for a split export "12 files and index.csv in OUTPUT", and after simplification
+// "points 1200 -> 310, simplified within 10 m".
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
 
 }  // namespace railconv

@@ -5,17 +5,13 @@
 #include "textio/number_format.h"
 
 namespace railconv {
-namespace {
 
-// The code's millions in I2.2 when they are 0 to 9, else in I2.
 std::string codePrefix(int64_t code) {
   int64_t quotient = code / 1000000;
   std::string prefix;
   appendZeroPaddedInt(prefix, quotient, 2, quotient >= 0 && quotient <= 9 ? 2 : 1);
   return prefix;
 }
-
-}  // namespace
 
 std::string trackFileName(const RouteEntry& route) {
   std::string name;

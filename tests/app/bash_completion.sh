@@ -86,6 +86,8 @@ expect "warning" _railconv_export railconv-export "--check" "--fail-on" "w"
 expect $'stations,routes\nstations,lines\nstations,links' _railconv_export railconv-export \
   "--layers" "stations,"
 expect "" _railconv_export railconv-export "--precision" ""
+expect $'operator\noperator,kind' _railconv_export railconv-export "--split" "op"
+expect "" _railconv_export railconv-export "--max-points" ""
 expect $'rail 2K.txt\nrail.txt\nrailways' _railconv_export railconv-export "-q" "rai"
 expect "other.gpkg" _railconv_export railconv-export "rail.txt" "o"
 

@@ -536,6 +536,32 @@ TEST(ExportProgram, RefusalsOfTheOutput) {
   EXPECT_EQ(readLayer(folder / "net.gpkg", "routes").rows.size(), 5u);
 }
 
+// --simplify on the sample: the summary's points before and after, and gpsbabel reading the
+// lighter tracks with as many points as the summary says.
+TEST(ExportProgram, SimplifyGivesThePointsBeforeAndAfter) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult whole = runExport(folder.path(), {"sample.txt", "whole.gpx"});
+  ToolResult light = runExport(folder.path(), {"--simplify", "10", "sample.txt", "light.gpx"});
+  ASSERT_EQ(light.status, 0) << light.err;
+  EXPECT_EQ(light.err, "");
+  EXPECT_EQ(light.out,
+            "waypoints 13, tracks 5 -> light.gpx (GPX, EPSG:4326 from EPSG:4301 by EPSG:15484)\n"
+            "points 54 -> 51, simplified within 10 m\n");
+  // gpsbabel's track points as waypoints, one line each after the header, the stations too.
+  auto points = [&folder](const std::string& name) {
+    ToolResult csv = runTool({"gpsbabel", "-i", "gpx", "-f", (folder / name).string(), "-x",
+                              "transform,wpt=trk,del", "-o", "unicsv", "-F", "-"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    return std::count(csv.out.begin(), csv.out.end(), '\n') - 1;
+  };
+  EXPECT_EQ(points("whole.gpx"), 13 + 54);
+  EXPECT_EQ(points("light.gpx"), 13 + 51);
+  // The waypoints are the stations as they were.
+  EXPECT_EQ(readLayer(folder / "light.gpx", "waypoints").rows,
+            readLayer(folder / "whole.gpx", "waypoints").rows);
+}
+
 TEST(ExportProgram, UsageErrors) {
   ScratchFolder folder;
   struct Case {
@@ -569,6 +595,37 @@ TEST(ExportProgram, UsageErrors) {
        "--precision sets the decimals of GeoJSON, GeoJSONSeq, KML, LIBKML, GPX and CSV; SVG "
        "keeps its own"},
       {{"in.txt"}, "RAILWAY_DATA_FILE and OUTPUT are both needed"},
+      {{"--simplify", "0", "in.txt", "net.gpx"},
+       "--simplify takes a distance in metres above 0 and at most 100000, not '0'"},
+      {{"--simplify=-5", "in.txt", "net.gpx"},
+       "--simplify takes a distance in metres above 0 and at most 100000, not '-5'"},
+      {{"--simplify", "10m", "in.txt", "net.gpx"},
+       "--simplify takes a distance in metres above 0 and at most 100000, not '10m'"},
+      {{"--simplify", "1e3", "in.txt", "net.gpx"},
+       "--simplify takes a distance in metres above 0 and at most 100000, not '1e3'"},
+      {{"--simplify", "100001", "in.txt", "net.gpx"},
+       "--simplify takes a distance in metres above 0 and at most 100000, not '100001'"},
+      {{"--check", "--simplify", "10", "in.txt"},
+       "--simplify shapes what is written; --check writes nothing"},
+      // The split options: a folder of files of GDAL's formats, never a map, never --check.
+      {{"--split", "kind", "in.txt", "m.svg"},
+       "--split makes a folder of files of one of GDAL's formats; SVG draws one map"},
+      {{"--max-points", "5", "in.txt", "m.html"},
+       "--max-points makes a folder of files of one of GDAL's formats; HTML draws one map"},
+      {{"--check", "--max-features", "5", "in.txt"},
+       "--max-features shapes what is written; --check writes nothing"},
+      {{"--split", "area", "in.txt", "p.gpx"},
+       "--split takes one or more of mesh, operator, kind separated by commas, not 'area'"},
+      {{"--split", "kind,kind", "in.txt", "p.gpx"},
+       "--split takes one or more of mesh, operator, kind separated by commas, not 'kind,kind'"},
+      {{"--split=", "in.txt", "p.gpx"},
+       "--split takes one or more of mesh, operator, kind separated by commas, not ''"},
+      {{"--max-points", "0", "in.txt", "p.gpx"},
+       "--max-points takes a whole number of points from 1 to 1000000000, not '0'"},
+      {{"--max-features", "1.5", "in.txt", "p.gpx"},
+       "--max-features takes a whole number of features from 1 to 1000000000, not '1.5'"},
+      {{"--max-features", "-3", "in.txt", "p.gpx"},
+       "--max-features takes a whole number of features from 1 to 1000000000, not '-3'"},
   };
   for (const Case& c : cases) {
     ToolResult exported = runExport(folder.path(), c.arguments);
