@@ -195,6 +195,8 @@ int runProgram(const railconv::ExportCommandLine& line) {
   if (std::optional<std::string> misfit = formatMisfit(*format, options)) {
     return usageError(*misfit);
   }
+  // The simplification is the GDAL side's (gis/), which this build lacks.
+  if (options.simplifyMetres > 0) return usageError("--simplify is not in the Windows build");
   SetConsoleCtrlHandler(noteInterruption, TRUE);
   InterruptibleProgress progress;
   const ExportOutcome outcome = runExport(options, *format, progress);

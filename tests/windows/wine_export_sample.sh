@@ -136,6 +136,11 @@ status=$?
 grep -q 'the Windows build writes the maps alone' "$work/windows/gpkg.err" ||
   fail "a GeoPackage OUTPUT is not told what the build writes: $(cat "$work/windows/gpkg.err")"
 grep -q -- '--precision' "$work/windows/help.out" && fail "--help offers --precision, which no map takes"
+# --simplify, which the Windows build lacks, is a usage error, not a map drawn without it.
+(cd "$work/windows" && "$wrapper" --simplify 50 sample.txt simple.svg 2> simple.err)
+status=$?
+[ "$status" = 2 ] || fail "--simplify is status $status, not a usage error"
+[ -e "$work/windows/simple.svg" ] && fail "--simplify drew a map"
 # An existing OUTPUT stays without --overwrite (status 3), and is replaced with it.
 (cd "$work/windows" && "$wrapper" sample.txt sample.svg 2> again.err)
 status=$?
