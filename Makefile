@@ -27,7 +27,8 @@ $(BUILD)/CMakeCache.txt: | setup
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# railconv.exe for 64-bit Windows, cross-built with mingw-w64 and linked statically.
+# railconv.exe and railconv-export.exe (the maps and --check, no GDAL) for 64-bit Windows,
+# cross-built with mingw-w64 and linked statically.
 $(WINDOWS_BUILD)/CMakeCache.txt: | setup-package
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(CMAKE_FLAGS)

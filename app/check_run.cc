@@ -1,20 +1,27 @@
 #include "app/check_run.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "app/host_file_system.h"
 #include "check/check_report.h"
 #include "check/data_check.h"
 #include "features/export_failure.h"
-#include "textio/posix_file_system.h"
+#include "textio/shift_jis_utf8.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace railconv {
 
 CheckOutcome runDataCheck(const ExportOptions& options) {
-  PosixFileSystem files;
+  HostFileSystem files;
   CheckResult result = checkRailwayData(files, options.railwayDataFile);
+  // JSON is UTF-8, where the path that Windows gives is code page 932.
+  if (options.checkJson && kPathsAreCodePage932) {
+    result.railwayDataFile = Utf8Text(TextRule::console).utf8Of(result.railwayDataFile);
+  }
   CheckOutcome outcome;
   outcome.exitStatus = checkExitStatus(result, options.failOn);
   outcome.standardOutput = options.checkJson ? checkJson(result, options.failOn)
@@ -28,6 +35,8 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   return outcome;
 }
 
+#ifndef _WIN32
+// The Windows program writes its replies through the C runtime (export_main_windows.cc).
 int writeCheckOutcome(const CheckOutcome& outcome) {
   errno = 0;
   if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
@@ -40,9 +49,10 @@ int writeCheckOutcome(const CheckOutcome& outcome) {
   ConsoleSink(STDERR_FILENO).write(outcome.standardError);
   return outcome.exitStatus;
 }
+#endif
 
 MapProblems mapProblemsOf(const std::string& railwayDataFile) {
-  PosixFileSystem files;
+  HostFileSystem files;
   CheckResult result = checkRailwayData(files, railwayDataFile);
   MapProblems problems;
   for (const CheckKindRow& row : kCheckKinds) {

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/map_formats.h"
-#include "gis/export_formats.h"
+#include "app/export_build.h"
 #include "messages/messages.h"
 #include "network/datum.h"
 
@@ -548,9 +547,14 @@ void appendOptionHelp(std::string& out, const ExportOptionRow& row) {
   std::string names = "  ";
   if (row.shortName != 0) names += std::string("-") + row.shortName + ", ";
   names += row.name;
-  if (!row.argument.empty()) names += " " + std::string(row.argument);
+  if (!row.argument.empty()) {
+    names += ' ';
+    names += row.argument;
+  }
   names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
-  appendWrapped(out, names, tr(row.help.data()), kHelpColumn);
+  // A string of its own: a row's help may be a view of a text that is not NUL-terminated.
+  const std::string english(row.help);
+  appendWrapped(out, names, tr(english.c_str()), kHelpColumn);
 }
 
 // "A", "A and B", "A, B and C".
@@ -598,10 +602,9 @@ void appendFormatLine(std::string& out, const ExportFormat& format) {
   appendWrapped(out, line, formatNote(format), 35);
 }
 
-std::vector<ExportFormat> allFormatRows() {
-  std::vector<ExportFormat> rows = gdalFormatRows();
-  for (ExportFormat& own : mapFormats()) rows.push_back(std::move(own));
-  return rows;
+bool anyFormatTakes(const ExportBuild& build, std::string_view option) {
+  return std::any_of(build.formats.begin(), build.formats.end(),
+                     [option](const ExportFormat& format) { return format.takes(option); });
 }
 
 }  // namespace
@@ -639,8 +642,11 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     const ExportOptionRow* row = longOption(name);
     if (row == nullptr || row->misfit.empty() || format.takes(name)) continue;
     std::vector<std::string> taking;
-    for (const ExportFormat& other : allFormatRows()) {
+    for (const ExportFormat& other : exportBuild().formats) {
       if (other.takes(name)) taking.push_back(other.name);
+    }
+    if (taking.empty()) {
+      return formatText(tr("%s is for formats that this build does not have"), {name});
     }
     return formatText(tr(row->misfit.data()), {namesText(taking), format.name});
   }
@@ -664,48 +670,31 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
 }
 
 std::string exportHelpText() {
+  const ExportBuild build = exportBuild();
   std::string text = usageLines();
   text += "\n";
-  text +=
-      tr("Exports the railway network of a railway data file, as railconv reads it, to a\n"
-         "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
-         "track file railconv writes), lines and links, on WGS84 by default.\n");
+  text += build.about;
   text += "\n";
   text += tr("Options:\n");
-  for (const ExportOptionRow& row : kOptions) appendOptionHelp(text, row);
+  for (const ExportOptionRow& row : kOptions) {
+    // An option that only some formats take is left out where none of the build's does.
+    if (!row.misfit.empty() && !anyFormatTakes(build, row.name)) continue;
+    ExportOptionRow shown = row;
+    if (row.name == "--formats") shown.help = build.formatsHelp;
+    appendOptionHelp(text, shown);
+  }
   text += "\n";
-  text +=
-      tr("Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
-         "options that only some formats take (--formats lists those this GDAL has):\n");
-  for (const ExportFormat& format : allFormatRows()) appendFormatLine(text, format);
+  text += build.formatsHeading;
+  for (const ExportFormat& format : build.formats) appendFormatLine(text, format);
   text += "\n";
-  text +=
-      tr("GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
-         "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
-         "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
-         "chosen and OUTPUT named with its extension (routes.shp) that file. GPX gets\n"
-         "the stations as waypoints and the routes as tracks. SVG (.svg) and HTML (.html)\n"
-         "are maps of the network drawn by railconv-export itself: a picture, and an\n"
-         "offline page with pan, zoom, search and a card for what is clicked.\n");
-  text += "\n";
-  text +=
-      tr("GDAL itself reads railway data files, track files and station.pot through the\n"
-         "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
-         "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
-         "in GDAL_DRIVER_PATH (make install prints the line to use).\n");
+  text += build.formatsNote;
   text += "\n";
   text +=
       tr("--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
          "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
          "stops the reading.\n");
   text += "\n";
-  text +=
-      tr("Exit status: 0 when the export is complete, 1 when the railway data file\n"
-         "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
-         "replaced, 4 when GDAL, PROJ or the file system refused the output, 5 with\n"
-         "--strict for a position that no coordinate system holds, 128 + N when\n"
-         "interrupted by signal N, otherwise railconv's failure number for the\n"
-         "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n");
+  text += build.exitStatus;
   return text;
 }
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "check/check_kinds.h"
+#include "features/format_row.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
-#include "gis/datum_shift.h"
-#include "gis/network_split.h"
+#include "features/split_options.h"
 #include "map/map_options.h"
 
 namespace railconv {
@@ -48,7 +48,6 @@ struct ExportOptions {
 };
 
 struct ExportCommandLine;
-struct ExportFormat;
 
 // One option of the command line: its names, its value, its help and what it sets.
 struct ExportOptionRow {

@@ -21,6 +21,7 @@
 #include "app/interrupt_watchdog.h"
 #include "app/map_formats.h"
 #include "app/terminal_progress.h"
+#include "gis/export_formats.h"
 #include "messages/messages.h"
 #include "textio/posix_file_system.h"
 #include "textio/run_failure.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/export_command_line.h"
+#include "features/format_row.h"
 #include "features/network_writer.h"
-#include "gis/export_formats.h"
 
 namespace railconv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/export_command_line.h"
-#include "gis/export_formats.h"
+#include "features/format_row.h"
 #include "map/map_options.h"
 
 namespace railconv {

@@ -88,7 +88,12 @@ void appendJsonValue(const FindingField::Value& value, bool shiftJis, std::strin
   if (const int64_t* number = std::get_if<int64_t>(&value)) {
     out += std::to_string(*number);
   } else if (const auto* pair = std::get_if<std::array<int64_t, 2>>(&value)) {
-    out += "[" + std::to_string((*pair)[0]) + "," + std::to_string((*pair)[1]) + "]";
+    // Appended piece by piece: GCC 12 for Windows warns wrongly (-Wrestrict) of the sum.
+    out += '[';
+    out += std::to_string((*pair)[0]);
+    out += ',';
+    out += std::to_string((*pair)[1]);
+    out += ']';
   } else if (const LonLat* position = std::get_if<LonLat>(&value)) {
     char text[64];
     std::snprintf(text, sizeof text, "[%.6f,%.6f]", position->lon, position->lat);

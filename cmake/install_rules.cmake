@@ -24,7 +24,7 @@ if(WIN32)
   railconv_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
   railconv_windows_text(${PROJECT_SOURCE_DIR}/docs/windows/LICENSE-winpthreads.txt
                         LICENSE-winpthreads.txt)
-  install(TARGETS railconv RUNTIME DESTINATION . COMPONENT railconv)
+  install(TARGETS railconv railconv-export RUNTIME DESTINATION . COMPONENT railconv)
   install(FILES examples/sample.txt DESTINATION . COMPONENT railconv)
   return()
 endif()

@@ -8,12 +8,11 @@
 #include <span>
 #include <string>
 
+#include "features/format_row.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
 
 namespace railconv {
-
-enum class CrsChoice { wgs84, native };
 
 // PROJ's datum shift from EPSG:4301 to EPSG:4326 for the area of Japan.
 class TokyoToWgs84 {

@@ -20,38 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "features/format_row.h"
 #include "features/network_writer.h"
 #include "gis/gdal_network_writer.h"
 
 namespace railconv {
-
-using WriterFactory = std::function<std::unique_ptr<NetworkWriter>(const WriteOptions&)>;
-
-// One row of the format table.
-struct ExportFormat {
-  std::string name;                     // as -f takes it (any case); a GDAL driver's own name
-  std::string description;              // its --formats line; empty: the GDAL driver's long name
-  std::vector<std::string> extensions;  // of OUTPUT that choose it, with the dot: ".gpkg"
-  // How it holds the layers (one file, or one file a layer and which), the CRS it allows, and
-  // for a GDAL driver its options; a project format's is the plain one file of any layer.
-  // The layers it holds are use.heldLayers (empty: all four).
-  GdalFormat use;
-  WriterFactory makeWriter;  // the GDAL writer with `use`, or the project's own
-  // The options it takes of those that only some formats take ("--precision"); the command
-  // line's table says which those are.
-  std::vector<std::string_view> options = {};
-
-  bool writtenByGdal() const { return !use.driver.empty(); }
-  // OUTPUT is a folder with more than one layer chosen.
-  bool writesFolder() const { return use.placement == LayerPlacement::dataSetPerLayer; }
-  bool takes(std::string_view option) const {
-    return std::find(options.begin(), options.end(), option) != options.end();
-  }
-  bool holds(NetworkLayer layer) const {
-    return use.heldLayers.empty() ||
-           std::find(use.heldLayers.begin(), use.heldLayers.end(), layer) != use.heldLayers.end();
-  }
-};
 
 // The format table's GDAL rows, in its order, whether this GDAL has them or not.
 const std::vector<ExportFormat>& gdalFormatRows();

@@ -7,6 +7,7 @@
 
 #include "features/network_features.h"
 #include "features/network_writer.h"
+#include "features/positions_lacking.h"
 #include "gis/datum_shift.h"
 #include "gis/export_formats.h"
 #include "gis/network_simplify.h"
@@ -51,9 +52,5 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
 // position, for a split export "12 files and index.csv in OUTPUT", and after simplification
 // "points 1200 -> 310, simplified within 10 m".
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
-
-// The rows of `features` (still on the input's datum) whose positions no coordinate system
-// holds, in file order: stations, then links.
-std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features);
 
 }  // namespace railconv

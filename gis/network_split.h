@@ -17,21 +17,13 @@
 
 #include "features/network_features.h"
 #include "features/network_layers.h"
+#include "features/split_options.h"
 
 namespace railconv {
-
-enum class SplitKey { operatorCode, kind, mesh };
 
 // The first-level mesh square of a position: the latitude times 1.5 and the longitude less 100,
 // each to its whole number below in two digits ("5740" holds Tokyo); "outside" beyond them.
 std::string meshCode(LonLat at);
-
-struct SplitOptions {
-  std::vector<SplitKey> by;  // --split KEY[,KEY]: the keys of a group, in order
-  int64_t maxPoints = 0;     // --max-points N: points of a track; 0 for no limit
-  int64_t maxFeatures = 0;   // --max-features N: features of a file; 0 for no limit
-  bool any() const { return !by.empty() || maxPoints > 0 || maxFeatures > 0; }
-};
 
 // One file of a split export: what it holds, as the index tells it.
 struct NetworkPart {

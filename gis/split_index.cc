@@ -3,6 +3,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <fstream>
 #include <new>
 
 #include "features/export_failure.h"
@@ -71,6 +72,25 @@ void writeSplitIndex(const std::filesystem::path& folder, const std::vector<Inde
   if (std::optional<std::string> failure = guard.failure()) {
     throw ExportFailure(kOutputRefusedStatus, *failure);
   }
+}
+
+std::optional<std::set<std::string>> splitIndexParts(const std::filesystem::path& folder) {
+  std::ifstream index(folder / kSplitIndexName);
+  std::string header;
+  if (!index || !std::getline(index, header)) return std::nullopt;
+  if (!header.empty() && header.back() == '\r') header.pop_back();
+  std::string columns;
+  for (const Column& column : kColumns)
+    columns += (columns.empty() ? "" : ",") + std::string(column.name);
+  if (header != columns) return std::nullopt;
+  std::set<std::string> parts;
+  for (std::string row; std::getline(index, row);) {
+    std::string file = row.substr(0, row.find(','));
+    if (file.size() >= 2 && file.front() == '"' && file.back() == '"')
+      file = file.substr(1, file.size() - 2);
+    if (!file.empty()) parts.insert(file);
+  }
+  return parts;
 }
 
 }  // namespace railconv

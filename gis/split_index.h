@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,9 @@ struct IndexRow {
 // Writes `rows` to `folder`/index.csv. Throws ExportFailure when GDAL or the file system
 // refuses it.
 void writeSplitIndex(const std::filesystem::path& folder, const std::vector<IndexRow>& rows);
+
+// The file and folder names that `folder`/index.csv lists, when `folder` holds the index of a
+// split export (its first row the index's own columns); nothing otherwise.
+std::optional<std::set<std::string>> splitIndexParts(const std::filesystem::path& folder);
 
 }  // namespace railconv

@@ -12,12 +12,14 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "features/export_failure.h"
 #include "features/network_layers.h"
+#include "gis/split_index.h"
 #include "messages/messages.h"
 
 namespace railconv {
@@ -54,21 +56,54 @@ bool isLayerFileName(const std::string& name) {
   return false;
 }
 
-void checkEarlierFolderExport(const OutputTarget& target) {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(target.output, error)) {
-    std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || entry.is_symlink() || !isLayerFileName(name)) {
-      refuse(
-          formatText(tr("is a folder that holds other files than an export writes (%s); it is not "
-                        "replaced"),
-                     {name}));
+// A part of an earlier split export: a file whose stem is that of a file its index lists (the
+// other files of a Shapefile's set, a style beside it), or a folder it lists holding layer files.
+bool isSplitPart(const fs::directory_entry& entry, const std::set<std::string>& parts) {
+  std::string name = entry.path().filename().string();
+  if (entry.is_symlink()) return false;
+  if (entry.is_directory()) {
+    if (parts.count(name) == 0) return false;
+    std::error_code error;
+    for (const fs::directory_entry& inner : fs::directory_iterator(entry.path(), error)) {
+      std::string innerName = inner.path().filename().string();
+      if (!inner.is_regular_file() || inner.is_symlink() || !isLayerFileName(innerName))
+        return false;
     }
-    if (target.protectedInput && fileIdentity(entry.path()) == target.protectedInput) {
+    return !error;
+  }
+  if (!entry.is_regular_file()) return false;
+  std::string stem = name.substr(0, name.find('.'));
+  return std::any_of(parts.begin(), parts.end(), [&stem](const std::string& part) {
+    return part.substr(0, part.find('.')) == stem;
+  });
+}
+
+void refuseTheInputInside(const OutputTarget& target, const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (target.protectedInput && !entry.is_symlink() &&
+        fileIdentity(entry.path()) == target.protectedInput) {
       refuse(tr("holds the railway data file; it is not replaced"));
     }
   }
+}
+
+void checkEarlierFolderExport(const OutputTarget& target) {
+  // An earlier split export holds its parts and their index; any other export, layer files.
+  const std::optional<std::set<std::string>> parts = splitIndexParts(target.output);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(target.output, error)) {
+    std::string name = entry.path().filename().string();
+    bool written = parts ? name == kSplitIndexName || isSplitPart(entry, *parts)
+                         : entry.is_regular_file() && !entry.is_symlink() && isLayerFileName(name);
+    if (!written) {
+      refuse(formatText(
+          tr("is a folder that holds other files than an export writes (%s); it is not replaced"),
+          {name}));
+    }
+  }
   if (error) failFileSystem(tr("cannot read the folder"), error.value());
+  refuseTheInputInside(target, target.output);
 }
 
 // What an export never replaces, whatever --overwrite says: a file it could not have made.

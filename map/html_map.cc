@@ -39,9 +39,13 @@ constexpr std::string_view kContentPolicy =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
     "img-src data:; base-uri 'none'; form-action 'none'";
 
+// Twelve significant digits, far finer than the page can show: the last bits of a double
+// differ between C libraries (glibc's and Windows' sines and logarithms), and the page is to be
+// the same bytes from both builds.
 void appendNumber(double value, std::string& out) {
   char digits[32];
-  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  auto [end, error] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 12);
   if (error == std::errc()) out.append(digits, end);
 }
 

@@ -1,7 +1,12 @@
 #include "map/map_writer.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -25,7 +30,12 @@ using MapRenderer = std::string (*)(const NetworkFeatures&, const MapOptions&);
 
 // Writes `bytes` as the new file `path`, the whole of it or an ExportFailure.
 void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+#ifdef _WIN32
+  // Binary, so that the C runtime writes the bytes as they are (no CR before LF).
+  int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
   if (fd < 0) refuse(trLater("cannot create the file"), errno);
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -37,6 +47,15 @@ void writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+#ifdef _WIN32
+  // On the disk before it is moved onto OUTPUT: the Windows build has no staging folder that
+  // syncs it (a refused flush, a full or failing disk, is the write's failure).
+  if (::_commit(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    refuse(trLater("cannot write the file"), error);
+  }
+#endif
   if (::close(fd) != 0) refuse(trLater("cannot write the file"), errno);
 }
 

@@ -39,10 +39,14 @@ gdal-bin
 LIST
 )
 
-# Packaging: the mingw-w64 cross compiler for railconv.exe, dpkg-shlibdeps for the Debian
+# Packaging: the mingw-w64 cross compiler for railconv.exe and railconv-export.exe, zlib for
+# the latter's map pages, node and npm for their script, dpkg-shlibdeps for the Debian
 # packages' dependencies.
 package_packages=$(cat <<'LIST'
 g++-mingw-w64-x86-64-posix
+libz-mingw-w64-dev
+nodejs node
+npm npm
 dpkg-dev
 LIST
 )
@@ -71,6 +75,7 @@ chromium
 fonts-vlgothic
 npm npm
 g++-mingw-w64-x86-64-posix
+libz-mingw-w64-dev
 wine64
 dpkg-dev
 python3-gdal

@@ -223,5 +223,31 @@ TEST(SplitExport, APartRefusedLeavesNoOutput) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"sample.txt"}));
 }
 
+// An earlier split export is replaced whole with --overwrite, whatever way it was split and in
+// a format of one file a layer too; a folder that holds anything its index does not list stays.
+TEST(SplitExport, OverwriteReplacesAnEarlierSplitExportAndNothingElse) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const char* format : {"GPX", "ESRI Shapefile"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(
+        runExport(folder.path(), {"-q", "-f", format, "--split", "operator", "sample.txt", "parts"})
+            .status,
+        0);
+    ToolResult again = runExport(folder.path(), {"-q", "--overwrite", "-f", format, "--split",
+                                                 "kind", "sample.txt", "parts"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(readFileBytes(folder / "parts" / "index.csv").find("\nkind3"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "parts" / "12"));
+    EXPECT_FALSE(fs::exists(folder / "parts" / "12.gpx"));
+    fs::create_directory(folder / "parts" / "mine");
+    ToolResult refused = runExport(folder.path(), {"-q", "--overwrite", "-f", format, "--split",
+                                                   "kind", "sample.txt", "parts"});
+    EXPECT_EQ(refused.status, 3) << refused.err;
+    EXPECT_TRUE(fs::exists(folder / "parts" / "mine"));
+    fs::remove_all(folder / "parts");
+  }
+}
+
 }  // namespace
 }  // namespace railconv::gis_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gis/export_formats.h"
 #include "map/map_writer.h"
 
 namespace railconv {

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Windows zip, checks that it holds railconv.exe, the Windows README.txt (UTF-8
+# Builds the Windows zip, checks that it holds railconv.exe and railconv-export.exe, the Windows README.txt (UTF-8
 # with a byte order mark, CR LF line ends, Japanese and English), the sample, the licence and
 # winpthreads' notices (as .txt, CR LF) in one folder, unpacks it and runs the unpacked
 # railconv.exe under Wine on the unpacked sample, named on standard input and on the command
-# line: the console must be the Linux program's, byte for byte.
-# Usage: zip_unpack_and_run.sh WINDOWS_BUILD_DIR VERSION WINE_WRAPPER NATIVE_PROGRAM
+# line: the console must be the Linux program's, byte for byte; and the unpacked
+# railconv-export.exe draws the sample's HTML map as the Linux railconv-export does, when that
+# is given.
+# Usage: zip_unpack_and_run.sh WINDOWS_BUILD_DIR VERSION WINE_WRAPPER NATIVE_PROGRAM [NATIVE_EXPORT]
 set -uo pipefail
 build=$1
 version=$2
 wrapper=$3
 native=$4
+native_export=${5:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +28,7 @@ listing=$(python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFil
   exit 1
 }
 expected=$(printf '%s\n' "$folder/LICENSE-winpthreads.txt" "$folder/LICENSE.txt" "$folder/README.txt" \
-  "$folder/railconv.exe" "$folder/sample.txt")
+  "$folder/railconv-export.exe" "$folder/railconv.exe" "$folder/sample.txt")
 if [ "$listing" != "$expected" ]; then
   echo "FAIL: the zip holds:" >&2
   echo "$listing" >&2
@@ -68,7 +71,8 @@ folder = f"railconv-{sys.argv[2]}-win64"
 for words in ("railconv " + sys.argv[2], "起動のしかた", "Running it", "station.pot", "ERRORLEVEL",
               "railconv: severe", folder, f"{folder}\\sample.txt", "drop", "ドロップ",
               "PowerShell", "SmartScreen", "More info", "Run anyway", "Unblock", "LICENSE.txt",
-              "LICENSE-winpthreads.txt", "QGIS", "80 "):
+              "LICENSE-winpthreads.txt", "QGIS", "80 ", "railconv-export.exe", "--check",
+              "sample.html"):
     if words not in text:
         problems.append(f"no {words!r}")
 if "C:\\tools" in text:
@@ -103,4 +107,19 @@ for output in "$work/native"/*; do
   name=$(basename "$output" | iconv -f CP932 -t UTF-8)
   cmp -s "$output" "$work/named/$name" || { echo "FAIL: railconv.exe sample.txt wrote another $name" >&2; exit 1; }
 done
+if [ -n "$native_export" ]; then
+  # The page names the railway data file as given: both programs are given sample.txt.
+  mkdir "$work/map" "$work/native-map"
+  cp "$work/unpacked/$folder/sample.txt" "$work/native-map/"
+  cp "$work/unpacked/$folder/sample.txt" "$work/map/"
+  (cd "$work/map" && RAILCONV_WINDOWS_EXE="$work/unpacked/$folder/railconv-export.exe" "$wrapper" \
+    -q sample.txt sample.html 2> "$work/map.errors")
+  status=$?
+  (cd "$work/native-map" && "$native_export" -q sample.txt sample.html)
+  if [ $status -ne 0 ] || [ -s "$work/map.errors" ] ||
+    ! cmp -s "$work/map/sample.html" "$work/native-map/sample.html"; then
+    echo "FAIL: railconv-export.exe sample.txt sample.html ended with $status: $(head -c 300 "$work/map.errors")" >&2
+    exit 1
+  fi
+fi
 echo "the zip unpacks and its railconv.exe converts the sample"

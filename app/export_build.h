@@ -1,0 +1,31 @@
+// What this build of railconv-export writes: every format of the format table where GDAL is
+// linked (export_build_gdal.cc), the maps alone in the Windows build, which has no GDAL
+// (export_build_maps.cc). The command line's --help and the fit of options to formats read it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "features/format_row.h"
+
+namespace railconv {
+
+struct ExportBuild {
+  // Every format row of this build, GDAL's whether this GDAL has the driver or not.
+  std::vector<ExportFormat> formats;
+  std::string_view about;           // --help's paragraph on what the program does
+  std::string_view formatsHelp;     // --help's line for --formats
+  std::string_view formatsHeading;  // --help's lines before the list of formats
+  std::string_view formatsNote;     // --help's paragraphs after the list of formats
+  std::string_view exitStatus;      // --help's paragraph on the exit statuses
+};
+
+ExportBuild exportBuild();
+
+// What a build without GDAL says of the formats it lacks, in --help and --formats.
+inline constexpr std::string_view kNoGdalFormatsNote =
+    "The GDAL formats (GeoPackage, GeoJSON, KML, GPX, Shapefile, FlatGeobuf, CSV)\n"
+    "are not in the Windows build: open the HTML map in a browser, or make a\n"
+    "GeoPackage with railconv-export on Linux and open it in QGIS for Windows.\n";
+
+}  // namespace railconv
