@@ -8,15 +8,15 @@ ExportBuild exportBuild() {
   ExportBuild build;
   build.formats = gdalFormatRows();
   for (ExportFormat& own : mapFormats()) build.formats.push_back(std::move(own));
-  build.about =
+  build.about = trLater(
       "Exports the railway network of a railway data file, as railconv reads it, to a\n"
       "GIS or GPS format through GDAL: the layers stations, routes (one feature per\n"
-      "track file railconv writes), lines and links, on WGS84 by default.\n";
-  build.formatsHelp = "list the formats this GDAL has and exit";
-  build.formatsHeading =
+      "track file railconv writes), lines and links, on WGS84 by default.\n");
+  build.formatsHelp = trLater("list the formats this GDAL has and exit");
+  build.formatsHeading = trLater(
       "Formats (-f NAME, or OUTPUT's extension), with the layers each holds and the\n"
-      "options that only some formats take (--formats lists those this GDAL has):\n";
-  build.formatsNote =
+      "options that only some formats take (--formats lists those this GDAL has):\n");
+  build.formatsNote = trLater(
       "GeoJSON and GeoJSONSeq are one RFC 7946 file holding the chosen layers, each\n"
       "feature with a `layer` property. Shapefile, FlatGeobuf and CSV hold one layer a\n"
       "file: OUTPUT is a folder with one file (set) per layer, or with one layer\n"
@@ -28,14 +28,14 @@ ExportBuild exportBuild() {
       "GDAL itself reads railway data files, track files and station.pot through the\n"
       "plugin ogr_Railway.so (the driver Railway) that comes with railconv-export:\n"
       "QGIS, ogrinfo and ogr2ogr open them once GDAL finds it in its plugin folder or\n"
-      "in GDAL_DRIVER_PATH (make install prints the line to use).\n";
-  build.exitStatus =
+      "in GDAL_DRIVER_PATH (make install prints the line to use).\n");
+  build.exitStatus = trLater(
       "Exit status: 0 when the export is complete, 1 when the railway data file\n"
       "exceeds a capacity limit, 2 for a usage error, 3 when OUTPUT exists and is not\n"
       "replaced, 4 when GDAL, PROJ or the file system refused the output, 5 with\n"
       "--strict for a position that no coordinate system holds, 128 + N when\n"
       "interrupted by signal N, otherwise railconv's failure number for the\n"
-      "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n";
+      "railway data file (9, 10, 24, 29, 30, 38, 41, 43, 64). See railconv-export(1).\n");
   return build;
 }
 

@@ -673,7 +673,7 @@ std::string exportHelpText() {
   const ExportBuild build = exportBuild();
   std::string text = usageLines();
   text += "\n";
-  text += build.about;
+  text += tr(build.about);
   text += "\n";
   text += tr("Options:\n");
   for (const ExportOptionRow& row : kOptions) {
@@ -684,17 +684,17 @@ std::string exportHelpText() {
     appendOptionHelp(text, shown);
   }
   text += "\n";
-  text += build.formatsHeading;
+  text += tr(build.formatsHeading);
   for (const ExportFormat& format : build.formats) appendFormatLine(text, format);
   text += "\n";
-  text += build.formatsNote;
+  text += tr(build.formatsNote);
   text += "\n";
   text +=
       tr("--check exits with 0 when it found nothing of --fail-on's level or worse, 5\n"
          "when it did, 1 at a capacity limit and railconv's failure number when a fault\n"
          "stops the reading.\n");
   text += "\n";
-  text += build.exitStatus;
+  text += tr(build.exitStatus);
   return text;
 }
 

@@ -101,7 +101,7 @@ std::string formatListing(const std::vector<ExportFormat>& formats) {
     line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
     text += line + format.description + '\n';
   }
-  return text + "\n" + std::string(railconv::kNoGdalFormatsNote);
+  return text + "\n" + railconv::tr(railconv::kNoGdalFormatsNote);
 }
 
 // The map's options, its title in UTF-8: names and --title are code page 932 bytes here. The
