@@ -61,23 +61,6 @@ OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
   return OutputCrs{kWgs84Epsg, std::string(kTokyoToWgs84Operation)};
 }
 
-// A map draws only the chosen layers.
-void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
-  auto chosen = [&options](NetworkLayer layer) {
-    return std::find(options.layers.begin(), options.layers.end(), layer) != options.layers.end();
-  };
-  if (!chosen(NetworkLayer::stations)) features.stations.clear();
-  if (!chosen(NetworkLayer::routes)) features.routes.clear();
-  if (!chosen(NetworkLayer::lines)) features.lines.clear();
-  if (!chosen(NetworkLayer::links)) features.links.clear();
-}
-
-// The maps draw what a reader is shown: a blank name as its code's fallback.
-void showNames(NetworkFeatures& features) {
-  for (StationFeature& station : features.stations) station.name = shownName(station);
-  for (RouteFeature& route : features.routes) route.name = shownName(route);
-}
-
 std::string systemMessage(DWORD error) {
   wchar_t* text = nullptr;
   DWORD length = FormatMessageW(
@@ -194,8 +177,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
                             withoutPositions.front() + more + "; nothing written (--strict)");
       }
       const OutputCrs crs = moveToOutputCrs(features, options.crs);
-      keepChosenLayers(features, options.write);
-      showNames(features);
+      keepWhatAMapDraws(features, options.write.layers);
       std::vector<WrittenLayer> layers = writeInPlace(features, crs, format, options, progress);
       outcome.summary =
           summaryLine(layers, format, crs, sourceEpsg, options.output, withoutPositions);

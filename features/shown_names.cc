@@ -1,5 +1,7 @@
 #include "features/shown_names.h"
 
+#include <algorithm>
+
 #include "input/name60.h"
 #include "network/route_resolution.h"
 #include "network/station_resolution.h"
@@ -14,6 +16,18 @@ std::string shownName(const StationFeature& station) {
 std::string shownName(const RouteFeature& route) {
   if (!route.name.empty()) return route.name;
   return std::string(textBeforeFirstBlank(unnamedRouteName(route.code)));
+}
+
+void keepWhatAMapDraws(NetworkFeatures& features, const std::vector<NetworkLayer>& layers) {
+  auto chosen = [&layers](NetworkLayer layer) {
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+  };
+  if (!chosen(NetworkLayer::stations)) features.stations.clear();
+  if (!chosen(NetworkLayer::routes)) features.routes.clear();
+  if (!chosen(NetworkLayer::lines)) features.lines.clear();
+  if (!chosen(NetworkLayer::links)) features.links.clear();
+  for (StationFeature& station : features.stations) station.name = shownName(station);
+  for (RouteFeature& route : features.routes) route.name = shownName(route);
 }
 
 }  // namespace railconv

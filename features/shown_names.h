@@ -5,13 +5,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "features/network_features.h"
+#include "features/network_layers.h"
 
 namespace railconv {
 
 // Shift-JIS bytes, as the features hold names.
 std::string shownName(const StationFeature& station);
 std::string shownName(const RouteFeature& route);
+
+// What a map draws of the network: the features of the chosen `layers` alone, and each station
+// and route by the name a reader is shown, as the GIS formats' label and KML's and GPX's names
+// have it.
+void keepWhatAMapDraws(NetworkFeatures& features, const std::vector<NetworkLayer>& layers);
 
 }  // namespace railconv

@@ -26,25 +26,6 @@ std::string withOutputName(std::string message, const std::string& staging,
   return message;
 }
 
-// The features of the layers not chosen go: a writer that draws (the maps) draws only the
-// chosen ones, and a writer of layers is told which to write.
-void keepChosenLayers(NetworkFeatures& features, const WriteOptions& options) {
-  auto chosen = [&options](NetworkLayer layer) {
-    return std::find(options.layers.begin(), options.layers.end(), layer) != options.layers.end();
-  };
-  if (!chosen(NetworkLayer::stations)) features.stations.clear();
-  if (!chosen(NetworkLayer::routes)) features.routes.clear();
-  if (!chosen(NetworkLayer::lines)) features.lines.clear();
-  if (!chosen(NetworkLayer::links)) features.links.clear();
-}
-
-// The maps draw what a reader is shown: a blank station or route name as its code's fallback,
-// as the GIS formats' label and KML's and GPX's names have it.
-void showNames(NetworkFeatures& features) {
-  for (StationFeature& station : features.stations) station.name = shownName(station);
-  for (RouteFeature& route : features.routes) route.name = shownName(route);
-}
-
 // "10", "2.5": the distance as given, without trailing zeros.
 std::string metresText(double metres) {
   std::ostringstream text;
@@ -168,8 +149,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   StagedOutput staged(request.target);
   progress.stagedIn(staged.privateFolder());
   if (!request.format.writtenByGdal()) {
-    keepChosenLayers(features, request.options);
-    showNames(features);
+    keepWhatAMapDraws(features, request.options.layers);
   }
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
