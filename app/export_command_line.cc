@@ -156,9 +156,10 @@ bool precision(std::string_view value, ExportCommandLine& line, std::string& pro
 bool simplify(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<double> metres = metresOf(value);
   if (!metres) {
-    return refuse(problem, "--simplify takes a distance in metres above 0 and at most " +
-                               std::to_string(static_cast<int>(kMaxSimplifyMetres)) + ", not '" +
-                               std::string(value) + "'");
+    return refuse(problem,
+                  formatText(tr("--simplify takes a distance in metres above 0 and at most %1$s, "
+                                "not '%2$s'"),
+                             {std::to_string(static_cast<int>(kMaxSimplifyMetres)), value}));
   }
   line.options.simplifyMetres = *metres;
   return true;
@@ -176,9 +177,9 @@ bool split(std::string_view value, ExportCommandLine& line, std::string& problem
     if (name == "kind") key = SplitKey::kind;
     if (name == "mesh") key = SplitKey::mesh;
     if (!key || std::find(keys.begin(), keys.end(), *key) != keys.end()) {
-      return refuse(problem,
-                    "--split takes one or more of mesh, operator, kind separated by commas, not '" +
-                        std::string(value) + "'");
+      return refuse(problem, formatText(tr("--split takes one or more of mesh, operator, kind "
+                                           "separated by commas, not '%s'"),
+                                        {value}));
     }
     keys.push_back(*key);
     start = comma + 1;
@@ -202,8 +203,10 @@ std::optional<int64_t> limitOf(std::string_view text) {
 bool maxPoints(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<int64_t> limit = limitOf(value);
   if (!limit) {
-    return refuse(problem, "--max-points takes a whole number of points from 1 to " +
-                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+    return refuse(problem,
+                  formatText(tr("--max-points takes a whole number of points from 1 to %1$s, "
+                                "not '%2$s'"),
+                             {std::to_string(kMaxLimit), value}));
   }
   line.options.split.maxPoints = *limit;
   return true;
@@ -212,8 +215,10 @@ bool maxPoints(std::string_view value, ExportCommandLine& line, std::string& pro
 bool maxFeatures(std::string_view value, ExportCommandLine& line, std::string& problem) {
   std::optional<int64_t> limit = limitOf(value);
   if (!limit) {
-    return refuse(problem, "--max-features takes a whole number of features from 1 to " +
-                               std::to_string(kMaxLimit) + ", not '" + std::string(value) + "'");
+    return refuse(problem,
+                  formatText(tr("--max-features takes a whole number of features from 1 to %1$s, "
+                                "not '%2$s'"),
+                             {std::to_string(kMaxLimit), value}));
   }
   line.options.split.maxFeatures = *limit;
   return true;
@@ -447,15 +452,17 @@ class ArgumentReader {
   bool readShortBundle(std::string_view word) {
     for (size_t at = 1; at < word.size(); ++at) {
       const ExportOptionRow* row = shortOption(word[at]);
+      // "-x" made whole, not as "-" + a string, which GCC 12 takes for an overlapping copy.
+      const std::string shownLetter{'-', word[at]};
       if (row == nullptr) {
-        return fail(formatText(tr("unrecognized option '%s'"), {"-" + std::string(1, word[at])}));
+        return fail(formatText(tr("unrecognized option '%s'"), {shownLetter}));
       }
       if (row->argument.empty()) {
         if (!apply(*row, {})) return false;
         continue;
       }
       if (at + 1 < word.size()) return apply(*row, word.substr(at + 1));
-      return applyNextWord(*row, "-" + std::string(1, word[at]));
+      return applyNextWord(*row, shownLetter);
     }
     return true;
   }
@@ -655,8 +662,9 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
       if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
         continue;
       }
-      return std::string(name) + " makes a folder of files of one of GDAL's formats; " +
-             format.name + " draws one map";
+      return formatText(tr("%1$s makes a folder of files of one of GDAL's formats; %2$s draws "
+                           "one map"),
+                        {name, format.name});
     }
   }
   if (options.layersGiven) {
