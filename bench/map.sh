@@ -24,7 +24,7 @@ cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
 export_program=$build/app/railconv-export
 railgen=$build/tools/railgen/railgen
 modules=$build/bench/npm
-"$top/tests/browser/install_modules.sh" "$modules"
+"$top/tools/install_npm_modules.sh" "$top/tests/browser" "$modules"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
