@@ -6,8 +6,8 @@
 #include <charconv>
 #include <vector>
 
-#include "app/railconv/command_line.h"
 #include "app/railconv-export/export_build.h"
+#include "app/railconv/command_line.h"
 #include "messages/messages.h"
 #include "network/datum.h"
 

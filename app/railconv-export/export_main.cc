@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/railconv-export/check_run.h"
-#include "app/railconv/command_line.h"
 #include "app/railconv-export/export_command_line.h"
 #include "app/railconv-export/export_run.h"
 #include "app/railconv-export/interrupt_watchdog.h"
 #include "app/railconv-export/map_formats.h"
 #include "app/railconv-export/terminal_progress.h"
+#include "app/railconv/command_line.h"
 #include "gis/export_formats.h"
 #include "messages/messages.h"
 #include "textio/posix_file_system.h"

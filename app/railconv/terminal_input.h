@@ -1,8 +1,8 @@
 // The console input when the operator types at a terminal (POSIX systems): one line, read with
 // libedit's line editing and file-name completion where libedit is installed and the terminal
 // shows UTF-8, else as the terminal gives it; then taken as typed or as a shell would read it
-// (app/railconv/typed_name.h), with a hint on standard error when it is cut. Piped or redirected input
-// never comes here: it is read byte for byte.
+// (app/railconv/typed_name.h), with a hint on standard error when it is cut. Piped or redirected
+// input never comes here: it is read byte for byte.
 #pragma once
 
 #include <memory>
