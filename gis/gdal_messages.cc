@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "features/export_failure.h"
+
 namespace railconv {
 
 GdalMessages::GdalMessages() {
@@ -45,6 +47,11 @@ void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const c
   } else if (level == CE_Warning) {
     self->warnings_.push_back(message);
   }
+}
+
+void failGdal(const GdalMessages& messages, const std::string& fallback) {
+  if (messages.outOfMemory()) throw std::bad_alloc();
+  throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
 }
 
 }  // namespace railconv

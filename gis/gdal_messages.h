@@ -31,4 +31,9 @@ class GdalMessages {
   std::vector<std::string> warnings_;
 };
 
+// Throws GDAL's failure as the export's (a refused output), or std::bad_alloc where GDAL had
+// no memory left: GDAL's want of memory is the export's, failure 41. `fallback` is the text
+// where GDAL gave none.
+[[noreturn]] void failGdal(const GdalMessages& messages, const std::string& fallback);
+
 }  // namespace railconv
