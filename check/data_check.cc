@@ -1,14 +1,15 @@
 #include "check/data_check.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "check/finding_fields.h"
+#include "check/line_proximity.h"
+#include "check/outlying_messages.h"
 #include "check/row_tracking_files.h"
+#include "check/track_file_names.h"
 #include "features/japan_area.h"
+#include "features/network_collector.h"
 #include "input/capacities.h"
 #include "input/load_pass.h"
 #include "messages/messages.h"
@@ -27,20 +28,6 @@ int64_t itemRows(int32_t items) {
   return (int64_t{items} - 1) / 5 + 1;
 }
 
-LonLat lonLatOf(const Point& point) {
-  return {degreesOf(point.lon), degreesOf(point.lat)};
-}
-
-std::string positionText(LonLat position) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f, %.6f", position.lon, position.lat);
-  return text;
-}
-
-std::string codeText(int64_t code) {
-  return std::to_string(code);
-}
-
 size_t distinctPoints(std::span<const Point> points, size_t enough) {
   std::vector<std::pair<int32_t, int32_t>> seen;
   for (const Point& point : points) {
@@ -55,102 +42,6 @@ size_t distinctPoints(std::span<const Point> points, size_t enough) {
 bool nearLimit(int64_t value, int64_t limit) {
   return value <= limit && value * 10 >= limit * 9;
 }
-
-// The letters whose case Windows folds in a file name, as Shift-JIS: ASCII, and the full-width
-// Latin, Greek and Cyrillic letters. Two-byte characters stay whole, so a trail byte that
-// looks like an ASCII letter is never folded.
-std::string caseFolded(std::string_view name) {
-  std::string folded;
-  folded.reserve(name.size());
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char lead = static_cast<unsigned char>(name[i]);
-    bool twoBytes =
-        ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && i + 1 < name.size();
-    if (!twoBytes) {
-      folded.push_back(static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 0x20 : lead));
-      continue;
-    }
-    unsigned code = lead << 8 | static_cast<unsigned char>(name[i + 1]);
-    if (code >= 0x8281 && code <= 0x829A) code -= 0x21;  // ａ-ｚ to Ａ-Ｚ
-    if (code >= 0x83BF && code <= 0x83D6) code -= 0x20;  // α-ω to Α-Ω
-    if (code >= 0x8470 && code <= 0x847E) code -= 0x30;  // а-н to А-Н
-    if (code >= 0x8480 && code <= 0x8491) code -= 0x31;  // о-я to О-Я
-    folded.push_back(static_cast<char>(code >> 8));
-    folded.push_back(static_cast<char>(code & 0xFF));
-    ++i;
-  }
-  return folded;
-}
-
-// Whether a station is within reach of a written line: the lines' steps on a grid of cells at
-// least as wide as the reach, so that a station looks at its own cell and the eight around.
-class LineProximity {
- public:
-  void addLine(std::span<const Point> points) {
-    if (points.empty() || !lines_.insert(points.data()).second) return;
-    for (size_t i = 0; i + 1 < points.size(); ++i) addStep(points[i], points[i + 1]);
-    if (points.size() == 1) addStep(points[0], points[0]);
-  }
-
-  bool near(LonLat at, double kilometres) const {
-    int64_t cx = cellOf(at.lon);
-    int64_t cy = cellOf(at.lat);
-    double east = std::cos(at.lat * 3.14159265358979323846 / 180);
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        auto found = cells_.find(key(cx + dx, cy + dy));
-        if (found == cells_.end()) continue;
-        for (const Step& step : found->second) {
-          if (distanceKilometres(at, step, east) <= kilometres) return true;
-        }
-      }
-    }
-    return false;
-  }
-
- private:
-  // 0.02 degrees: over 1.3 km east-west up to 48 degrees north, 2.2 km north-south.
-  static constexpr double kCellDegrees = 0.02;
-  static constexpr int64_t kMostCellsAStep = 64;
-  static constexpr double kKilometresPerDegree = 6371.0088 * 3.14159265358979323846 / 180;
-
-  struct Step {
-    LonLat from;
-    LonLat to;
-  };
-
-  static int64_t cellOf(double degrees) {
-    return static_cast<int64_t>(std::floor(degrees / kCellDegrees));
-  }
-  static uint64_t key(int64_t x, int64_t y) {
-    return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint64_t>(y & 0xFFFFFFFF);
-  }
-
-  void addStep(const Point& a, const Point& b) {
-    Step step{lonLatOf(a), lonLatOf(b)};
-    if (!isPlausiblePosition(step.from) || !isPlausiblePosition(step.to)) return;
-    int64_t x0 = cellOf(std::min(step.from.lon, step.to.lon));
-    int64_t x1 = cellOf(std::max(step.from.lon, step.to.lon));
-    int64_t y0 = cellOf(std::min(step.from.lat, step.to.lat));
-    int64_t y1 = cellOf(std::max(step.from.lat, step.to.lat));
-    if (x1 - x0 > kMostCellsAStep || y1 - y0 > kMostCellsAStep) return;
-    for (int64_t x = x0; x <= x1; ++x) {
-      for (int64_t y = y0; y <= y1; ++y) cells_[key(x, y)].push_back(step);
-    }
-  }
-
-  static double distanceKilometres(LonLat at, const Step& step, double east) {
-    double ax = (step.from.lon - at.lon) * east, ay = step.from.lat - at.lat;
-    double bx = (step.to.lon - at.lon) * east, by = step.to.lat - at.lat;
-    double dx = bx - ax, dy = by - ay;
-    double length = dx * dx + dy * dy;
-    double t = length > 0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0;
-    return std::hypot(ax + t * dx, ay + t * dy) * kKilometresPerDegree;
-  }
-
-  std::unordered_map<uint64_t, std::vector<Step>> cells_;
-  std::unordered_set<const Point*> lines_;
-};
 
 class DataCheck final : public LoadObserver, public WalkSink {
  public:
@@ -309,12 +200,6 @@ class DataCheck final : public LoadObserver, public WalkSink {
     int32_t ordinal;
   };
 
-  struct NameSeen {
-    std::string name;
-    int64_t row;
-    int64_t routeCode;
-  };
-
   // A finding's text: its message (English, marked for the catalog) and the values it names.
   struct Said {
     const char* message;
@@ -327,83 +212,6 @@ class DataCheck final : public LoadObserver, public WalkSink {
     result_.findings.push_back({kind, std::move(rows), std::move(text), anchor, true,
                                 std::move(fields), said.message, std::move(said.values)});
     return result_.findings.size() - 1;
-  }
-
-  static std::vector<FindingField> with(std::vector<FindingField> fields, FindingField more) {
-    fields.push_back(std::move(more));
-    return fields;
-  }
-
-  static std::vector<std::string> with(std::vector<std::string> values,
-                                       std::initializer_list<std::string> more) {
-    values.insert(values.end(), more);
-    return values;
-  }
-
-  static std::vector<FindingField> withRoute(std::vector<FindingField> fields, int64_t code) {
-    return with(std::move(fields), {"route", code});
-  }
-
-  static std::vector<FindingField> stationFields(int64_t code, std::string_view label, LonLat at) {
-    return {{"station", code}, {"name", std::string(label)}, {"position", at}};
-  }
-
-  static std::vector<FindingField> capacityFields(std::string_view capacity, int64_t count,
-                                                  int64_t limit) {
-    return {{"capacity", std::string(capacity)}, {"count", count}, {"limit", limit}};
-  }
-
-  static std::vector<FindingField> linkFields(int32_t link, const LinkTable::Link& record) {
-    return {{"link", int64_t{link}}, {"keys", std::array<int64_t, 2>{record.keyA, record.keyB}}};
-  }
-
-  // Why a position is outlying, one message each way a station or a link's point can be.
-  enum class Outlying { blank, offTheGlobe, outsideJapan };
-
-  static Outlying outlyingOf(LonLat at) {
-    if (isAtNullIsland(at)) return Outlying::blank;
-    if (!isOnTheGlobe(at)) return Outlying::offTheGlobe;
-    return Outlying::outsideJapan;
-  }
-
-  static const char* outlyingStation(LonLat at) {
-    switch (outlyingOf(at)) {
-      case Outlying::blank:
-        return trLater("station %1$s (%2$s) at %3$s: 0/0, a blank position");
-      case Outlying::offTheGlobe:
-        return trLater(
-            "station %1$s (%2$s) at %3$s: beyond the poles, no position at all (the "
-            "export writes its feature without it)");
-      case Outlying::outsideJapan:
-        break;
-    }
-    return trLater("station %1$s (%2$s) at %3$s: outside Japan's area");
-  }
-
-  static const char* outlyingLinkPoint(LonLat at, bool many) {
-    switch (outlyingOf(at)) {
-      case Outlying::blank:
-        return many ? trLater(
-                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a blank "
-                          "position (%6$s such points)")
-                    : trLater(
-                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: 0/0, a blank "
-                          "position");
-      case Outlying::offTheGlobe:
-        return many ? trLater(
-                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: beyond the poles, "
-                          "no position at all (the export writes its feature without it) (%6$s "
-                          "such points)")
-                    : trLater(
-                          "link %1$s (keys %2$s %3$s): point %4$s at %5$s: beyond the poles, "
-                          "no position at all (the export writes its feature without it)");
-      case Outlying::outsideJapan:
-        break;
-    }
-    return many ? trLater(
-                      "link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside Japan's area "
-                      "(%6$s such points)")
-                : trLater("link %1$s (keys %2$s %3$s): point %4$s at %5$s: outside Japan's area");
   }
 
   std::string trackFileOf(int32_t fileRoute) const {
@@ -470,44 +278,29 @@ class DataCheck final : public LoadObserver, public WalkSink {
 
   void checkTrackFileName(const std::string& name, int64_t routeCode, FeatureAnchor anchor) {
     fileNames_.emplace(routeCode, name);
-    auto [exact, added] = namesSeen_.try_emplace(name, NameSeen{name, lineRow_, routeCode});
-    if (!added) {
-      add(CheckKind::trackFileTwice, {lineRow_, exact->second.row},
+    auto [clash, earlier] = trackFileNames_.see(name, lineRow_, routeCode);
+    if (clash == TrackFileNames::Clash::none) return;
+    std::vector<FindingField> fields =
+        trackFileFields(name, routeCode, earlier->name, earlier->routeCode);
+    if (clash == TrackFileNames::Clash::sameName) {
+      add(CheckKind::trackFileTwice, {lineRow_, earlier->row},
           {trLater("track file %1$s of route %2$s is the file of route %3$s too: railconv stops "
                    "here with failure 10"),
-           {name, codeText(routeCode), codeText(exact->second.routeCode)}},
-          anchor, trackFileFields(name, routeCode, exact->second));
-      return;
-    }
-    // Where file names are UTF-8, a character without a UTF-8 form becomes "_": two names
-    // that differ only there are one file.
-    auto [utf8, firstOfUtf8] =
-        utf8Seen_.try_emplace(fileNameText_.utf8Of(name), NameSeen{name, lineRow_, routeCode});
-    if (!firstOfUtf8) {
-      add(CheckKind::trackFileTwice, {lineRow_, utf8->second.row},
+           {name, codeText(routeCode), codeText(earlier->routeCode)}},
+          anchor, std::move(fields));
+    } else if (clash == TrackFileNames::Clash::sameUtf8Name) {
+      add(CheckKind::trackFileTwice, {lineRow_, earlier->row},
           {trLater("track file %1$s of route %2$s and %3$s of route %4$s are one file where file "
                    "names are UTF-8: railconv stops here with failure 10 there"),
-           {name, codeText(routeCode), utf8->second.name, codeText(utf8->second.routeCode)}},
-          anchor, trackFileFields(name, routeCode, utf8->second));
-      return;
-    }
-    auto [folded, firstOfCase] =
-        foldedSeen_.try_emplace(caseFolded(name), NameSeen{name, lineRow_, routeCode});
-    if (!firstOfCase) {
-      add(CheckKind::trackFileCase, {lineRow_, folded->second.row},
+           {name, codeText(routeCode), earlier->name, codeText(earlier->routeCode)}},
+          anchor, std::move(fields));
+    } else {
+      add(CheckKind::trackFileCase, {lineRow_, earlier->row},
           {trLater("track file %1$s of route %2$s and %3$s of route %4$s differ only in letter "
                    "case: one file on Windows (failure 10 there)"),
-           {name, codeText(routeCode), folded->second.name, codeText(folded->second.routeCode)}},
-          anchor, trackFileFields(name, routeCode, folded->second));
+           {name, codeText(routeCode), earlier->name, codeText(earlier->routeCode)}},
+          anchor, std::move(fields));
     }
-  }
-
-  static std::vector<FindingField> trackFileFields(const std::string& name, int64_t routeCode,
-                                                   const NameSeen& earlier) {
-    return {{"track_file", name},
-            {"route", routeCode},
-            {"other_track_file", earlier.name},
-            {"other_route", earlier.routeCode}};
   }
 
   const RowTrackingFiles& files_;
@@ -526,13 +319,41 @@ class DataCheck final : public LoadObserver, public WalkSink {
   std::map<int64_t, size_t> unnamedStations_;  // code: its finding
   std::map<int64_t, size_t> unnamedRoutes_;
   std::map<int64_t, std::string> fileNames_;  // file route code: its track file's name
-  std::map<std::string, NameSeen> namesSeen_;
-  std::map<std::string, NameSeen> utf8Seen_;
-  Utf8Text fileNameText_{TextRule::fileName};
-  std::map<std::string, NameSeen> foldedSeen_;
+  TrackFileNames trackFileNames_;
   std::vector<StationAt> stations_;
   LineProximity proximity_;
 };
+
+// railconv's failure line, at the row being read when it met the fault.
+Finding failureFinding(const RunFailure& failure, int64_t rowsRead) {
+  std::vector<int64_t> rows;
+  const char* message = "%s";
+  std::vector<std::string> values = {failure.line()};
+  if (failure.number() == kEndOfFile) {
+    message = trLater("%1$s (the file ends after row %2$s)");
+    values.push_back(std::to_string(rowsRead));
+  }
+  if (rowsRead > 0) rows.push_back(rowsRead);
+  std::string text = formatText(message, values);
+  return {CheckKind::stop, rows,
+          std::move(text), {},
+          false,           {{"failure", int64_t{failure.number()}}},
+          message,         std::move(values)};
+}
+
+Finding capacityLimitFinding(const CapacityLimit& limit, int64_t rowsRead) {
+  const char* message = trLater("railconv stops at a capacity limit: %1$s %2$s");
+  std::vector<std::string> values = {std::string(limit.text), std::to_string(limit.value)};
+  std::string text = formatText(message, values);
+  return {CheckKind::stop,
+          {rowsRead},
+          std::move(text),
+          {},
+          true,
+          {{"capacity_limit", std::string(limit.text)}, {"count", int64_t{limit.value}}},
+          message,
+          std::move(values)};
+}
 
 }  // namespace
 
@@ -559,39 +380,10 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
   });
   if (outcome.failure) {
     result.stopStatus = outcome.exitStatus;
-    const RunFailure& failure = *outcome.failure;
-    std::vector<int64_t> rows;
-    const char* message = "%s";
-    std::vector<std::string> values = {failure.line()};
-    if (failure.number() == kEndOfFile) {
-      message = trLater("%1$s (the file ends after row %2$s)");
-      values.push_back(std::to_string(tracked.rowsRead()));
-    }
-    if (tracked.rowsRead() > 0) rows.push_back(tracked.rowsRead());
-    std::string text = formatText(message, values);
-    result.findings.push_back({CheckKind::stop,
-                               rows,
-                               std::move(text),
-                               {},
-                               false,
-                               {{"failure", int64_t{failure.number()}}},
-                               message,
-                               std::move(values)});
+    result.findings.push_back(failureFinding(*outcome.failure, tracked.rowsRead()));
   } else if (outcome.capacityLimit) {
     result.stopStatus = outcome.exitStatus;
-    const CapacityLimit& limit = *outcome.capacityLimit;
-    const char* message = trLater("railconv stops at a capacity limit: %1$s %2$s");
-    std::vector<std::string> values = {std::string(limit.text), std::to_string(limit.value)};
-    std::string text = formatText(message, values);
-    result.findings.push_back(
-        {CheckKind::stop,
-         {tracked.rowsRead()},
-         std::move(text),
-         {},
-         true,
-         {{"capacity_limit", std::string(limit.text)}, {"count", int64_t{limit.value}}},
-         message,
-         std::move(values)});
+    result.findings.push_back(capacityLimitFinding(*outcome.capacityLimit, tracked.rowsRead()));
   }
   return result;
 }

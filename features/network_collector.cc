@@ -7,11 +7,12 @@
 #include "network/coordinates.h"
 
 namespace railconv {
-namespace {
 
 LonLat lonLatOf(const Point& point) {
   return LonLat{degreesOf(point.lon), degreesOf(point.lat)};
 }
+
+namespace {
 
 size_t pointCountOf(const LinkTable& links) {
   size_t count = 0;

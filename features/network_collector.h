@@ -13,6 +13,9 @@
 
 namespace railconv {
 
+// A point of the railway data (tenths of an arc-second) as a position in degrees.
+LonLat lonLatOf(const Point& point);
+
 class NetworkCollector final : public WalkSink {
  public:
   // The links layer, from the link table as the load pass left it.
