@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_outputs.h"
 #include "tests/e2e/folder_checks.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/railway_file_builder.h"

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "tests/e2e/expected_outputs.h"
 #include "tests/e2e/folder_checks.h"
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/railway_file_builder.h"

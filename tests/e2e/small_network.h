@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_outputs.h"
 #include "tests/e2e/railway_file_builder.h"
 
 namespace railconv::e2e {

@@ -6,7 +6,7 @@
 
 #include "features/export_failure.h"
 #include "tests/gis/export_helpers.h"
-#include "tests/gis/sample_features.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv::gis_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "tests/gis/export_helpers.h"
-#include "tests/gis/sample_features.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv::gis_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/gis/sample_features.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv::gis_test {
 namespace {

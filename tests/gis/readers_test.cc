@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/gis/export_helpers.h"
-#include "tests/gis/sample_features.h"
 #include "tests/gis/tool_run.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv::gis_test {
 namespace {

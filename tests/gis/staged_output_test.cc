@@ -9,8 +9,8 @@
 
 #include "features/export_failure.h"
 #include "tests/gis/export_helpers.h"
-#include "tests/gis/sample_features.h"
 #include "tests/gis/tool_run.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv::gis_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/map/test_networks.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv {
 namespace {

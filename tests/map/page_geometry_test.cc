@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "map/map_projection.h"
-#include "tests/map/test_networks.h"
+#include "tests/map/page_data.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv {
 namespace {

@@ -7,7 +7,8 @@
 
 #include "features/route_style.h"
 #include "map/html_map.h"
-#include "tests/map/test_networks.h"
+#include "tests/map/page_data.h"
+#include "tests/support/hand_built_features.h"
 
 namespace railconv {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "map/html_map.h"
 #include "map/svg_map.h"
-#include "tests/map/test_networks.h"
+#include "tests/support/hand_built_features.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_outputs.h"
 #include "tests/e2e/folder_checks.h"
 #include "tests/e2e/railway_file_builder.h"
 #include "tests/e2e/small_network.h"

@@ -1,0 +1,53 @@
+#include "tests/map/page_data.h"
+
+#include <optional>
+#include <string>
+
+#include "map/page_geometry.h"
+
+namespace railconv {
+
+std::string fromBase64(std::string_view text) {
+  const std::string_view alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    size_t digit = alphabet.find(c);
+    if (digit == std::string_view::npos) break;
+    bits = bits << 6 | static_cast<uint32_t>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
+      bits &= (1u << count) - 1;
+    }
+  }
+  return bytes;
+}
+
+std::string pageDataJson(const std::string& page) {
+  const std::string_view open = "id=\"mapData\">";
+  size_t from = page.find(open);
+  if (from == std::string::npos) return "";
+  from += open.size();
+  std::optional<std::string> payload =
+      decompressed(fromBase64(std::string_view(page).substr(from, page.find('<', from) - from)));
+  if (!payload) return "";
+  uint64_t size = 0;
+  size_t at = 0;
+  for (int shift = 0; at < payload->size(); shift += 7) {
+    auto byte = static_cast<uint8_t>((*payload)[at++]);
+    size |= uint64_t(byte & 0x7F) << shift;
+    if (byte < 0x80) break;
+  }
+  // Two more sizes follow the first.
+  for (int k = 0; k < 2; ++k) {
+    while (at < payload->size() && (static_cast<uint8_t>((*payload)[at]) & 0x80)) ++at;
+    ++at;
+  }
+  return payload->substr(at, size);
+}
+
+}  // namespace railconv
