@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/railconv-export/export_option_table.h"
 #include "check/check_kinds.h"
 #include "features/format_row.h"
 #include "features/network_features.h"
@@ -46,26 +47,6 @@ struct ExportOptions {
   // The long names of the options given ("--precision"), each once, for the format's fit.
   std::vector<std::string_view> given;
 };
-
-struct ExportCommandLine;
-
-// One option of the command line: its names, its value, its help and what it sets.
-struct ExportOptionRow {
-  std::string_view name;      // "--format"
-  char shortName = 0;         // 'f' for -f; 0: none
-  std::string_view argument;  // the value's name in --help ("NAME"); empty: it takes none
-  std::string_view help;      // one sentence for --help, wrapped there; English, translated there
-  // Sets what the option sets from its value; false with `problem` for a value it refuses.
-  bool (*set)(std::string_view value, ExportCommandLine& line, std::string& problem);
-  bool standsAlone = false;  // --help, --version, --formats: nothing else on the line
-  // For an option that only some formats take, the usage error when the chosen one does not:
-  // "%1$s" stands for those that take it, "%2$s" for the chosen one (English, translated where
-  // it is shown). Empty: every format takes it.
-  std::string_view misfit = {};
-};
-
-// The options in the order --help shows them.
-std::span<const ExportOptionRow> exportOptionTable();
 
 struct ExportCommandLine {
   ExportAction action = ExportAction::exportNetwork;
