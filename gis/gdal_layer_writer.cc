@@ -10,6 +10,24 @@
 #include "messages/messages.h"
 
 namespace railconv {
+namespace {
+
+// The schema field each column takes, or none, -1 (another layer's field in GeoJSON).
+std::vector<int> fieldsOfColumns(const std::vector<Column>& columns, const LayerSchema& schema) {
+  std::vector<int> fieldOfColumn;
+  for (const Column& column : columns) {
+    int of = -1;
+    for (size_t f = 0; f < schema.fields.size(); ++f) {
+      if (column.source == ColumnSource::field && column.field == schema.fields[f].name) {
+        of = static_cast<int>(f);
+      }
+    }
+    fieldOfColumn.push_back(of);
+  }
+  return fieldOfColumn;
+}
+
+}  // namespace
 
 FieldTypes::FieldTypes(GDALDriver& driver) {
   const char* types = driver.GetMetadataItem(GDAL_DMD_CREATIONFIELDDATATYPES);
@@ -33,12 +51,7 @@ GdalLayerWriter::GdalLayerWriter(const GdalFormat& format, const WriteOptions& o
 std::vector<WrittenLayer> GdalLayerWriter::writeLayer(
     GDALDataset& dataSet, const TargetLayer& target, const NetworkFeatures& features,
     OGRSpatialReference& srs, FeatureCounter& counter, const GdalMessages& messages) {
-  GdalOptions options;
-  options.add(format_.layerOptions);
-  std::string precision = std::to_string(options_.coordinatePrecision);
-  if (format_.precisionOption) options.set("COORDINATE_PRECISION", precision.c_str());
-  OGRLayer* layer = dataSet.CreateLayer(target.name.c_str(), &srs, target.geometry, options.list());
-  if (layer == nullptr) failGdal(messages, formatText(tr("layer %s not created"), {target.name}));
+  OGRLayer* layer = createLayer(dataSet, target, srs, messages);
   std::vector<int> fieldIndex =
       createFields(*layer, target, features, FieldTypes(*dataSet.GetDriver()), messages);
 
@@ -51,17 +64,7 @@ std::vector<WrittenLayer> GdalLayerWriter::writeLayer(
   for (NetworkLayer networkLayer : target.layers) {
     FeatureSource source(features, networkLayer, texts_);
     const LayerSchema& schema = source.schema();
-    // The schema field each column takes, or none (another layer's field in GeoJSON).
-    std::vector<int> fieldOfColumn;
-    for (const Column& column : target.columns) {
-      int of = -1;
-      for (size_t f = 0; f < schema.fields.size(); ++f) {
-        if (column.source == ColumnSource::field && column.field == schema.fields[f].name) {
-          of = static_cast<int>(f);
-        }
-      }
-      fieldOfColumn.push_back(of);
-    }
+    std::vector<int> fieldOfColumn = fieldsOfColumns(target.columns, schema);
     WrittenLayer one{layerNameOf(format_, networkLayer), 0, 0};
     size_t count = source.count();
     for (size_t i = 0; i < count; ++i) {
@@ -76,28 +79,7 @@ std::vector<WrittenLayer> GdalLayerWriter::writeLayer(
         continue;
       }
       source.values(i, values);
-      for (int c = 0; c < feature.GetFieldCount(); ++c) feature.UnsetField(c);
-      for (size_t c = 0; c < target.columns.size(); ++c) {
-        const Column& column = target.columns[c];
-        if (column.source == ColumnSource::field) {
-          if (fieldOfColumn[c] < 0) continue;
-          size_t f = static_cast<size_t>(fieldOfColumn[c]);
-          const LayerField& field = schema.fields[f];
-          if (field.kind == FieldKind::text) {
-            feature.SetField(fieldIndex[c], textFor(texts_.utf8(field, values[f].text)).c_str());
-          } else {
-            texts_.set(feature, fieldIndex[c], field, values[f]);
-          }
-          continue;
-        }
-        std::string text = columnText(column.source, source, i, values);
-        feature.SetField(fieldIndex[c], textFor(text).c_str());
-      }
-      if (format_.styles == StyleForm::sharedStyles) {
-        feature.SetStyleString(("@" + source.styleName(i)).c_str());
-      } else if (format_.styles == StyleForm::featureStyles) {
-        feature.SetStyleString(featureStyles_.at(source.styleName(i)).c_str());
-      }
+      setColumns(feature, target.columns, {fieldIndex, fieldOfColumn}, source, i, values);
       feature.SetGeometryDirectly(geometry.release());
       feature.SetFID(OGRNullFID);
       if (layer->CreateFeature(&feature) != OGRERR_NONE) {
@@ -110,6 +92,45 @@ std::vector<WrittenLayer> GdalLayerWriter::writeLayer(
     written.push_back(std::move(one));
   }
   return written;
+}
+
+OGRLayer* GdalLayerWriter::createLayer(GDALDataset& dataSet, const TargetLayer& target,
+                                       OGRSpatialReference& srs, const GdalMessages& messages) {
+  GdalOptions options;
+  options.add(format_.layerOptions);
+  std::string precision = std::to_string(options_.coordinatePrecision);
+  if (format_.precisionOption) options.set("COORDINATE_PRECISION", precision.c_str());
+  OGRLayer* layer = dataSet.CreateLayer(target.name.c_str(), &srs, target.geometry, options.list());
+  if (layer == nullptr) failGdal(messages, formatText(tr("layer %s not created"), {target.name}));
+  return layer;
+}
+
+void GdalLayerWriter::setColumns(OGRFeature& feature, const std::vector<Column>& columns,
+                                 ColumnPlaces places, const FeatureSource& source, size_t i,
+                                 const std::vector<FieldValue>& values) {
+  const LayerSchema& schema = source.schema();
+  for (int c = 0; c < feature.GetFieldCount(); ++c) feature.UnsetField(c);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const Column& column = columns[c];
+    if (column.source == ColumnSource::field) {
+      if (places.fieldOfColumn[c] < 0) continue;
+      size_t f = static_cast<size_t>(places.fieldOfColumn[c]);
+      const LayerField& field = schema.fields[f];
+      if (field.kind == FieldKind::text) {
+        feature.SetField(places.fieldIndex[c], textFor(texts_.utf8(field, values[f].text)).c_str());
+      } else {
+        texts_.set(feature, places.fieldIndex[c], field, values[f]);
+      }
+      continue;
+    }
+    std::string text = columnText(column.source, source, i, values);
+    feature.SetField(places.fieldIndex[c], textFor(text).c_str());
+  }
+  if (format_.styles == StyleForm::sharedStyles) {
+    feature.SetStyleString(("@" + source.styleName(i)).c_str());
+  } else if (format_.styles == StyleForm::featureStyles) {
+    feature.SetStyleString(featureStyles_.at(source.styleName(i)).c_str());
+  }
 }
 
 // A text as the format can hold it: a CDATA section ends at "]]>", so libkml's would end

@@ -56,6 +56,19 @@ class GdalLayerWriter {
                                        FeatureCounter& counter, const GdalMessages& messages);
 
  private:
+  // Where a feature's columns go: each column's field in the OGR layer, and the schema field
+  // it takes (-1: none).
+  struct ColumnPlaces {
+    const std::vector<int>& fieldIndex;
+    const std::vector<int>& fieldOfColumn;
+  };
+
+  OGRLayer* createLayer(GDALDataset& dataSet, const TargetLayer& target, OGRSpatialReference& srs,
+                        const GdalMessages& messages);
+  // Sets the columns of feature `i` of `source`, whose schema values are `values`, and its
+  // style.
+  void setColumns(OGRFeature& feature, const std::vector<Column>& columns, ColumnPlaces places,
+                  const FeatureSource& source, size_t i, const std::vector<FieldValue>& values);
   std::string textFor(const std::string& text) const;
   static std::string columnText(ColumnSource source, const FeatureSource& features, size_t i,
                                 const std::vector<FieldValue>& values);

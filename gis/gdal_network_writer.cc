@@ -59,14 +59,8 @@ class GdalNetworkWriter : public NetworkWriter {
                                          const fs::path& target, ProgressReport& progress,
                                          const WriteGuard& guard) {
     GdalMessages messages;
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format_.driver.c_str());
-    if (driver == nullptr)
-      failGdal(messages, formatText(tr("no driver named %s"), {format_.driver}));
-    OGRSpatialReference srs;
-    if (srs.importFromEPSG(crs.epsg) != OGRERR_NONE) {
-      failGdal(messages, formatText(tr("no CRS EPSG:%s"), {std::to_string(crs.epsg)}));
-    }
-    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    GDALDriver* driver = formatDriver(messages);
+    OGRSpatialReference srs = spatialReference(crs, messages);
     std::vector<TargetLayer> targets = targetLayers(format_, options_, target.stem().string());
     // Beside OUTPUT's staging, in the private folder, through the guard.
     TemporaryFilesIn temporaryFiles(guard.guardedPath(target.parent_path()));
@@ -119,6 +113,23 @@ class GdalNetworkWriter : public NetworkWriter {
     }
     counter.report();
     return written;
+  }
+
+  GDALDriver* formatDriver(const GdalMessages& messages) const {
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format_.driver.c_str());
+    if (driver == nullptr)
+      failGdal(messages, formatText(tr("no driver named %s"), {format_.driver}));
+    return driver;
+  }
+
+  // The output CRS, longitude first.
+  static OGRSpatialReference spatialReference(const OutputCrs& crs, const GdalMessages& messages) {
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(crs.epsg) != OGRERR_NONE) {
+      failGdal(messages, formatText(tr("no CRS EPSG:%s"), {std::to_string(crs.epsg)}));
+    }
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return srs;
   }
 
   void writeSidecar(const fs::path& file, std::span<const NetworkLayer> layers,
