@@ -32,6 +32,9 @@ class GdalNetworkWriter : public NetworkWriter {
  public:
   GdalNetworkWriter(GdalFormat format, WriteOptions options)
       : format_(std::move(format)), options_(std::move(options)), layers_(format_, options_) {}
+  // The layer writer holds the format and options of this object.
+  GdalNetworkWriter(const GdalNetworkWriter&) = delete;
+  GdalNetworkWriter& operator=(const GdalNetworkWriter&) = delete;
 
   std::vector<WrittenLayer> write(const NetworkFeatures& features, const OutputCrs& crs,
                                   const fs::path& target, ProgressReport& progress) override {
