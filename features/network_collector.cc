@@ -7,11 +7,6 @@
 #include "network/coordinates.h"
 
 namespace railconv {
-
-LonLat lonLatOf(const Point& point) {
-  return LonLat{degreesOf(point.lon), degreesOf(point.lat)};
-}
-
 namespace {
 
 size_t pointCountOf(const LinkTable& links) {

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "features/network_features.h"
+#include "network/coordinates.h"
 #include "network/network_walk.h"
 #include "textio/text_file.h"
 
 namespace railconv {
 
 // A point of the railway data (tenths of an arc-second) as a position in degrees.
-LonLat lonLatOf(const Point& point);
+inline LonLat lonLatOf(const Point& point) {
+  return LonLat{degreesOf(point.lon), degreesOf(point.lat)};
+}
 
 class NetworkCollector final : public WalkSink {
  public:
