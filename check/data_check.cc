@@ -13,10 +13,8 @@
 #include "input/capacities.h"
 #include "input/load_pass.h"
 #include "messages/messages.h"
-#include "network/coordinates.h"
 #include "network/network_walk.h"
 #include "textio/run_failure.h"
-#include "textio/shift_jis_utf8.h"
 
 namespace railconv {
 namespace {
