@@ -47,7 +47,7 @@ constexpr record_layout::Field kLatitude =
 static_assert(kLatitude.firstColumn == kLongitude.lastColumn() + 1);
 constexpr size_t kPositionOffset = kLongitude.offset();
 constexpr size_t kPositionWidth =
-    static_cast<size_t>(kLatitude.lastColumn() - kLongitude.firstColumn + 1);
+    static_cast<size_t>(kLongitude.width) + static_cast<size_t>(kLatitude.width);
 
 // Whether the row is a node as railconv reads one: its position in its own columns (digits
 // and blanks), somewhere on the globe other than 0/0.
