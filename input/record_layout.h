@@ -1,8 +1,10 @@
 // The columns of the railway data file's records, in one table: for each kind of record its
 // fields in column order, each with its first column (counted from 1), its width and how it is
 // read. railconv's readers (input/record_reading.h), the GDAL driver's recognition of a file,
-// the tests' row writers, railgen's writer and the fuzz corpus's script (fuzz/make_corpus.py,
-// which reads the rows of this file) all take the columns from here. The independent model
+// the tests' row writers, railgen's writer and the fuzz corpus's script all take the columns
+// from here; the script (fuzz/make_corpus.py) reads this file's rows as they are written,
+// `{Id::name, first column, width, FieldKind::kind}`, and stops on a layout it cannot read
+// whole. The independent model
 // (tools/oracle) keeps its own on purpose: it is the second reading the difference test
 // compares with.
 //
