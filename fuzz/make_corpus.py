@@ -34,12 +34,14 @@ def read_layouts():
     a change of their form stops the script rather than shifting a column."""
     text = LAYOUT_HEADER.read_text()
     layouts = {}
-    for match in re.finditer(r'RecordLayout<(\w+), (\d+)> (k\w+)\{\s*"([^"]*)",\s*\{\{(.*?)\}\}\};',
-                             text, re.S):
-        id_type, count, name, tag, body = match.groups()
+    for match in re.finditer(r'(k\w+) = layoutOf\("([^"]*)", (k\w+)\);', text):
+        name, tag, rows = match.groups()
+        table = re.search(r"Field<(\w+)> " + rows + r"\[\] = \{(.*?)\n\};", text, re.S)
+        assert table, f"{LAYOUT_HEADER}: no rows {rows}"
+        id_type, body = table.groups()
         fields = [(f, int(first), int(width), kind) for f, first, width, kind in re.findall(
-            id_type + r"::(\w+), (\d+), (\d+), FieldKind::(\w+)", body)]
-        assert len(fields) == int(count), (name, fields)
+            r"\{" + id_type + r"::(\w+), (\d+), (\d+), FieldKind::(\w+)\}", body)]
+        assert len(fields) == body.count("{"), (name, body)
         column = 1
         for f, first, width, kind in fields:
             assert first == column and width > 0 and kind in ("int32", "int64", "text"), (name, f)

@@ -78,6 +78,8 @@ void readField(Row& row, Record& record) {
 // readChars and skipChars by width), those named in `Kept` into `record`.
 template <const auto& kLayout, class... Kept, class Row, class Record>
 void readRecord(Row& row, Record& record) {
+  static_assert(((static_cast<size_t>(Kept::field) < kLayout.fields.size()) && ...),
+                "a kept field has no row in the layout");
   [&]<size_t... i>(std::index_sequence<i...>) {
     (record_reading_detail::readField<kLayout, i, Kept...>(row, record), ...);
   }

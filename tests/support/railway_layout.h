@@ -73,7 +73,7 @@ class RecordRow {
   }
 
  private:
-  std::string& cell(FieldId id) { return cells_[static_cast<size_t>(id)]; }
+  std::string& cell(FieldId id) { return cells_.at(static_cast<size_t>(id)); }
   size_t width(FieldId id) const { return static_cast<size_t>(layout_[id].width); }
 
   const Layout& layout_;

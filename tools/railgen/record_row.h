@@ -61,7 +61,7 @@ class RecordRow {
   }
 
   RecordRow& set(FieldId id, FieldValue value) {
-    values_[static_cast<std::size_t>(id)] = value;
+    values_.at(static_cast<std::size_t>(id)) = value;
     return *this;
   }
 
