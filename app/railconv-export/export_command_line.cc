@@ -240,6 +240,17 @@ bool title(std::string_view value, ExportCommandLine& line, std::string&) {
   return true;
 }
 
+bool lang(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  if (value == "ja") {
+    line.options.mapLanguage = Language::japanese;
+  } else if (value == "en") {
+    line.options.mapLanguage = Language::english;
+  } else {
+    return refuse(problem, formatText(tr("--lang takes ja or en, not '%s'"), {value}));
+  }
+  return true;
+}
+
 bool check(std::string_view, ExportCommandLine& line, std::string&) {
   line.options.check = true;
   return true;
@@ -338,6 +349,10 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      trLater("--size sets the size of a map (%1$s); %2$s draws none")},
     {"--title", 0, "TEXT", trLater("the map's title (default: RAILWAY_DATA_FILE's name)"),
      set::title, false, trLater("--title sets the title of a map (%1$s); %2$s draws none")},
+    {"--lang", 0, "ja|en",
+     trLater("the language of a map's texts: its controls, legend, cards and counts (default: "
+             "the language of the messages, English when it is neither)"),
+     set::lang, false, trLater("--lang sets the language of a map (%1$s); %2$s draws none")},
     {"--check", 0, "",
      trLater("read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed "
              "stations and routes, references that match no link, short links, track file names "

@@ -8,6 +8,7 @@ Exits 77 (skipped) when no ja_JP.UTF-8 locale is installed and none can be made 
 """
 import os
 import pty
+import signal
 import shutil
 import subprocess
 import sys
@@ -79,6 +80,47 @@ def run_on_terminal(argv, folder, env, stdin=b""):
     _, status = os.waitpid(pid, 0)
     os.close(terminal)
     return os.waitstatus_to_exitcode(status), shown
+
+
+def read_until(fd, marker, seen=b""):
+    """What `fd` gives until `marker` shows (or it ends)."""
+    while marker not in seen:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
+def interrupted(folder, env, on_terminal):
+    """railconv stopped by SIGTERM at its prompt: what standard error showed, standard output
+    and error a terminal or pipes, standard input a pipe kept open."""
+    read_stdin, write_stdin = os.pipe()
+    if on_terminal:
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.chdir(folder)
+            os.dup2(read_stdin, 0)
+            os.execve(RAILCONV, [RAILCONV], env)
+        os.close(read_stdin)
+        shown = read_until(terminal, b">> ")
+        os.kill(pid, signal.SIGTERM)
+        shown = read_until(terminal, b"\n", shown[shown.rfind(b">> ") + 3:])
+        os.waitpid(pid, 0)
+        os.close(terminal)
+        os.close(write_stdin)
+        return shown
+    process = subprocess.Popen([RAILCONV], cwd=folder, env=env, stdin=read_stdin,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    os.close(read_stdin)
+    read_until(process.stdout.fileno(), b">> ")
+    process.send_signal(signal.SIGTERM)
+    _, err = process.communicate(timeout=60)
+    os.close(write_stdin)
+    return err
 
 
 def fresh_folder(scratch, name):
@@ -218,6 +260,24 @@ def run_cases(scratch, locpath):
         check(seen[0] == seen[1] and b"station ledger" in seen[0],
               f"{name}: not the same English bytes under C and ja_JP.UTF-8")
     same_bytes_in_every_locale(scratch, locpath)
+    interruption_line(scratch, locpath)
+
+
+INTERRUPTED = b"railconv: interrupted (SIGTERM): the files in this folder are incomplete\r\n"
+
+
+def interruption_line(scratch, locpath):
+    """On a terminal the line of an interruption is in the user's language; piped, the English
+    line in every locale."""
+    for locale, expected in (("C", INTERRUPTED.decode()),
+                             ("ja_JP.UTF-8", "railconv: 中断しました（SIGTERM）")):
+        env = environment(locale, locpath)
+        folder = fresh_folder(scratch, "interrupted-" + locale)
+        shown = interrupted(folder, env, on_terminal=True).decode("utf-8", errors="replace")
+        check(expected.strip() in shown, f"interruption on a terminal under {locale}: no "
+                                         f"{expected!r} in {shown!r}")
+        err = interrupted(folder, env, on_terminal=False)
+        check(err == INTERRUPTED, f"interruption piped under {locale}: {err!r}")
 
 
 def transcript(folder, argv, stdin, env):
