@@ -173,6 +173,13 @@ PIPED_CASES = [
     ("export --help", [EXPORT, "--help"], "", "stdout",
      "  --overwrite        replace an existing OUTPUT",
      "  --overwrite        既にある 出力 を 置き換える"),
+    ("export --help: a value's name", [EXPORT, "--help"], "", "stdout",
+     "  --fail-on LEVEL    with --check", "  --fail-on 段階     --check と共に"),
+    ("export --lang", [EXPORT, "--lang", "de", "rail.txt", "o.svg"], "", "stderr",
+     "--lang takes ja or en, not 'de'", "--lang の値は ja か en です（「de」ではありません）"),
+    ("export: a map's option for another format", [EXPORT, "--lang", "ja", "rail.txt", "o.gpkg"],
+     "", "stderr", "--lang sets the language of a map (SVG and HTML); GPKG draws none",
+     "--lang は地図（SVG と HTML）の言語を決めるものです。GPKG は地図を描きません"),
     ("export usage error", [EXPORT, "--crs", "up", "rail.txt", "o.gpkg"], "", "stderr",
      "--crs takes wgs84 or native, not 'up'", "--crs の値は wgs84 か native です（「up」ではありません）"),
     ("check finding", [EXPORT, "--check", "rail.txt"], "", "stdout",
@@ -261,6 +268,20 @@ def run_cases(scratch, locpath):
               f"{name}: not the same English bytes under C and ja_JP.UTF-8")
     same_bytes_in_every_locale(scratch, locpath)
     interruption_line(scratch, locpath)
+    map_in_the_messages_language(scratch, locpath)
+
+
+def map_in_the_messages_language(scratch, locpath):
+    """Without --lang a map speaks the messages' language; --lang chooses whatever the locale."""
+    for locale, lang, legend in (("C", [], ">unnamed station<"),
+                                 ("ja_JP.UTF-8", [], ">無名駅<"),
+                                 ("C", ["--lang", "ja"], ">無名駅<"),
+                                 ("ja_JP.UTF-8", ["--lang", "en"], ">unnamed station<")):
+        folder = fresh_folder(scratch, "map-" + locale + "".join(lang))
+        run_piped([EXPORT, "-q", *lang, "rail.txt", "map.svg"], folder,
+                  environment(locale, locpath))
+        with open(os.path.join(folder, "map.svg"), encoding="utf-8") as svg:
+            check(legend in svg.read(), f"map under {locale} {lang}: no {legend!r} in its legend")
 
 
 INTERRUPTED = b"railconv: interrupted (SIGTERM): the files in this folder are incomplete\r\n"
