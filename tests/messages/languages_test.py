@@ -269,6 +269,21 @@ def run_cases(scratch, locpath):
     same_bytes_in_every_locale(scratch, locpath)
     interruption_line(scratch, locpath)
     map_in_the_messages_language(scratch, locpath)
+    styles_in_the_messages_language(scratch, locpath)
+
+
+def styles_in_the_messages_language(scratch, locpath):
+    """A GeoPackage's styles name the route classes as QGIS's legend shows them, in the
+    messages' language; the values they match stay English."""
+    import sqlite3
+    for locale, label in (("C", 'label="JR (kinds 1, 2)"'), ("ja_JP.UTF-8", 'label="JR線（種別 1・2）"')):
+        folder = fresh_folder(scratch, "styles-" + locale)
+        run_piped([EXPORT, "-q", "rail.txt", "o.gpkg"], folder, environment(locale, locpath))
+        with sqlite3.connect(os.path.join(folder, "o.gpkg")) as database:
+            qml = database.execute("SELECT styleQML FROM layer_styles WHERE f_table_name = "
+                                   "'routes'").fetchone()[0]
+        check(label in qml and 'value="jr"' in qml,
+              f"styles under {locale}: no {label!r} for the value jr")
 
 
 def map_in_the_messages_language(scratch, locpath):
