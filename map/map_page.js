@@ -513,7 +513,7 @@ function main({ data, geometry }) {
       return [
         [say('route'), route[3]],
         [say('code'), route[0]],
-        [say('kind'), kindText(route[1]) + (unnamed ? ', ' + say('unnamedRoute') : '')],
+        [say('kind'), unnamed ? say('unnamedKind', { kind: kindText(route[1]) }) : kindText(route[1])],
         [say('trackFile'), route[4]],
       ];
     }

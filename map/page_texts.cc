@@ -50,7 +50,7 @@ constexpr std::pair<std::string_view, const char*> kScriptTexts[] = {
     {"ledger", trLater("Ledger")},
     {"inLedger", trLater("in the ledger")},
     {"notInLedger", trLater("unnamed station (not in the ledger)")},
-    {"unnamedRoute", trLater("unnamed route")},
+    {"unnamedKind", trLater("{kind}, unnamed route")},
     {"heldBy", trLater("Held by")},
     {"heldByNote", trLater("a branch: its lines are in this route's track file")},
     {"position", trLater("Position")},
