@@ -5,6 +5,7 @@
 #include <new>
 
 #include "features/export_failure.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -18,6 +19,11 @@ GdalMessages::~GdalMessages() {
 
 std::string GdalMessages::failure(const std::string& fallback) const {
   return failure_.empty() ? fallback : failure_;
+}
+
+std::string GdalMessages::failureShown(const std::string& fallback) const {
+  // Translators: what GDAL said when it failed, in its own words (English).
+  return formatText(tr("GDAL: %s"), {failure(fallback)});
 }
 
 void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const char* text) {
@@ -43,7 +49,7 @@ void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const c
     if (c == '\n' || c == '\r') c = ' ';
   }
   if (level == CE_Failure || level == CE_Fatal) {
-    if (self->failure_.empty()) self->failure_ = message.empty() ? "failed" : message;
+    if (self->failure_.empty()) self->failure_ = message.empty() ? tr("failed") : message;
   } else if (level == CE_Warning) {
     self->warnings_.push_back(message);
   }
@@ -51,7 +57,7 @@ void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const c
 
 void failGdal(const GdalMessages& messages, const std::string& fallback) {
   if (messages.outOfMemory()) throw std::bad_alloc();
-  throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
+  throw ExportFailure(kOutputRefusedStatus, messages.failureShown(fallback));
 }
 
 }  // namespace railconv

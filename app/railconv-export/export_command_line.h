@@ -35,6 +35,7 @@ struct ExportOptions {
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats
   std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
+  std::optional<Language> mapLanguage;  // --lang ja|en; without it, the messages' language
   WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
   bool layersGiven = false;             // --layers was given (a format must hold them all)
   bool precisionGiven = false;          // --precision was given (text formats only)

@@ -60,9 +60,13 @@ void appendOptionHelp(std::string& out, const ExportOptionRow& row) {
   names += row.name;
   if (!row.argument.empty()) {
     names += ' ';
-    names += row.argument;
+    // N, a number, reads the same in every language (and the catalog's "N" is the north
+    // arrow's letter).
+    names +=
+        row.argument.size() > 1 ? tr(std::string(row.argument).c_str()) : std::string(row.argument);
   }
-  names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+  const size_t columns = columnsOf(names);
+  names.append(columns + 2 >= kHelpColumn ? 2 : kHelpColumn - columns, ' ');
   // A string of its own: a row's help may be a view of a text that is not NUL-terminated.
   const std::string english(row.help);
   appendWrapped(out, names, tr(english.c_str()), kHelpColumn);

@@ -15,7 +15,7 @@ struct ExportCommandLine;
 struct ExportOptionRow {
   std::string_view name;      // "--format"
   char shortName = 0;         // 'f' for -f; 0: none
-  std::string_view argument;  // the value's name in --help ("NAME"); empty: it takes none
+  std::string_view argument;  // the value's name in --help ("NAME", translated); empty: none
   std::string_view help;      // one sentence for --help, wrapped there; English, translated there
   // Sets what the option sets from its value; false with `problem` for a value it refuses.
   bool (*set)(std::string_view value, ExportCommandLine& line, std::string& problem);
