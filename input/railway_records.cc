@@ -1,11 +1,13 @@
 #include "input/railway_records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "textio/fields.h"
 #include "textio/grouped_fields.h"
@@ -17,7 +19,8 @@ namespace {
 // The usual form of an integer field, wholly within its row: blanks, an optional sign, then
 // digits to the field's end. Anything else (a comma, a blank among the digits, a field past
 // the row's end, a width that could overflow) has none, and goes to readIntField.
-bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_t& value) {
+[[gnu::always_inline]] inline bool readUsualIntField(std::string_view row, size_t column,
+                                                     size_t width, int64_t& value) {
   if (width > 18 || column + width > row.size()) return false;
   const char* p = row.data() + column;
   const char* const end = p + width;
@@ -43,7 +46,8 @@ bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_
 // how many digits there are: most fields of a railway data file go through here.
 // (Both give their value through `value`: an optional returned through memory cost a stalled
 // load on every field.)
-bool readUsualShortField(std::string_view row, size_t column, size_t width, int64_t& value) {
+[[gnu::always_inline]] inline bool readUsualShortField(std::string_view row, size_t column,
+                                                       size_t width, int64_t& value) {
   const size_t end = column + width;
   if constexpr (std::endian::native != std::endian::little) {
     return readUsualIntField(row, column, width, value);
@@ -91,7 +95,7 @@ class RecordFields {
  public:
   RecordFields(std::string_view row, const RecordReader& unit) : cursor_(row, unit) {}
 
-  int32_t readInt32(size_t width) {
+  [[gnu::always_inline]] int32_t readInt32(size_t width) {
     int64_t usual = 0;
     if (readUsualShortField(cursor_.row(), cursor_.column(), width, usual) &&
         usual >= std::numeric_limits<int32_t>::min() &&
@@ -101,7 +105,7 @@ class RecordFields {
     }
     return cursor_.readInt32(width);
   }
-  int64_t readInt64(size_t width) {
+  [[gnu::always_inline]] int64_t readInt64(size_t width) {
     int64_t usual = 0;
     if (width <= 8 ? readUsualShortField(cursor_.row(), cursor_.column(), width, usual)
                    : readUsualIntField(cursor_.row(), cursor_.column(), width, usual)) {
@@ -116,6 +120,28 @@ class RecordFields {
  private:
   FieldCursor cursor_;
 };
+
+constexpr int64_t kPointsPerRow = 5;
+
+// A row of points of the usual form, every wanted field of eight columns wholly within the row:
+// nearly every point row, a million in a national file. Gives the points through `points`;
+// false when any field is another form, which RecordFields then reads from the row's start.
+bool readUsualPointRow(std::string_view row, std::span<Point> points) {
+  if (row.size() < 16 * points.size()) return false;
+  bool usual = true;
+  size_t column = 0;
+  for (Point& point : points) {
+    int64_t lon = 0;
+    int64_t lat = 0;
+    // Both fields always, so that the row is read without a branch for each: eight digits
+    // and a sign always fit an int32.
+    usual &=
+        readUsualShortField(row, column, 8, lon) & readUsualShortField(row, column + 8, 8, lat);
+    point = {static_cast<int32_t>(lon), static_cast<int32_t>(lat)};
+    column += 16;
+  }
+  return usual;
+}
 
 }  // namespace
 
@@ -133,7 +159,7 @@ void readHeader(RecordReader& reader, HeaderCounts& counts) {
 }
 
 void skipRows(RecordReader& reader, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) reader.readRow();
+  reader.skipRows(count);
 }
 
 NodeRecord readNodeRecord(RecordReader& reader) {
@@ -169,12 +195,25 @@ LinkHeader readLinkHeader(RecordReader& reader) {
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readRepeatedGroups<RecordFields>(reader, pointCount, 5, [&](RecordFields& row, int64_t) {
-    Point point;
-    point.lon = row.readInt32(8);
-    point.lat = row.readInt32(8);
-    points.push_back(point);
-  });
+  if (pointCount <= 0) {
+    reader.readRow();
+    return;
+  }
+  for (int64_t index = 0; index < pointCount; index += kPointsPerRow) {
+    const std::string_view row = reader.readRow();
+    const auto pairs = static_cast<size_t>(std::min<int64_t>(kPointsPerRow, pointCount - index));
+    const size_t at = points.size();
+    points.resize(at + pairs);
+    if (readUsualPointRow(row, std::span(points).subspan(at))) continue;
+    points.resize(at);
+    RecordFields fields(row, reader);
+    for (size_t i = 0; i < pairs; ++i) {
+      Point point;
+      point.lon = fields.readInt32(8);
+      point.lat = fields.readInt32(8);
+      points.push_back(point);
+    }
+  }
 }
 
 LineHeader readLineHeader(RecordReader& reader) {
