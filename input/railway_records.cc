@@ -135,8 +135,9 @@ bool readUsualPointRow(std::string_view row, std::span<Point> points) {
     int64_t lat = 0;
     // Both fields always, so that the row is read without a branch for each: eight digits
     // and a sign always fit an int32.
-    usual &=
-        readUsualShortField(row, column, 8, lon) & readUsualShortField(row, column + 8, 8, lat);
+    const bool lonUsual = readUsualShortField(row, column, 8, lon);
+    const bool latUsual = readUsualShortField(row, column + 8, 8, lat);
+    usual = usual && lonUsual && latUsual;
     point = {static_cast<int32_t>(lon), static_cast<int32_t>(lat)};
     column += 16;
   }

@@ -1,6 +1,6 @@
 #include "output/station_file.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
 #include "network/coordinates.h"
@@ -50,9 +50,9 @@ bool layoutUsualCoordinate(char* text, int32_t tenthsOfArcSecond) {
 bool writeUsualLineEnd(RecordWriter& file, const NodeRecord& node) {
   constexpr std::string_view kRest = "/alt=-1/col=12/pda=01-JAN-95/pti=00:00:00";
   char text[2 * (5 + kCoordinateLength) + kRest.size()];
-  std::memcpy(text, "/ido=", 5);
-  std::memcpy(text + 5 + kCoordinateLength, "/kei=", 5);
-  std::memcpy(text + 2 * (5 + kCoordinateLength), kRest.data(), kRest.size());
+  std::copy_n("/ido=", 5, text);
+  std::copy_n("/kei=", 5, text + 5 + kCoordinateLength);
+  std::copy(kRest.begin(), kRest.end(), text + 2 * (5 + kCoordinateLength));
   if (!layoutUsualCoordinate(text + 5, node.nodeLat) ||
       !layoutUsualCoordinate(text + 10 + kCoordinateLength, node.nodeLon)) {
     return false;

@@ -50,7 +50,7 @@ bool layoutUsualPointRow(char* row, const Point& point, float longitude) {
       lon >= 100 * kTen) {
     return false;
   }
-  std::memcpy(row, "T  N", 4);
+  std::copy_n("T  N", 4, row);
   layoutUnits(row + 4, latitude, 2);
   row[14] = ' ';
   row[15] = 'E';
