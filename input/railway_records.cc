@@ -88,6 +88,21 @@ namespace {
   return true;
 }
 
+// A field wider than eight columns (the codes of ten) whose columns before its last eight are
+// blanks, as nearly all are: its last eight read as one word; any other through
+// readUsualIntField.
+[[gnu::always_inline]] inline bool readUsualWideField(std::string_view row, size_t column,
+                                                      size_t width, int64_t& value) {
+  if (width <= 8 || width > 16 || column + width > row.size()) {
+    return readUsualIntField(row, column, width, value);
+  }
+  const size_t blanks = width - 8;
+  for (size_t i = 0; i < blanks; ++i) {
+    if (row[column + i] != ' ') return readUsualIntField(row, column, width, value);
+  }
+  return readUsualShortField(row, column + blanks, 8, value);
+}
+
 // FieldCursor's reading of a record's fields, field for field, with the usual form read
 // first: nearly every field of a railway data file has it, the million points of a national
 // file among them. Any other field goes through the cursor from the same column.
@@ -108,7 +123,7 @@ class RecordFields {
   [[gnu::always_inline]] int64_t readInt64(size_t width) {
     int64_t usual = 0;
     if (width <= 8 ? readUsualShortField(cursor_.row(), cursor_.column(), width, usual)
-                   : readUsualIntField(cursor_.row(), cursor_.column(), width, usual)) {
+                   : readUsualWideField(cursor_.row(), cursor_.column(), width, usual)) {
       cursor_.skipChars(width);
       return usual;
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,43 @@ TEST(LineReferenceRows, ReadAsTheFieldCursorReadsThem) {
       std::vector<std::pair<int64_t, int64_t>> got;
       for (const LinkReference& ref : refs) got.emplace_back(ref.refKeyA, ref.refKeyB);
       ASSERT_EQ(got, *expected) << "row \"" << row << "\"";
+    }
+  }
+}
+
+// Node rows, the ten-column station code among their fields, read as FieldCursor reads
+// them, the same way.
+TEST(NodeRecord, ReadAsTheFieldCursorReadsIt) {
+  std::mt19937_64 random(20270105);
+  const size_t widths[] = {6, 6, 8, 8, 2, 10, 3, 2, 6, 6};
+  for (int i = 0; i < 20000; ++i) {
+    std::string row = "ND ";
+    for (size_t width : widths) row += randomField(random, width);
+    if (random() % 8 == 0) row.resize(random() % row.size());
+    std::optional<NodeRecord> expected;
+    RecordReader unit = readerOver(row + "\r\n");
+    int expectedFailure = failureOf([&] {
+      FieldCursor cursor(row, unit);
+      cursor.skipChars(3);
+      NodeRecord node;
+      cursor.readInt32(6);
+      cursor.readInt32(6);
+      node.nodeLon = cursor.readInt32(8);
+      node.nodeLat = cursor.readInt32(8);
+      node.isStation = cursor.readInt32(2);
+      node.stationCode = cursor.readInt64(10);
+      for (size_t width : {3, 2, 6, 6}) cursor.readInt32(width);
+      expected = node;
+    });
+    RecordReader reader = readerOver(row + "\r\n");
+    NodeRecord got;
+    int failure = failureOf([&] { got = readNodeRecord(reader); });
+    ASSERT_EQ(failure, expectedFailure) << "row \"" << row << "\"";
+    if (expected) {
+      ASSERT_EQ(std::tuple(got.nodeLon, got.nodeLat, got.isStation, got.stationCode),
+                std::tuple(expected->nodeLon, expected->nodeLat, expected->isStation,
+                           expected->stationCode))
+          << "row \"" << row << "\"";
     }
   }
 }
