@@ -9,11 +9,17 @@
 #include <optional>
 #include <span>
 
+#include "input/record_layout.h"
+#include "input/record_reading.h"
 #include "textio/fields.h"
 #include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
+
+// The readers below name the table's records and fields.
+using namespace record_layout;
+
 namespace {
 
 // The usual form of an integer field, wholly within its row: blanks, an optional sign, then
@@ -136,25 +142,32 @@ class RecordFields {
   FieldCursor cursor_;
 };
 
-constexpr int64_t kPointsPerRow = 5;
+constexpr auto kLongitude = kPointItem[PointField::longitude];
+constexpr auto kLatitude = kPointItem[PointField::latitude];
+static_assert(kLongitude.width <= 8 && kLatitude.width <= 8 &&
+                  kLongitude.kind == FieldKind::int32 && kLatitude.kind == FieldKind::int32,
+              "a point's fields are read as one word each, and their values fit an int32");
 
-// A row of points of the usual form, every wanted field of eight columns wholly within the row:
-// nearly every point row, a million in a national file. Gives the points through `points`;
-// false when any field is another form, which RecordFields then reads from the row's start.
+// A row of points of the usual form, every wanted field wholly within the row and read as one
+// word: nearly every point row, a million in a national file. Gives the points through
+// `points`; false when any field is another form, which RecordFields then reads from the
+// row's start.
 bool readUsualPointRow(std::string_view row, std::span<Point> points) {
-  if (row.size() < 16 * points.size()) return false;
+  constexpr auto kPointWidth = static_cast<size_t>(kPointItem.width());
+  if (row.size() < kPointWidth * points.size()) return false;
   bool usual = true;
   size_t column = 0;
   for (Point& point : points) {
     int64_t lon = 0;
     int64_t lat = 0;
-    // Both fields always, so that the row is read without a branch for each: eight digits
-    // and a sign always fit an int32.
-    const bool lonUsual = readUsualShortField(row, column, 8, lon);
-    const bool latUsual = readUsualShortField(row, column + 8, 8, lat);
+    // Both fields always, so that the row is read without a branch for each.
+    const bool lonUsual = readUsualShortField(row, column + kLongitude.offset(),
+                                              static_cast<size_t>(kLongitude.width), lon);
+    const bool latUsual = readUsualShortField(row, column + kLatitude.offset(),
+                                              static_cast<size_t>(kLatitude.width), lat);
     usual = usual && lonUsual && latUsual;
     point = {static_cast<int32_t>(lon), static_cast<int32_t>(lat)};
-    column += 16;
+    column += kPointWidth;
   }
   return usual;
 }
@@ -181,32 +194,19 @@ void skipRows(RecordReader& reader, int64_t count) {
 NodeRecord readNodeRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   NodeRecord node;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  node.nodeLon = row.readInt32(8);
-  node.nodeLat = row.readInt32(8);
-  node.isStation = row.readInt32(2);
-  node.stationCode = row.readInt64(10);
-  row.readInt32(3);
-  row.readInt32(2);
-  row.readInt32(6);
-  row.readInt32(6);
+  readRecord<kNodeRecord, Into<NodeField::longitude, &NodeRecord::nodeLon>,
+             Into<NodeField::latitude, &NodeRecord::nodeLat>,
+             Into<NodeField::stationFlag, &NodeRecord::isStation>,
+             Into<NodeField::stationCode, &NodeRecord::stationCode>>(row, node);
   return node;
 }
 
 LinkHeader readLinkHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LinkHeader link;
-  row.skipChars(3);
-  link.keyA = row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  link.keyB = row.readInt32(6);
-  row.readInt32(2);
-  row.readInt64(10);
-  link.pointCount = row.readInt32(6);
+  readRecord<kLinkHeader, Into<LinkField::keyA, &LinkHeader::keyA>,
+             Into<LinkField::keyB, &LinkHeader::keyB>,
+             Into<LinkField::pointCount, &LinkHeader::pointCount>>(row, link);
   return link;
 }
 
@@ -215,9 +215,9 @@ void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>
     reader.readRow();
     return;
   }
-  for (int64_t index = 0; index < pointCount; index += kPointsPerRow) {
+  for (int64_t index = 0; index < pointCount; index += kItemsPerRow) {
     const std::string_view row = reader.readRow();
-    const auto pairs = static_cast<size_t>(std::min<int64_t>(kPointsPerRow, pointCount - index));
+    const auto pairs = static_cast<size_t>(std::min<int64_t>(kItemsPerRow, pointCount - index));
     const size_t at = points.size();
     points.resize(at + pairs);
     if (readUsualPointRow(row, std::span(points).subspan(at))) continue;
@@ -225,8 +225,8 @@ void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>
     RecordFields fields(row, reader);
     for (size_t i = 0; i < pairs; ++i) {
       Point point;
-      point.lon = fields.readInt32(8);
-      point.lat = fields.readInt32(8);
+      readRecord<kPointItem, Into<PointField::longitude, &Point::lon>,
+                 Into<PointField::latitude, &Point::lat>>(fields, point);
       points.push_back(point);
     }
   }
@@ -235,25 +235,18 @@ void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>
 LineHeader readLineHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LineHeader line;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(8);
-  line.lineFlag = row.readInt32(2);
-  line.routeCode = row.readInt64(10);
-  line.refCount = row.readInt32(6);
+  readRecord<kLineHeader, Into<LineField::lineFlag, &LineHeader::lineFlag>,
+             Into<LineField::routeCode, &LineHeader::routeCode>,
+             Into<LineField::referenceCount, &LineHeader::refCount>>(row, line);
   return line;
 }
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readRepeatedGroups<RecordFields>(reader, refCount, 5, [&](RecordFields& row, int64_t) {
+  readRepeatedGroups<RecordFields>(reader, refCount, kItemsPerRow, [&](RecordFields& row, int64_t) {
     LinkReference ref;
-    ref.refKeyA = row.readInt64(6);
-    ref.refKeyB = row.readInt64(6);
-    row.readInt32(2);
+    readRecord<kReferenceItem, Into<ReferenceField::keyA, &LinkReference::refKeyA>,
+               Into<ReferenceField::keyB, &LinkReference::refKeyB>>(row, ref);
     refs.push_back(ref);
   });
 }
@@ -261,10 +254,8 @@ void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<Link
 StationRecord readStationRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   StationRecord station;
-  row.skipChars(3);
-  station.code = row.readInt64(10);
-  row.readInt32(3);
-  row.readChars(60, station.name);
+  readRecord<kStationRecord, Into<StationField::code, &StationRecord::code>,
+             Into<StationField::name, &StationRecord::name>>(row, station);
   return station;
 }
 
@@ -273,11 +264,9 @@ std::optional<RouteRecord> readRouteRecord(RecordReader& reader) {
   if (!text) return std::nullopt;
   RecordFields row(*text, reader);
   RouteRecord route;
-  row.skipChars(3);
-  route.code = row.readInt64(10);
-  row.readInt32(3);
-  route.kind = row.readInt32(2);
-  row.readChars(58, route.name);
+  readRecord<kRouteRecord, Into<RouteField::code, &RouteRecord::code>,
+             Into<RouteField::kind, &RouteRecord::kind>,
+             Into<RouteField::name, &RouteRecord::name>>(row, route);
   return route;
 }
 

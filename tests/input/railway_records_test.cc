@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/record_layout.h"
 #include "tests/support/railway_text.h"
 #include "textio/fields.h"
 #include "textio/run_failure.h"
@@ -219,27 +220,38 @@ TEST(LineReferenceRows, ReadAsTheFieldCursorReadsThem) {
 }
 
 // Node rows, the ten-column station code among their fields, read as FieldCursor reads
-// them, the same way.
+// them, field for field by the record layout.
 TEST(NodeRecord, ReadAsTheFieldCursorReadsIt) {
+  using record_layout::FieldKind;
+  using record_layout::kNodeRecord;
+  using record_layout::NodeField;
   std::mt19937_64 random(20270105);
-  const size_t widths[] = {6, 6, 8, 8, 2, 10, 3, 2, 6, 6};
   for (int i = 0; i < 20000; ++i) {
-    std::string row = "ND ";
-    for (size_t width : widths) row += randomField(random, width);
+    std::string row;
+    for (const auto& field : kNodeRecord.fields) {
+      const auto width = static_cast<size_t>(field.width);
+      row +=
+          field.kind == FieldKind::text ? std::string(kNodeRecord.tag) : randomField(random, width);
+    }
     if (random() % 8 == 0) row.resize(random() % row.size());
     std::optional<NodeRecord> expected;
     RecordReader unit = readerOver(row + "\r\n");
     int expectedFailure = failureOf([&] {
       FieldCursor cursor(row, unit);
-      cursor.skipChars(3);
       NodeRecord node;
-      cursor.readInt32(6);
-      cursor.readInt32(6);
-      node.nodeLon = cursor.readInt32(8);
-      node.nodeLat = cursor.readInt32(8);
-      node.isStation = cursor.readInt32(2);
-      node.stationCode = cursor.readInt64(10);
-      for (size_t width : {3, 2, 6, 6}) cursor.readInt32(width);
+      for (const auto& field : kNodeRecord.fields) {
+        const auto width = static_cast<size_t>(field.width);
+        if (field.kind == FieldKind::text) {
+          cursor.skipChars(width);
+          continue;
+        }
+        const int64_t value =
+            field.kind == FieldKind::int32 ? cursor.readInt32(width) : cursor.readInt64(width);
+        if (field.id == NodeField::longitude) node.nodeLon = static_cast<int32_t>(value);
+        if (field.id == NodeField::latitude) node.nodeLat = static_cast<int32_t>(value);
+        if (field.id == NodeField::stationFlag) node.isStation = static_cast<int32_t>(value);
+        if (field.id == NodeField::stationCode) node.stationCode = value;
+      }
       expected = node;
     });
     RecordReader reader = readerOver(row + "\r\n");
