@@ -91,11 +91,14 @@ void removePart(const fs::path& path) {
   }
 }
 
-// A part as written: where, its bytes and weight, and its index row.
+// A part as written, without its features (which go once it is written): where, its bytes,
+// what a lighter budget can make of it, and its index row.
 struct WrittenPart {
-  NetworkPart part;
   fs::path path;
   int64_t bytes = 0;
+  int64_t weight = 0;
+  bool cannotBeSmaller = false;
+  IndexRow row;
   std::vector<WrittenLayer> layers;  // as the writer counted them
 };
 
@@ -133,7 +136,7 @@ class SplitWriter {
     int64_t over = 0;
     for (const std::string& group : order) {
       for (const WrittenPart& written : groups[group]) {
-        rows.push_back(indexRow(written, limit));
+        rows.push_back(written.row);
         if (limit > 0 && written.bytes > limit) ++over;
       }
     }
@@ -206,10 +209,9 @@ class SplitWriter {
     auto toWrite = [&](const std::string& group) {
       return first || std::find(changed.begin(), changed.end(), group) != changed.end();
     };
+    std::erase_if(parts, [&](const NetworkPart& part) { return !toWrite(part.group); });
     int64_t total = 0;
-    for (const NetworkPart& part : parts) {
-      if (toWrite(part.group)) total += featureTotal(part.features);
-    }
+    for (const NetworkPart& part : parts) total += featureTotal(part.features);
     for (const std::string& group : changed) {
       for (const WrittenPart& earlier : groups[group]) {
         removePart(earlier.path);
@@ -219,7 +221,6 @@ class SplitWriter {
     }
     int64_t done = 0;
     for (NetworkPart& part : parts) {
-      if (!toWrite(part.group)) continue;
       const int64_t count = featureTotal(part.features);
       // Later rounds tell no progress of their own: the bar stays full while they write.
       PartProgress partProgress(progress_, first && total > 0 ? double(done) / double(total) : 1,
@@ -227,8 +228,11 @@ class SplitWriter {
       WrittenPart written;
       written.path = writePart(part, folder_, partProgress, true, &written.layers);
       written.bytes = partBytes(written.path);
-      written.part = std::move(part);
-      groups[written.part.group].push_back(std::move(written));
+      written.weight = partWeight(part);
+      written.cannotBeSmaller = cannotBeSmaller(part);
+      written.row = indexRow(part, written.path, written.bytes);
+      groups[part.group].push_back(std::move(written));
+      part = NetworkPart{};
       done += count;
     }
   }
@@ -255,8 +259,8 @@ class SplitWriter {
     for (const auto& [group, parts] : groups) {
       int64_t lightest = 0;
       for (const WrittenPart& written : parts) {
-        if (written.bytes <= limit || cannotBeSmaller(written.part)) continue;
-        const double weight = static_cast<double>(partWeight(written.part));
+        if (written.bytes <= limit || written.cannotBeSmaller) continue;
+        const double weight = static_cast<double>(written.weight);
         const double fits = weight * static_cast<double>(limit - smallest_) /
                             static_cast<double>(written.bytes - smallest_);
         const int64_t budget =
@@ -270,19 +274,19 @@ class SplitWriter {
     return changed;
   }
 
-  static IndexRow indexRow(const WrittenPart& written, int64_t limit) {
-    const NetworkPart& part = written.part;
+  IndexRow indexRow(const NetworkPart& part, const fs::path& path, int64_t bytes) const {
+    const int64_t limit = request_.split.maxBytes;
     IndexRow row;
-    row.file = written.path.filename().string();
+    row.file = path.filename().string();
     row.holds = part.holds;
     row.stations = static_cast<int64_t>(part.features.stations.size());
     row.routes = static_cast<int64_t>(part.features.routes.size());
     row.lines = static_cast<int64_t>(part.features.lines.size());
     row.links = static_cast<int64_t>(part.features.links.size());
     row.trackPoints = part.trackPoints;
-    row.bytes = written.bytes;
+    row.bytes = bytes;
     row.note = part.note;
-    if (limit > 0 && written.bytes > limit) {
+    if (limit > 0 && bytes > limit) {
       row.note += std::string(row.note.empty() ? "" : "; ") +
                   "one feature of more than --max-bytes that cannot be cut, kept whole";
     }
