@@ -1,8 +1,11 @@
 #include "gis/network_split_writer.h"
 
+#include <gdal_priv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "features/export_failure.h"
@@ -43,10 +46,27 @@ class PartProgress : public ProgressReport {
   double share_;
 };
 
+// A part's extension: OUTPUT's for the format, its layer files' (MapInfo's .tab), or the one
+// its driver names (LIBKML, which shares .kml with KML for OUTPUT).
+std::string partExtension(const ExportFormat& format) {
+  if (!format.extensions.empty()) return format.extensions.front();
+  if (!format.use.layerFileExtension.empty()) return "." + format.use.layerFileExtension;
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(format.use.driver.c_str());
+  if (driver == nullptr) return "";
+  for (const char* item : {GDAL_DMD_EXTENSION, GDAL_DMD_EXTENSIONS}) {
+    const char* extensions = driver->GetMetadataItem(item);
+    if (extensions == nullptr || *extensions == '\0') continue;
+    // "kml kmz": the first.
+    const std::string_view listed(extensions);
+    return "." + std::string(listed.substr(0, listed.find(' ')));
+  }
+  return "";
+}
+
 // Where a part goes in the folder: its file, or its folder for a format of a file a layer.
 fs::path partPath(const ExportFormat& format, const WriteOptions& options, const fs::path& folder,
                   const std::string& name) {
-  fs::path file = folder / (name + format.extensions.front());
+  fs::path file = folder / (name + partExtension(format));
   return writesFolderFor(format, options, file) ? folder / name : file;
 }
 
@@ -76,7 +96,9 @@ std::vector<fs::path> partFiles(const fs::path& path) {
   const std::string stem = path.filename().string().substr(0, path.filename().string().find('.'));
   for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path())) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(stem + ".")) files.push_back(entry.path());
+    if (name == path.filename().string() || name.starts_with(stem + ".")) {
+      files.push_back(entry.path());
+    }
   }
   return files;
 }

@@ -323,6 +323,77 @@ TEST(SplitExport, AByteLimitBelowTheSmallestFileIsAUsageError) {
   }
 }
 
+// The bytes of a part as the index counts them: every file of its folder, or its file with those
+// beside it that share its name.
+int64_t measuredBytes(const fs::path& part) {
+  int64_t bytes = 0;
+  if (fs::is_directory(part)) {
+    for (const auto& entry : fs::recursive_directory_iterator(part)) {
+      if (entry.is_regular_file()) bytes += static_cast<int64_t>(entry.file_size());
+    }
+    return bytes;
+  }
+  const std::string stem = part.stem().string();
+  for (const auto& entry : fs::directory_iterator(part.parent_path())) {
+    if (entry.path().stem() == stem) bytes += static_cast<int64_t>(entry.file_size());
+  }
+  return bytes;
+}
+
+// Every GDAL format --formats lists keeps --max-bytes at three times its smallest file, as the
+// index counts a file's bytes; every part reads back in ogrinfo.
+TEST(SplitExport, EveryFormatKeepsAByteLimit) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult listing = runExport(folder.path(), {"--formats"});
+  std::istringstream lines(listing.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  while (std::getline(lines, line)) {
+    std::string format = line.substr(2, 18);
+    format.erase(format.find_last_not_of(' ') + 1);
+    if (format == "SVG" || format == "HTML") continue;
+    SCOPED_TRACE(format);
+    ToolResult probe =
+        runExport(folder.path(), {"-f", format, "--max-bytes", "1", "sample.txt", "parts"});
+    const size_t at = probe.err.find("is less than the ");
+    // A format whose smallest file is empty (GeoJSONSeq) takes any limit.
+    const int64_t smallest = at == std::string::npos ? 1 : std::stoll(probe.err.substr(at + 17));
+    fs::remove_all(folder / "parts");
+    const int64_t limit = 3 * smallest;
+    ToolResult exported =
+        runExport(folder.path(), {"-q", "-f", format, "--split", "kind", "--max-bytes",
+                                  std::to_string(limit), "sample.txt", "parts"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const IndexRow& row : readIndex(folder / "parts")) {
+      SCOPED_TRACE(row.file);
+      const int64_t bytes = measuredBytes(folder / "parts" / row.file);
+      EXPECT_EQ(bytes, row.counts.at("bytes"));
+      if (bytes > limit) {
+        EXPECT_NE(row.note.find("cannot be cut, kept whole"), std::string::npos) << row.note;
+      }
+      // A folder of layer files: each of them.
+      std::vector<fs::path> layers = {folder / "parts" / row.file};
+      if (fs::is_directory(layers.front())) {
+        const fs::path inside = layers.front();
+        layers.clear();
+        for (const auto& entry : fs::directory_iterator(inside)) {
+          const std::string extension = entry.path().extension().string();
+          if (extension == ".csv" || extension == ".shp" || extension == ".fgb" ||
+              extension == ".tab") {
+            layers.push_back(entry.path());
+          }
+        }
+        EXPECT_FALSE(layers.empty());
+      }
+      for (const fs::path& layer : layers) {
+        EXPECT_EQ(runTool({"ogrinfo", "-ro", "-so", "-al", layer.string()}).status, 0) << layer;
+      }
+    }
+    fs::remove_all(folder / "parts");
+  }
+}
+
 // Whole or nothing: a part the file system refuses leaves no OUTPUT, as for any export.
 TEST(SplitExport, APartRefusedLeavesNoOutput) {
   ScratchFolder folder;
