@@ -183,7 +183,8 @@ class SplitWriter {
     empty.name = "smallest";
     empty.features.datum = features_.datum;
     empty.layers = {layers_.empty() ? NetworkLayer::stations : layers_.front()};
-    const fs::path trial = folder_.parent_path() / "smallest";
+    // Beside the folder of parts, under a name that is not its own.
+    const fs::path trial = folder_.parent_path() / (folder_.filename().string() + ".smallest");
     std::error_code error;
     if (!fs::create_directory(trial, error)) {
       throw ExportFailure(kOutputRefusedStatus,
