@@ -290,7 +290,9 @@ class SplitWriter {
             std::max<int64_t>(1, static_cast<int64_t>(std::floor(fits * kBudgetMargin)));
         lightest = lightest == 0 ? budget : std::min(lightest, budget);
       }
-      if (lightest == 0) continue;
+      // A budget that would not fall (one of weight 1 already) packs nothing anew.
+      auto earlier = budgets.find(group);
+      if (lightest == 0 || (earlier != budgets.end() && lightest >= earlier->second)) continue;
       budgets[group] = lightest;
       changed.push_back(group);
     }
