@@ -121,7 +121,8 @@ struct WrittenPart {
   int64_t weight = 0;
   bool cannotBeSmaller = false;
   IndexRow row;
-  std::vector<WrittenLayer> layers;  // as the writer counted them
+  std::vector<WrittenLayer> layers;   // as the writer counted them
+  std::vector<std::string> warnings;  // the writer's
 };
 
 class SplitWriter {
@@ -160,6 +161,7 @@ class SplitWriter {
       for (const WrittenPart& written : groups[group]) {
         rows.push_back(written.row);
         if (limit > 0 && written.bytes > limit) ++over;
+        for (const std::string& warning : written.warnings) summary_.warnings.push_back(warning);
       }
     }
     writeSplitIndex(folder_, rows);
@@ -191,7 +193,7 @@ class SplitWriter {
                           formatText(tr("cannot make the folder: %s"), {error.message()}));
     }
     PartProgress none(progress_, 0, 0);
-    const fs::path path = writePart(empty, trial, none, false);
+    const fs::path path = writePart(empty, trial, none);
     smallest_ = partBytes(path);
     fs::remove_all(trial, error);
     if (error) {
@@ -207,20 +209,20 @@ class SplitWriter {
     }
   }
 
-  // Writes `part` into `folder`, its layers as written to `layers` and the summary (when
-  // `counted`).
+  // Writes `part` into `folder`; what it wrote goes to `written` and its layers to the summary,
+  // when given.
   fs::path writePart(const NetworkPart& part, const fs::path& folder, ProgressReport& progress,
-                     bool counted, std::vector<WrittenLayer>* layers = nullptr) {
+                     WrittenPart* written = nullptr) {
     WriteOptions options = request_.options;
     options.layers = part.layers;
     const fs::path path = partPath(request_.format, options, folder, part.name);
     std::unique_ptr<NetworkWriter> writer = request_.format.makeWriter(options);
-    std::vector<WrittenLayer> written = writer->write(part.features, summary_.crs, path, progress);
-    if (counted) {
-      addLayers(summary_.layers, written);
-      for (const std::string& warning : writer->warnings()) summary_.warnings.push_back(warning);
+    std::vector<WrittenLayer> layers = writer->write(part.features, summary_.crs, path, progress);
+    if (written != nullptr) {
+      addLayers(summary_.layers, layers);
+      written->layers = std::move(layers);
+      written->warnings = writer->warnings();
     }
-    if (layers != nullptr) *layers = std::move(written);
     return path;
   }
 
@@ -249,7 +251,7 @@ class SplitWriter {
       PartProgress partProgress(progress_, first && total > 0 ? double(done) / double(total) : 1,
                                 first && total > 0 ? double(count) / double(total) : 0);
       WrittenPart written;
-      written.path = writePart(part, folder_, partProgress, true, &written.layers);
+      written.path = writePart(part, folder_, partProgress, &written);
       written.bytes = partBytes(written.path);
       written.weight = partWeight(part);
       written.cannotBeSmaller = cannotBeSmaller(part);
