@@ -5,7 +5,8 @@
 # peak resident memory, the files, and every part opened by gpsbabel, its waypoints, tracks and
 # track points counted from what gpsbabel writes back, their sums against the whole export,
 # the largest track and the largest file (stat). For --simplify: the points before and after
-# and the largest Hausdorff distance between a track and its simplified self (SpatiaLite
+# and the largest Hausdorff distance between a track and its simplified self, both written at
+# ten decimals (SpatiaLite
 # through GDAL's SQLite dialect, in the UTM zone 54 of JGD2000, EPSG:3099), over the tracks
 # within 300-700 km of easting, where that zone is true to scale, and over all that draw a line
 # (SpatiaLite's HausdorffDistance ends the process on an empty geometry).
@@ -75,8 +76,11 @@ done
 
 echo "--simplify 10: $(timed simple --simplify 10 national.txt simple.gpx)"
 sed 's/^/  /' simple.summary
-ogr2ogr -f SQLite -dsco SPATIALITE=YES -t_srs EPSG:3099 -nln whole whole.sqlite whole.gpx tracks
-ogr2ogr -append -t_srs EPSG:3099 -nln simple whole.sqlite simple.gpx tracks
+# Measured at ten decimals (--precision 10), so that GPX's seven (about 1 cm) do not add to it.
+"$export_program" -q --precision 10 national.txt whole10.gpx
+"$export_program" -q --precision 10 --simplify 10 national.txt simple10.gpx
+ogr2ogr -f SQLite -dsco SPATIALITE=YES -t_srs EPSG:3099 -nln whole whole.sqlite whole10.gpx tracks
+ogr2ogr -append -t_srs EPSG:3099 -nln simple whole.sqlite simple10.gpx tracks
 ogrinfo -ro -q whole.sqlite -dialect SQLite -sql "
   SELECT count(*) AS tracks,
          max(HausdorffDistance(w.GEOMETRY, s.GEOMETRY)) AS largest_m,
