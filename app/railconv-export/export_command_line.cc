@@ -18,8 +18,8 @@ namespace railconv {
 namespace {
 
 // Options that shape the written files, which --check refuses.
-constexpr std::array<std::string_view, 4> kWritingOnly = {"--simplify", "--split", "--max-points",
-                                                          "--max-features"};
+constexpr std::array<std::string_view, 5> kWritingOnly = {"--simplify", "--split", "--max-points",
+                                                          "--max-features", "--max-bytes"};
 
 // Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
@@ -193,7 +193,7 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     return formatText(tr(row->misfit.data()), {namesListed(taking), format.name});
   }
   if (options.split.any() && !format.writtenByGdal()) {
-    for (std::string_view name : {"--split", "--max-points", "--max-features"}) {
+    for (std::string_view name : {"--split", "--max-points", "--max-features", "--max-bytes"}) {
       if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
         continue;
       }
