@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/railconv-export/check_run.h"
 #include "map/map_writer.h"
 #include "messages/messages.h"
 
@@ -17,7 +16,7 @@ MapOptions mapOptionsOf(const ExportOptions& options) {
   return map;
 }
 
-std::vector<ExportFormat> mapFormats(const MapOptions& options) {
+std::vector<ExportFormat> mapFormats(const MapOptions& options, MapProblemsFinder findProblems) {
   // A map draws the stations and the routes; it takes its size and title.
   ExportFormat plain;
   plain.use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
@@ -33,8 +32,8 @@ std::vector<ExportFormat> mapFormats(const MapOptions& options) {
   html.name = "HTML";
   html.description = tr("map of the network as an offline page: pan, zoom, search (railconv)");
   html.extensions = {".html", ".htm"};
-  html.makeWriter = [options](const WriteOptions& write) {
-    return makeHtmlMapWriter(options, write.layers, mapProblemsOf);
+  html.makeWriter = [options, findProblems](const WriteOptions& write) {
+    return makeHtmlMapWriter(options, write.layers, findProblems);
   };
   return {svg, html};
 }
