@@ -16,7 +16,7 @@
 #include "gdal_driver/station_pot_text.h"
 #include "gdal_driver/track_file_text.h"
 #include "gdal_driver/vsi_lines.h"
-#include "gis/field_text.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 namespace {
