@@ -42,18 +42,18 @@ std::string fullPath(const std::string& name) {
 }
 
 std::string capacityLine(const CapacityLimit& limit, const std::string& railwayDataFile) {
-  return std::string(kExportProgramName) +
+  return std::string(kExportLinePrefix) +
          capacityStopText(fullPath(railwayDataFile), limit, tr(kCapacityStopMessage)) + "\n";
 }
 
 std::string exportFailureLine(const ExportFailure& failure, const std::string& output) {
-  return std::string(kExportProgramName) + fullPath(output) + ": " + failure.message() + "\n";
+  return std::string(kExportLinePrefix) + fullPath(output) + ": " + failure.message() + "\n";
 }
 
 std::string warningLines(const ExportSummary& summary, const std::string& output) {
   std::string lines;
   for (const std::string& warning : summary.warnings) {
-    lines += std::string(kExportProgramName) +
+    lines += std::string(kExportLinePrefix) +
              formatText(tr("%s: warning: GDAL: %s"), {fullPath(output), warning}) + "\n";
   }
   return lines;

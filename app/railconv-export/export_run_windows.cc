@@ -157,7 +157,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
       outcome.errorLine = failureLine(*stop.failure);
     } else if (stop.capacityLimit) {
       outcome.errorLine =
-          std::string(kExportProgramName) +
+          std::string(kExportLinePrefix) +
           capacityStopText(shownPath(options.railwayDataFile), *stop.capacityLimit) + "\n";
     } else {
       progress.advance(0);
@@ -179,7 +179,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     }
   } catch (const ExportFailure& failure) {
     outcome.exitStatus = failure.exitStatus();
-    outcome.errorLine = std::string(kExportProgramName) + shownPath(options.output) + ": " +
+    outcome.errorLine = std::string(kExportLinePrefix) + shownPath(options.output) + ": " +
                         failure.message() + "\n";
   } catch (const std::bad_alloc&) {
     outcome.exitStatus = kOutOfMemory;

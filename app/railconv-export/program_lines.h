@@ -8,14 +8,14 @@
 
 namespace railconv {
 
-inline constexpr std::string_view kExportProgramName = "railconv-export: ";
+inline constexpr std::string_view kExportLinePrefix = "railconv-export: ";
 
 // `railconvLine` ("railconv: rail.txt: ...") with this program's name for railconv's, and its
 // line end.
 inline std::string exportLineOf(std::string_view railconvLine) {
   constexpr std::string_view railconvName = "railconv: ";
   if (railconvLine.starts_with(railconvName)) railconvLine.remove_prefix(railconvName.size());
-  return std::string(kExportProgramName) + std::string(railconvLine) + "\n";
+  return std::string(kExportLinePrefix) + std::string(railconvLine) + "\n";
 }
 
 }  // namespace railconv
