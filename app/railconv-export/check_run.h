@@ -28,10 +28,10 @@ int writeCheckOutcome(const CheckOutcome& outcome);
 
 // The findings of the check of `railwayDataFile`, on `datum`, for the map page's problems
 // layer: every check with its count, and up to kMostProblemsEachCheck findings of each with
-// its place.
-MapProblems mapProblemsOf(const std::string& railwayDataFile, Datum datum);
+// its place, in `language`.
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Datum datum, Language language);
 
-// mapProblemsOf on `options`' datum, for the map page.
-MapProblemsFinder mapProblemsFinder(const ExportOptions& options);
+// mapProblemsOf on `datum` in `language`, for the map page.
+MapProblemsFinder mapProblemsFinder(Datum datum, Language language);
 
 }  // namespace railconv

@@ -119,8 +119,9 @@ int runProgram(const railconv::ExportCommandLine& line) {
   if (line.action == ExportAction::checkData) {
     return writeCheckOutcome(runDataCheck(line.options));
   }
+  const MapOptions map = mapOptionsOf(line.options);
   const FormatCatalog catalog(
-      mapFormats(mapOptionsOf(line.options), mapProblemsFinder(line.options)));
+      mapFormats(map, mapProblemsFinder(line.options.inputDatum, map.language)));
   if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
