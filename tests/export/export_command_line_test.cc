@@ -1,12 +1,12 @@
 // The words of railconv-export's command line: what each option sets and which lines are
 // usage errors.
-#include "app/export_command_line.h"
+#include "app/railconv-export/export_command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/map_formats.h"
+#include "app/railconv-export/map_formats.h"
 #include "gis/export_formats.h"
 
 namespace railconv {
