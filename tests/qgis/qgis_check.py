@@ -4,8 +4,9 @@
 For each railway data file: the export to GeoPackage, GeoJSON, Shapefiles, FlatGeobuf and KML,
 each layer loaded by QGIS as a valid layer with the feature counts of the export's summary and
 the layer's fields; the layers of every format but KML with their style (the GeoPackage's stored
-one, QML and SLD alike, the others' .qml beside each file): a categorized renderer by route class (every route in
-the class its kind and in_ledger give; for GeoJSON's one file, rules by layer), route and
+one, QML and SLD alike, the others' .qml beside each file): a categorized renderer by route class
+(every route in the class its kind and in_ledger give; for GeoJSON's one file, rules by layer;
+for the SLD, rules that draw every feature in its class's colour), route and
 station names, and each layer and its names shown from its scale in; the GeoPackage drawn at a
 city's scale with stations and routes named and at a country's with no name; the GeoPackage rendered
 to a picture that shows the routes in at least four colours. With --picture, the sample's
