@@ -214,6 +214,18 @@ TEST(TextDataSets, TrackFileAsTrackAndPoints) {
     EXPECT_EQ(segment->GetGeometryRef()->exportToWkt(), want.wkt);
   }
   EXPECT_FALSE(std::unique_ptr<OGRFeature>(track.GetNextFeature()));
+  // One track without segment headers, as older writers wrote it: named by the file.
+  MemoryFile old("/vsimem/old.trk",
+                 "H  SOFTWARE NAME & VERSION\nU  LAT LON DEG\nT  N35.0000000 E139.0000000\n"
+                 "T  N35.5000000 E139.5000000\n");
+  GDALDatasetUniquePtr oldSet = openWithDriver(old.path());
+  ASSERT_TRUE(oldSet);
+  OGRLayer& oldTrack = *oldSet->GetLayerByName("track");
+  ASSERT_EQ(oldTrack.GetFeatureCount(), 1);
+  std::unique_ptr<OGRFeature> whole(oldTrack.GetNextFeature());
+  EXPECT_STREQ(whole->GetFieldAsString("name"), "old.trk");
+  EXPECT_EQ(whole->GetFieldAsInteger("number"), 1);
+  EXPECT_EQ(whole->GetGeometryRef()->exportToWkt(), "MULTILINESTRING ((139 35,139.5 35.5))");
 
   OGRLayer& points = *dataSet->GetLayerByName("points");
   ASSERT_EQ(points.GetFeatureCount(), 3);
