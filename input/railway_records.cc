@@ -7,11 +7,17 @@
 #include <limits>
 #include <optional>
 
+#include "input/record_layout.h"
+#include "input/record_reading.h"
 #include "textio/fields.h"
 #include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
+
+// The readers below name the table's records and fields.
+using namespace record_layout;
+
 namespace {
 
 // The usual form of an integer field, wholly within its row: blanks, an optional sign, then
@@ -139,66 +145,47 @@ void skipRows(RecordReader& reader, int64_t count) {
 NodeRecord readNodeRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   NodeRecord node;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  node.nodeLon = row.readInt32(8);
-  node.nodeLat = row.readInt32(8);
-  node.isStation = row.readInt32(2);
-  node.stationCode = row.readInt64(10);
-  row.readInt32(3);
-  row.readInt32(2);
-  row.readInt32(6);
-  row.readInt32(6);
+  readRecord<kNodeRecord, Into<NodeField::longitude, &NodeRecord::nodeLon>,
+             Into<NodeField::latitude, &NodeRecord::nodeLat>,
+             Into<NodeField::stationFlag, &NodeRecord::isStation>,
+             Into<NodeField::stationCode, &NodeRecord::stationCode>>(row, node);
   return node;
 }
 
 LinkHeader readLinkHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LinkHeader link;
-  row.skipChars(3);
-  link.keyA = row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  link.keyB = row.readInt32(6);
-  row.readInt32(2);
-  row.readInt64(10);
-  link.pointCount = row.readInt32(6);
+  readRecord<kLinkHeader, Into<LinkField::keyA, &LinkHeader::keyA>,
+             Into<LinkField::keyB, &LinkHeader::keyB>,
+             Into<LinkField::pointCount, &LinkHeader::pointCount>>(row, link);
   return link;
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readRepeatedGroups<RecordFields>(reader, pointCount, 5, [&](RecordFields& row, int64_t) {
-    Point point;
-    point.lon = row.readInt32(8);
-    point.lat = row.readInt32(8);
-    points.push_back(point);
-  });
+  readRepeatedGroups<RecordFields>(
+      reader, pointCount, kItemsPerRow, [&](RecordFields& row, int64_t) {
+        Point point;
+        readRecord<kPointItem, Into<PointField::longitude, &Point::lon>,
+                   Into<PointField::latitude, &Point::lat>>(row, point);
+        points.push_back(point);
+      });
 }
 
 LineHeader readLineHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LineHeader line;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(8);
-  line.lineFlag = row.readInt32(2);
-  line.routeCode = row.readInt64(10);
-  line.refCount = row.readInt32(6);
+  readRecord<kLineHeader, Into<LineField::lineFlag, &LineHeader::lineFlag>,
+             Into<LineField::routeCode, &LineHeader::routeCode>,
+             Into<LineField::referenceCount, &LineHeader::refCount>>(row, line);
   return line;
 }
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readRepeatedGroups<RecordFields>(reader, refCount, 5, [&](RecordFields& row, int64_t) {
+  readRepeatedGroups<RecordFields>(reader, refCount, kItemsPerRow, [&](RecordFields& row, int64_t) {
     LinkReference ref;
-    ref.refKeyA = row.readInt64(6);
-    ref.refKeyB = row.readInt64(6);
-    row.readInt32(2);
+    readRecord<kReferenceItem, Into<ReferenceField::keyA, &LinkReference::refKeyA>,
+               Into<ReferenceField::keyB, &LinkReference::refKeyB>>(row, ref);
     refs.push_back(ref);
   });
 }
@@ -206,10 +193,8 @@ void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<Link
 StationRecord readStationRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   StationRecord station;
-  row.skipChars(3);
-  station.code = row.readInt64(10);
-  row.readInt32(3);
-  row.readChars(60, station.name);
+  readRecord<kStationRecord, Into<StationField::code, &StationRecord::code>,
+             Into<StationField::name, &StationRecord::name>>(row, station);
   return station;
 }
 
@@ -218,11 +203,9 @@ std::optional<RouteRecord> readRouteRecord(RecordReader& reader) {
   if (!text) return std::nullopt;
   RecordFields row(*text, reader);
   RouteRecord route;
-  row.skipChars(3);
-  route.code = row.readInt64(10);
-  row.readInt32(3);
-  route.kind = row.readInt32(2);
-  row.readChars(58, route.name);
+  readRecord<kRouteRecord, Into<RouteField::code, &RouteRecord::code>,
+             Into<RouteField::kind, &RouteRecord::kind>,
+             Into<RouteField::name, &RouteRecord::name>>(row, route);
   return route;
 }
 

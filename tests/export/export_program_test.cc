@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "features/network_features.h"
+#include "input/record_layout.h"
 #include "tests/e2e/railway_file_builder.h"
 #include "tests/e2e/small_network.h"
 #include "tests/export/railconv_outputs.h"
@@ -481,7 +482,9 @@ TEST(ExportProgram, FaultsOfTheRailwayDataFileAreRailconvs) {
   e2e::RailwayFile network = e2e::smallNetwork();
   std::string whole = network.bytes();
   std::string badDigit = whole;
-  badDigit[badDigit.find("ND ") + 16] = 'x';  // in the longitude of the first node
+  // A letter in the longitude of the first node, after its first column.
+  badDigit[badDigit.find(record_layout::kNodeRecord.tag) +
+           record_layout::kNodeRecord[record_layout::NodeField::longitude].offset() + 1] = 'x';
   e2e::RailwayFile tooManyReferences = network;
   tooManyReferences.lines[0].references.assign(1501, {1001, 2001});
   struct Case {
