@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "features/route_style.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -338,7 +339,8 @@ std::string sldLabelRule(NetworkLayer layer, std::string_view field, double name
                 : "<se:PointPlacement><se:Displacement><se:DisplacementX>5</se:DisplacementX>"
                   "<se:DisplacementY>0</se:DisplacementY></se:Displacement></se:PointPlacement>";
   std::string rule =
-      sldRuleStart(std::string(layerSchema(layer).name) + "_names", "names", "", namedFrom) +
+      sldRuleStart(std::string(layerSchema(layer).name) + "_names",
+                   trIn(messagesLanguage(), trLater("names")), "", namedFrom) +
       "<se:TextSymbolizer><se:Label><ogc:PropertyName>" + xmlEscaped(field) +
       "</ogc:PropertyName></se:Label><se:Font><se:SvgParameter name=\"font-family\">Sans "
       "Serif</se:SvgParameter><se:SvgParameter name=\"font-size\">" +
@@ -403,6 +405,12 @@ std::string symbolStyle(std::string_view colour, double scale) {
          ",id:\"http://maps.google.com/mapfiles/kml/shapes/shaded_dot.png\")";
 }
 
+// A class's name in the legend, in the messages' language: QGIS shows it as it stands. The
+// class's value, which the styles match, stays English.
+std::string shownLabel(const char* english) {
+  return trIn(messagesLanguage(), english);
+}
+
 // The classes a layer is drawn by, each with its symbol (named by the running index
 // `nextSymbol`); one class for the layers of one symbol.
 std::vector<Category> qgisCategoriesOf(NetworkLayer layer, int& nextSymbol) {
@@ -414,20 +422,21 @@ std::vector<Category> qgisCategoriesOf(NetworkLayer layer, int& nextSymbol) {
   switch (layer) {
     case NetworkLayer::routes:
       for (const RouteStyle& style : routeStyles()) {
-        add(style.cssClass, style.label,
+        add(style.cssClass, routeClassLabel(style, messagesLanguage()),
             qgisLineSymbol(nextSymbol, style.colour, style.dash, kRouteWidthMm));
       }
       break;
     case NetworkLayer::stations:
-      add(kStationClass, "station", qgisMarkerSymbol(nextSymbol, kStationColour, kStationSizeMm));
-      add(kUnnamedStationClass, "unnamed station",
+      add(kStationClass, shownLabel("station"),
+          qgisMarkerSymbol(nextSymbol, kStationColour, kStationSizeMm));
+      add(kUnnamedStationClass, shownLabel("unnamed station"),
           qgisMarkerSymbol(nextSymbol, kUnnamedStationColour, kUnnamedStationSizeMm));
       break;
     case NetworkLayer::lines:
-      add("line", "line", qgisLineSymbol(nextSymbol, kLineColour, "", 0.4));
+      add("line", shownLabel(trLater("line")), qgisLineSymbol(nextSymbol, kLineColour, "", 0.4));
       break;
     case NetworkLayer::links:
-      add("link", "link", qgisLineSymbol(nextSymbol, kLinkColour, "", 0.3));
+      add("link", shownLabel(trLater("link")), qgisLineSymbol(nextSymbol, kLinkColour, "", 0.3));
       break;
   }
   return categories;
@@ -522,23 +531,24 @@ std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName) {
   switch (layer) {
     case NetworkLayer::routes:
       for (const RouteStyle& style : routeStyles()) {
-        rules += sldLineRule(style.cssClass, style.label, sldRouteFilter(style), scales.shownFrom,
-                             style.colour, style.dash, kRouteWidthPx);
+        rules += sldLineRule(style.cssClass, routeClassLabel(style, messagesLanguage()),
+                             sldRouteFilter(style), scales.shownFrom, style.colour, style.dash,
+                             kRouteWidthPx);
       }
       break;
     case NetworkLayer::stations:
-      rules += sldPointRule(kStationClass, "station",
+      rules += sldPointRule(kStationClass, shownLabel("station"),
                             "<ogc:Filter>" + sldInLedger(true) + "</ogc:Filter>", scales.shownFrom,
                             kStationColour, 6);
-      rules += sldPointRule(kUnnamedStationClass, "unnamed station",
+      rules += sldPointRule(kUnnamedStationClass, shownLabel("unnamed station"),
                             "<ogc:Filter>" + sldInLedger(false) + "</ogc:Filter>", scales.shownFrom,
                             kUnnamedStationColour, 10);
       break;
     case NetworkLayer::lines:
-      rules += sldLineRule("line", "line", "", scales.shownFrom, kLineColour, "", 1.3);
+      rules += sldLineRule("line", shownLabel("line"), "", scales.shownFrom, kLineColour, "", 1.3);
       break;
     case NetworkLayer::links:
-      rules += sldLineRule("link", "link", "", scales.shownFrom, kLinkColour, "", 1);
+      rules += sldLineRule("link", shownLabel("link"), "", scales.shownFrom, kLinkColour, "", 1);
       break;
   }
   if (!scales.nameField.empty()) {

@@ -131,7 +131,9 @@ class PageWriter {
 
  private:
   std::string title() const {
-    return options_.title.empty() ? std::string(pageText(PageText::fallbackTitle)) : options_.title;
+    return options_.title.empty()
+               ? std::string(pageText(PageText::fallbackTitle, options_.language))
+               : options_.title;
   }
 
   // Three streams of varints: the counts (route after route its run count, then each run's
@@ -209,7 +211,7 @@ class PageWriter {
         out += "\"";
       }
       out += "/></svg>";
-      appendXmlText(style.label, out);
+      appendXmlText(routeClassLabel(style, options_.language), out);
       out += "</li>";
     }
     auto dot = [&](std::string_view colour, std::string_view radius, PageText label) {
@@ -218,7 +220,7 @@ class PageWriter {
       out += "\" fill=\"";
       out += colour;
       out += "\"/></svg>";
-      appendXmlText(pageText(label), out);
+      appendXmlText(pageText(label, options_.language), out);
       out += "</li>";
     };
     dot(kStationColour, "2.5", PageText::legendStation);
@@ -228,7 +230,7 @@ class PageWriter {
           "<li><svg width=\"26\" height=\"14\"><circle cx=\"13\" cy=\"7\" r=\"6\" fill=\"#000\"/>"
           "<circle cx=\"13\" cy=\"7\" r=\"3.5\" fill=\"#fff\"/><circle cx=\"13\" cy=\"7\" "
           "r=\"2\" fill=\"#d55e00\"/></svg>";
-      appendXmlText(pageText(PageText::legendOutlier), out);
+      appendXmlText(pageText(PageText::legendOutlier, options_.language), out);
       out += "</li>";
     }
     out += "</ul></aside>";
@@ -236,29 +238,29 @@ class PageWriter {
 
   void appendControls(std::string& out) const {
     out += "<div id=\"bar\"><input id=\"search\" type=\"search\" placeholder=\"";
-    appendXmlText(pageText(PageText::searchPlaceholder), out);
+    appendXmlText(pageText(PageText::searchPlaceholder, options_.language), out);
     out += "\" autocomplete=\"off\" spellcheck=\"false\" aria-label=\"";
-    appendXmlText(pageText(PageText::searchLabel), out);
+    appendXmlText(pageText(PageText::searchLabel, options_.language), out);
     out += "\"><button id=\"zoomIn\" type=\"button\" title=\"";
-    appendXmlText(pageText(PageText::zoomIn), out);
+    appendXmlText(pageText(PageText::zoomIn, options_.language), out);
     out += "\">+</button><button id=\"zoomOut\" type=\"button\" title=\"";
-    appendXmlText(pageText(PageText::zoomOut), out);
+    appendXmlText(pageText(PageText::zoomOut, options_.language), out);
     out += "\">\xE2\x88\x92</button><button id=\"reset\" type=\"button\" title=\"";  // −
-    appendXmlText(pageText(PageText::wholeNetwork), out);
+    appendXmlText(pageText(PageText::wholeNetwork, options_.language), out);
     out += "\">\xE2\x8C\x82</button>";  // ⌂
     if (!options_.problems.checks.empty()) {
       int64_t total = 0;
       for (const MapProblemCheck& check : options_.problems.checks) total += check.count;
       out += "<label id=\"problemsToggle\" title=\"";
-      appendXmlText(pageText(PageText::problemsTitle), out);
+      appendXmlText(pageText(PageText::problemsTitle, options_.language), out);
       out += "\"><input id=\"showProblems\" type=\"checkbox\"> ";
-      appendXmlText(pageText(PageText::problems), out);
+      appendXmlText(pageText(PageText::problems, options_.language), out);
       out += " (" + std::to_string(total) + ")</label>";
     }
     out +=
         "<div id=\"found\" hidden></div><ul id=\"matches\" hidden></ul></div>"
         "<div id=\"card\" hidden><button id=\"cardClose\" type=\"button\" title=\"";
-    appendXmlText(pageText(PageText::close), out);
+    appendXmlText(pageText(PageText::close, options_.language), out);
     out += "\">\xC3\x97</button><dl id=\"cardFields\"></dl></div>";  // ×
   }
 
@@ -281,7 +283,7 @@ class PageWriter {
     out += ",\"maxZoom\":";
     appendNumber(maxZoom_, out);
     out += "},\"texts\":";
-    appendPageTexts(out);
+    appendPageTexts(out, options_.language);
     out += ",\"classes\":[";
     for (size_t i = 0; i < routeStyles().size(); ++i) {
       const RouteStyle& style = routeStyles()[i];

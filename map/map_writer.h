@@ -31,7 +31,7 @@ std::unique_ptr<NetworkWriter> makeHtmlMapWriter(MapOptions options,
                                                  std::vector<NetworkLayer> layers,
                                                  MapProblemsFinder findProblems);
 
-// The title line's name for what the positions are on.
-std::string mapCrsName(const OutputCrs& crs);
+// The title line's name for what the positions are on, in `language`.
+std::string mapCrsName(const OutputCrs& crs, Language language = Language::english);
 
 }  // namespace railconv

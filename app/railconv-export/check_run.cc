@@ -51,17 +51,18 @@ int writeCheckOutcome(const CheckOutcome& outcome) {
 }
 #endif
 
-MapProblems mapProblemsOf(const std::string& railwayDataFile) {
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Language language) {
   HostFileSystem files;
   CheckResult result = checkRailwayData(files, railwayDataFile);
   MapProblems problems;
   for (const CheckKindRow& row : kCheckKinds) {
     std::vector<const Finding*> found = result.of(row.kind);
     const auto check = static_cast<int32_t>(problems.checks.size());
-    problems.checks.push_back({std::string(row.title), static_cast<int64_t>(found.size())});
+    problems.checks.push_back(
+        {trIn(language, row.title.data()), static_cast<int64_t>(found.size())});
     for (size_t i = 0; i < found.size() && i < kMostProblemsEachCheck; ++i) {
-      problems.items.push_back(
-          {check, findingRows(*found[i]), findingText(*found[i]), found[i]->anchor});
+      problems.items.push_back({check, findingRows(*found[i], language),
+                                findingTextIn(*found[i], language), found[i]->anchor});
     }
   }
   return problems;

@@ -26,7 +26,8 @@ CheckOutcome runDataCheck(const ExportOptions& options);
 int writeCheckOutcome(const CheckOutcome& outcome);
 
 // The findings of the check of `railwayDataFile` for the map page's problems layer: every
-// check with its count, and up to kMostProblemsEachCheck findings of each with its place.
-MapProblems mapProblemsOf(const std::string& railwayDataFile);
+// check with its count, and up to kMostProblemsEachCheck findings of each with its place, in
+// `language`.
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Language language);
 
 }  // namespace railconv

@@ -240,6 +240,17 @@ bool title(std::string_view value, ExportCommandLine& line, std::string&) {
   return true;
 }
 
+bool lang(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  if (value == "ja") {
+    line.options.mapLanguage = Language::japanese;
+  } else if (value == "en") {
+    line.options.mapLanguage = Language::english;
+  } else {
+    return refuse(problem, formatText(tr("--lang takes ja or en, not '%s'"), {value}));
+  }
+  return true;
+}
+
 bool check(std::string_view, ExportCommandLine& line, std::string&) {
   line.options.check = true;
   return true;
@@ -295,7 +306,7 @@ bool version(std::string_view, ExportCommandLine& line, std::string&) {
 }  // namespace set
 
 constexpr std::array kOptions = std::to_array<ExportOptionRow>({
-    {"--format", 'f', "NAME",
+    {"--format", 'f', trLater("NAME"),
      trLater("the output format, one of the formats below (in any case); without it OUTPUT's "
              "extension decides"),
      set::format},
@@ -308,18 +319,18 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      trLater("the input's datum; without it, \"2K\" in the file name marks WGS84, as for "
              "railconv"),
      set::datum},
-    {"--layers", 0, "NAME[,NAME...]",
+    {"--layers", 0, trLater("NAME[,NAME...]"),
      trLater("the layers to write: stations, routes, lines, links (default: all that the "
              "format holds)"),
      set::layers},
     {"--precision", 0, "N", trLater("decimals of a coordinate, 1 to 15 (default 7, about 1 cm)"),
      set::precision, false, trLater("--precision sets the decimals of %1$s; %2$s keeps its own")},
-    {"--simplify", 0, "METRES",
+    {"--simplify", 0, trLater("METRES"),
      trLater("lighter lines: routes, lines and links simplified within METRES of their own "
              "course, their shape kept (stations stay as they are); the summary gives the points "
              "before and after"),
      set::simplify},
-    {"--split", 0, "KEY[,KEY]",
+    {"--split", 0, trLater("KEY[,KEY]"),
      trLater("OUTPUT becomes a folder of files of the format and an index.csv: the routes with "
              "their lines by mesh (the 40' by 1 degree square of JIS X 0410 their first point "
              "lies in), operator (the two digits that begin the track file's name) or kind, or "
@@ -334,10 +345,14 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      trLater("a folder of files as for --split, each of at most N features; a route stays in "
              "one file unless it alone holds more"),
      set::maxFeatures},
-    {"--size", 0, "WxH", trLater("the map's size in pixels (default 1600x1000)"), set::size, false,
-     trLater("--size sets the size of a map (%1$s); %2$s draws none")},
-    {"--title", 0, "TEXT", trLater("the map's title (default: RAILWAY_DATA_FILE's name)"),
+    {"--size", 0, trLater("WxH"), trLater("the map's size in pixels (default 1600x1000)"),
+     set::size, false, trLater("--size sets the size of a map (%1$s); %2$s draws none")},
+    {"--title", 0, trLater("TEXT"), trLater("the map's title (default: RAILWAY_DATA_FILE's name)"),
      set::title, false, trLater("--title sets the title of a map (%1$s); %2$s draws none")},
+    {"--lang", 0, "ja|en",
+     trLater("the language of a map's texts: its controls, legend, cards and counts (default: "
+             "the language of the messages, English when it is neither)"),
+     set::lang, false, trLater("--lang sets the language of a map (%1$s); %2$s draws none")},
     {"--check", 0, "",
      trLater("read RAILWAY_DATA_FILE as railconv would and report what will surprise: unnamed "
              "stations and routes, references that match no link, short links, track file names "
@@ -345,7 +360,7 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
              "rows and its severity (error, warning, info); writes no file"),
      set::check},
     {"--json", 0, "", trLater("with --check: the whole list as JSON"), set::json},
-    {"--fail-on", 0, "LEVEL",
+    {"--fail-on", 0, trLater("LEVEL"),
      trLater("with --check: exit with 5 when a finding is of LEVEL or worse (error, warning or "
              "info; default info, any finding)"),
      set::failOn},
@@ -556,9 +571,13 @@ void appendOptionHelp(std::string& out, const ExportOptionRow& row) {
   names += row.name;
   if (!row.argument.empty()) {
     names += ' ';
-    names += row.argument;
+    // N, a number, reads the same in every language (and the catalog's "N" is the north
+    // arrow's letter).
+    names +=
+        row.argument.size() > 1 ? tr(std::string(row.argument).c_str()) : std::string(row.argument);
   }
-  names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+  const size_t columns = columnsOf(names);
+  names.append(columns + 2 >= kHelpColumn ? 2 : kHelpColumn - columns, ' ');
   // A string of its own: a row's help may be a view of a text that is not NUL-terminated.
   const std::string english(row.help);
   appendWrapped(out, names, tr(english.c_str()), kHelpColumn);

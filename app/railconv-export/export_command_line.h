@@ -34,6 +34,7 @@ struct ExportOptions {
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats
   std::optional<std::string> mapTitle;  // --title TEXT; without it, the railway data file's name
+  std::optional<Language> mapLanguage;  // --lang ja|en; without it, the messages' language
   WriteOptions write;                   // --layers NAME[,NAME...] and --precision N
   bool layersGiven = false;             // --layers was given (a format must hold them all)
   bool precisionGiven = false;          // --precision was given (text formats only)
@@ -53,7 +54,7 @@ struct ExportCommandLine;
 struct ExportOptionRow {
   std::string_view name;      // "--format"
   char shortName = 0;         // 'f' for -f; 0: none
-  std::string_view argument;  // the value's name in --help ("NAME"); empty: it takes none
+  std::string_view argument;  // the value's name in --help ("NAME", translated); empty: none
   std::string_view help;      // one sentence for --help, wrapped there; English, translated there
   // Sets what the option sets from its value; false with `problem` for a value it refuses.
   bool (*set)(std::string_view value, ExportCommandLine& line, std::string& problem);

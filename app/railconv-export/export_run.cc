@@ -28,12 +28,15 @@ std::string failureLine(const RunFailure& failure) {
   return std::string(kProgram) + line + "\n";
 }
 
-// The hint of a railway data file that is not there or is no railway data file; railconv's
-// other hints speak of its own outputs, which the export does not write.
-std::string readingHint(const RunFailure& failure, const std::string& railwayDataFile) {
+// The hint of a railway data file that is not there, is no railway data file or may not be
+// read, and of a write the system refused (the export's run writes nothing of railconv's, but
+// the hint is the same wherever one comes from). railconv's hint on a file that exists speaks
+// of its own outputs: the export refuses an existing OUTPUT in a line of its own.
+std::string failureHintOf(const RunFailure& failure, const std::string& railwayDataFile) {
   const bool reading = failure.number() == kFileNotFound || failure.number() == kEndOfFile ||
                        failure.number() == kConversionError;
-  if (!reading || failure.unit() != kRailwayDataUnit) return "";
+  const bool refused = failure.number() == kAccessDenied || failure.number() == kWriteError;
+  if (!refused && (!reading || failure.unit() != kRailwayDataUnit)) return "";
   PosixFileSystem files;
   HintFacts facts = hintFactsOf(failure, files, railwayDataFile);
   facts.program = "railconv-export";
@@ -108,7 +111,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     outcome.exitStatus = stop.exitStatus;
     if (stop.failure) {
       outcome.errorLine = failureLine(*stop.failure);
-      outcome.hint = readingHint(*stop.failure, options.railwayDataFile);
+      outcome.hint = failureHintOf(*stop.failure, options.railwayDataFile);
     } else if (stop.capacityLimit) {
       outcome.errorLine = capacityLine(*stop.capacityLimit, options.railwayDataFile);
     } else {

@@ -14,14 +14,15 @@ MapOptions mapOptionsOf(const ExportOptions& options) {
   map.title =
       options.mapTitle.value_or(std::filesystem::path(options.railwayDataFile).filename().string());
   map.problemsFrom = options.railwayDataFile;
+  map.language = options.mapLanguage.value_or(messagesLanguage());
   return map;
 }
 
 std::vector<ExportFormat> mapFormats(const MapOptions& options) {
-  // A map draws the stations and the routes; it takes its size and title.
+  // A map draws the stations and the routes; it takes its size, title and language.
   ExportFormat plain;
   plain.use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
-  plain.options = {"--size", "--title"};
+  plain.options = {"--size", "--title", "--lang"};
   ExportFormat svg = plain;
   svg.name = "SVG";
   svg.description = tr("map of the network as an SVG picture (railconv)");
@@ -34,7 +35,10 @@ std::vector<ExportFormat> mapFormats(const MapOptions& options) {
   html.description = tr("map of the network as an offline page: pan, zoom, search (railconv)");
   html.extensions = {".html", ".htm"};
   html.makeWriter = [options](const WriteOptions& write) {
-    return makeHtmlMapWriter(options, write.layers, mapProblemsOf);
+    return makeHtmlMapWriter(options, write.layers,
+                             [language = options.language](const std::string& railwayDataFile) {
+                               return mapProblemsOf(railwayDataFile, language);
+                             });
   };
   return {svg, html};
 }

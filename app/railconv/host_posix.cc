@@ -46,7 +46,7 @@ void readTheNameAtTheTerminal(Host& host, bool hostUsesUtf8) {
 
 Host openHost(const HostRequest& request) {
   ignoreConsoleLoss();
-  if (request.conversionRun) prepareSignalsForRun();
+  if (request.conversionRun) prepareSignalsForRun(::isatty(STDERR_FILENO) == 1);
   const bool hostUsesUtf8 = environmentUsesUtf8();
   Host host;
   host.files = std::make_unique<HostNameFileSystem>(

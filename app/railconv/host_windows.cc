@@ -34,20 +34,24 @@ void placeTheDroppedFile(Host& host, const std::string& named) {
   host.beforeTheWindowCloses = [made] { showTheDropsOutputsAndWaitForAKey(made); };
 }
 
+bool errorOutputIsAConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 }  // namespace
 
 // File names are Unicode here whatever the request: Windows names files in UTF-16.
 Host openHost(const HostRequest& request) {
   ignoreConsoleLoss();
-  if (request.conversionRun) prepareSignalsForRun();
+  if (request.conversionRun) prepareSignalsForRun(errorOutputIsAConsole());
   Host host;
   host.files = std::make_unique<WindowsFileSystem>();
   host.consoleOutput = makeWindowsConsoleOutput();
   host.consoleInput = makeWindowsConsoleSource();
   host.errorOutput = makeWindowsConsoleSink(STD_ERROR_HANDLE);
   host.textOutput = makeWindowsTextSink();
-  DWORD mode = 0;
-  host.errorOutputIsTerminal = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  host.errorOutputIsTerminal = errorOutputIsAConsole();
   host.namedFile = request.railwayDataFile;
   if (consoleIsTheProgramsOwn()) {
     host.beforeTheWindowCloses = showTheOutputsAndWaitForAKey;

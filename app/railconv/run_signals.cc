@@ -3,25 +3,44 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "app/railconv/interruption_line.h"
 
 namespace railconv {
 namespace {
 
 struct Interruption {
   int number;
-  std::string_view line;  // written from the handler, so fixed in advance
+  std::string_view name;
 };
 constexpr Interruption kInterruptions[] = {
-    {SIGINT, "railconv: interrupted (SIGINT): the files in this folder are incomplete\r\n"},
-    {SIGTERM, "railconv: interrupted (SIGTERM): the files in this folder are incomplete\r\n"},
-    {SIGHUP, "railconv: interrupted (SIGHUP): the files in this folder are incomplete\r\n"},
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+
+// The line each interruption leaves, made before the handlers are installed, since a handler
+// may write only what is already there. Besides the signals themselves the one state a handler
+// needs: written once before any handler can run, then only read, by them.
+struct PreparedLine {
+  std::array<char, 512> text{};
+  size_t size = 0;
 };
+PreparedLine preparedLines[std::size(kInterruptions)];
+
+void prepareLine(size_t index, bool errorOutputIsTerminal) {
+  std::string line = interruptionLine(kInterruptions[index].name, errorOutputIsTerminal);
+  PreparedLine& prepared = preparedLines[index];
+  prepared.size = std::min(line.size(), prepared.text.size());
+  std::memcpy(prepared.text.data(), line.data(), prepared.size);
+}
 
 extern "C" void reportInterruption(int number) {
-  for (const Interruption& interruption : kInterruptions) {
-    if (interruption.number != number) continue;
-    ssize_t ignored = ::write(STDERR_FILENO, interruption.line.data(), interruption.line.size());
+  for (size_t i = 0; i < std::size(kInterruptions); ++i) {
+    if (kInterruptions[i].number != number) continue;
+    ssize_t ignored = ::write(STDERR_FILENO, preparedLines[i].text.data(), preparedLines[i].size);
     (void)ignored;
   }
   // The handler was reset on entry: the signal, delivered again once the handler returns,
@@ -47,10 +66,12 @@ void ignoreConsoleLoss() {
   ignore(SIGPIPE);
 }
 
-void prepareSignalsForRun() {
+void prepareSignalsForRun(bool errorOutputIsTerminal) {
   ignore(SIGXFSZ);
-  for (const Interruption& interruption : kInterruptions) {
+  for (size_t i = 0; i < std::size(kInterruptions); ++i) {
+    const Interruption& interruption = kInterruptions[i];
     if (isIgnored(interruption.number)) continue;
+    prepareLine(i, errorOutputIsTerminal);
     struct sigaction action {};
     action.sa_handler = reportInterruption;
     action.sa_flags = SA_RESETHAND;

@@ -5,33 +5,54 @@
 // program (STATUS_CONTROL_C_EXIT).
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
+#include "app/railconv/interruption_line.h"
 #include "app/railconv/run_signals.h"
 
 namespace railconv {
 namespace {
 
-// Written from the handler's own thread, so fixed in advance.
-std::string_view interruptionLine(DWORD event) {
+std::string_view eventName(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-      return "railconv: interrupted (Ctrl+C): the files in this folder are incomplete\r\n";
+      return "Ctrl+C";
     case CTRL_BREAK_EVENT:
-      return "railconv: interrupted (Ctrl+Break): the files in this folder are incomplete\r\n";
+      return "Ctrl+Break";
     case CTRL_CLOSE_EVENT:
-      return "railconv: interrupted (console closed): the files in this folder are incomplete\r\n";
+      return "console closed";
     default:
       return {};
   }
 }
 
+// Made before the handler is installed, which runs on a thread of its own: written once, then
+// only read by it.
+struct PreparedLines {
+  std::string control, controlBreak, close;
+};
+PreparedLines preparedLines;
+
+const std::string* interruptionLineOf(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+      return &preparedLines.control;
+    case CTRL_BREAK_EVENT:
+      return &preparedLines.controlBreak;
+    case CTRL_CLOSE_EVENT:
+      return &preparedLines.close;
+    default:
+      return nullptr;
+  }
+}
+
 BOOL WINAPI reportInterruption(DWORD event) {
-  std::string_view line = interruptionLine(event);
-  if (line.empty()) return FALSE;
+  const std::string* line = interruptionLineOf(event);
+  if (line == nullptr) return FALSE;
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
-            nullptr);
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line->data(), static_cast<DWORD>(line->size()),
+            &written, nullptr);
   // At once, as a signal would: no buffered rows are written after the line.
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
   return TRUE;
@@ -41,7 +62,10 @@ BOOL WINAPI reportInterruption(DWORD event) {
 
 void ignoreConsoleLoss() {}
 
-void prepareSignalsForRun() {
+void prepareSignalsForRun(bool errorOutputIsTerminal) {
+  preparedLines = {interruptionLine(eventName(CTRL_C_EVENT), errorOutputIsTerminal),
+                   interruptionLine(eventName(CTRL_BREAK_EVENT), errorOutputIsTerminal),
+                   interruptionLine(eventName(CTRL_CLOSE_EVENT), errorOutputIsTerminal)};
   SetConsoleCtrlHandler(reportInterruption, TRUE);
 }
 

@@ -204,8 +204,9 @@ TEST(ExportCommandLine, HelpShowsEveryOptionAndFormatOfTheTables) {
     ASSERT_NE(at, std::string::npos) << format.name;
     EXPECT_NE(help.find(extensions, at), std::string::npos) << format.name;
   }
-  EXPECT_NE(help.find("\n  SVG             .svg             stations, routes; --size, --title\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("\n  SVG             .svg             stations, routes; --size, --title, --lang\n"),
+      std::string::npos)
       << help;
   size_t start = 0;
   for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
