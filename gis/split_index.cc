@@ -34,6 +34,7 @@ constexpr Column kColumns[] = {
     {"lines", OFTInteger64},
     {"links", OFTInteger64},
     {"track_points", OFTInteger64},
+    {"bytes", OFTInteger64},
     {"note", OFTString},
 };
 
@@ -67,6 +68,7 @@ void writeSplitIndex(const std::filesystem::path& folder, const std::vector<Inde
     feature.SetField("lines", static_cast<GIntBig>(row.lines));
     feature.SetField("links", static_cast<GIntBig>(row.links));
     feature.SetField("track_points", static_cast<GIntBig>(row.trackPoints));
+    feature.SetField("bytes", static_cast<GIntBig>(row.bytes));
     feature.SetField("note", row.note.c_str());
     if (layer->CreateFeature(&feature) != OGRERR_NONE)
       failIndex(messages, tr("a row was not written"));
@@ -84,9 +86,13 @@ std::optional<std::set<std::string>> splitIndexParts(const std::filesystem::path
   if (!index || !std::getline(index, header)) return std::nullopt;
   if (!header.empty() && header.back() == '\r') header.pop_back();
   std::string columns;
-  for (const Column& column : kColumns)
+  std::string earlier;  // without bytes
+  for (const Column& column : kColumns) {
     columns += (columns.empty() ? "" : ",") + std::string(column.name);
-  if (header != columns) return std::nullopt;
+    if (std::string_view(column.name) != "bytes")
+      earlier += (earlier.empty() ? "" : ",") + std::string(column.name);
+  }
+  if (header != columns && header != earlier) return std::nullopt;
   std::set<std::string> parts;
   for (std::string row; std::getline(index, row);) {
     std::string file = row.substr(0, row.find(','));

@@ -51,8 +51,9 @@ constexpr bool memberFits() {
 
 // Field i of the layout: read by its kind, into its keeper's member when it has one; a text
 // that no one keeps is passed over.
+// Inline into the reader, as the field reads of a reader written out by hand would be.
 template <const auto& kLayout, size_t i, class... Kept, class Row, class Record>
-void readField(Row& row, Record& record) {
+[[gnu::always_inline]] inline void readField(Row& row, Record& record) {
   using record_layout::FieldKind;
   constexpr auto field = kLayout.fields[i];
   constexpr size_t keeper = keeperOf<field.id, Kept...>();

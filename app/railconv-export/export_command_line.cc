@@ -39,6 +39,9 @@ constexpr double kMaxSimplifyMetres = 100000;
 // --max-points and --max-features: at most a billion, more than any network holds.
 constexpr int64_t kMaxLimit = 1000000000;
 
+// --max-bytes: at most a petabyte, more than any file system takes in one file.
+constexpr int64_t kMaxBytes = 1000000000000000;
+
 // Option values are read in any case, as their names are written in lower case.
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
@@ -188,13 +191,13 @@ bool split(std::string_view value, ExportCommandLine& line, std::string& problem
   return true;
 }
 
-// A limit of --max-points or --max-features: a whole number from 1 to kMaxLimit.
-std::optional<int64_t> limitOf(std::string_view text) {
+// A limit of --max-points, --max-features or --max-bytes: a whole number from 1 to `most`.
+std::optional<int64_t> limitOf(std::string_view text, int64_t most = kMaxLimit) {
   int64_t value = 0;
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < 1 ||
-      value > kMaxLimit) {
+      value > most) {
     return std::nullopt;
   }
   return value;
@@ -221,6 +224,19 @@ bool maxFeatures(std::string_view value, ExportCommandLine& line, std::string& p
                              {std::to_string(kMaxLimit), value}));
   }
   line.options.split.maxFeatures = *limit;
+  return true;
+}
+
+// Below the format's smallest file, the export itself tells: only GDAL knows that size.
+bool maxBytes(std::string_view value, ExportCommandLine& line, std::string& problem) {
+  std::optional<int64_t> limit = limitOf(value, kMaxBytes);
+  if (!limit) {
+    return refuse(problem,
+                  formatText(tr("--max-bytes takes a whole number of bytes from 1 to %1$s, "
+                                "not '%2$s'"),
+                             {std::to_string(kMaxBytes), value}));
+  }
+  line.options.split.maxBytes = *limit;
   return true;
 }
 
@@ -345,6 +361,11 @@ constexpr std::array kOptions = std::to_array<ExportOptionRow>({
      trLater("a folder of files as for --split, each of at most N features; a route stays in "
              "one file unless it alone holds more"),
      set::maxFeatures},
+    {"--max-bytes", 0, "N",
+     trLater("a folder of files as for --split, each of at most N bytes as written; a route "
+             "stays in one file unless it alone takes more, then its track is cut at whole "
+             "segments"),
+     set::maxBytes},
     {"--size", 0, trLater("WxH"), trLater("the map's size in pixels (default 1600x1000)"),
      set::size, false, trLater("--size sets the size of a map (%1$s); %2$s draws none")},
     {"--title", 0, trLater("TEXT"), trLater("the map's title (default: RAILWAY_DATA_FILE's name)"),
@@ -390,8 +411,8 @@ const ExportOptionRow* shortOption(char name) {
 }
 
 // Options that shape the written files, which --check refuses.
-constexpr std::array<std::string_view, 4> kWritingOnly = {"--simplify", "--split", "--max-points",
-                                                          "--max-features"};
+constexpr std::array<std::string_view, 5> kWritingOnly = {"--simplify", "--split", "--max-points",
+                                                          "--max-features", "--max-bytes"};
 
 // Reads the options one word at a time, as getopt_long does.
 class ArgumentReader {
@@ -677,7 +698,7 @@ std::optional<std::string> formatMisfit(const ExportFormat& format, const Export
     return formatText(tr(row->misfit.data()), {namesText(taking), format.name});
   }
   if (options.split.any() && !format.writtenByGdal()) {
-    for (std::string_view name : {"--split", "--max-points", "--max-features"}) {
+    for (std::string_view name : {"--split", "--max-points", "--max-features", "--max-bytes"}) {
       if (std::find(options.given.begin(), options.given.end(), name) == options.given.end()) {
         continue;
       }

@@ -630,6 +630,19 @@ TEST(ExportProgram, UsageErrors) {
        "--max-features takes a whole number of features from 1 to 1000000000, not '1.5'"},
       {{"--max-features", "-3", "in.txt", "p.gpx"},
        "--max-features takes a whole number of features from 1 to 1000000000, not '-3'"},
+      {{"--max-bytes", "0", "in.txt", "p.gpx"},
+       "--max-bytes takes a whole number of bytes from 1 to 1000000000000000, not '0'"},
+      {{"--max-bytes", "-1", "in.txt", "p.gpx"},
+       "--max-bytes takes a whole number of bytes from 1 to 1000000000000000, not '-1'"},
+      {{"--max-bytes", "10M", "in.txt", "p.gpx"},
+       "--max-bytes takes a whole number of bytes from 1 to 1000000000000000, not '10M'"},
+      {{"--max-bytes", "99999999999999999999", "in.txt", "p.gpx"},
+       "--max-bytes takes a whole number of bytes from 1 to 1000000000000000, not "
+       "'99999999999999999999'"},
+      {{"--max-bytes", "100000", "in.txt", "m.svg"},
+       "--max-bytes makes a folder of files of one of GDAL's formats; SVG draws one map"},
+      {{"--check", "--max-bytes", "100000", "in.txt"},
+       "--max-bytes shapes what is written; --check writes nothing"},
   };
   for (const Case& c : cases) {
     ToolResult exported = runExport(folder.path(), c.arguments);
