@@ -11,8 +11,8 @@
 
 #include "features/network_features.h"
 #include "features/network_layers.h"
-#include "gis/field_text.h"
 #include "gis/ogr_network_features.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 
