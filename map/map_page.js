@@ -7,9 +7,9 @@ import Feature from 'ol/Feature.js';
 import OlMap from 'ol/Map.js';
 import View from 'ol/View.js';
 import LineString from 'ol/geom/LineString.js';
-import MultiLineString from 'ol/geom/MultiLineString.js';
 import { douglasPeucker } from 'ol/geom/flat/simplify.js';
 import Point from 'ol/geom/Point.js';
+import RenderFeature from 'ol/render/Feature.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
 import MouseWheelZoom from 'ol/interaction/MouseWheelZoom.js';
 import VectorLayer from 'ol/layer/Vector.js';
@@ -24,32 +24,32 @@ import Stroke from 'ol/style/Stroke.js';
 import Style from 'ol/style/Style.js';
 import Text from 'ol/style/Text.js';
 
-// The data block: base64 of the zlib stream of four parts (the data as JSON, then the counts,
-// the x steps and the y steps of the lines and dots, each zigzag varints), the sizes of the
-// first three in front.
+// The data block: base64 of the zlib stream of seven parts (the data as JSON, the counts, the
+// outline's x and y steps, the gaps, the detail's x and y steps; each but the JSON varints),
+// the sizes of the first six in front. The outline (every route's far-out points and the
+// stations' dots) is read at once; a route's full detail only when the view first needs it.
 async function loadData() {
-  const text = atob(document.getElementById('mapData').textContent);
+  const block = document.getElementById('mapData');
+  const text = atob(block.textContent);
+  block.remove(); // the text is read: the document need not keep it
   const packed = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
   const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  let at = 0;
+  const reader = { bytes, at: 0 };
   const sizes = [];
-  for (let k = 0; k < 3; k++) {
-    let value = 0;
-    for (let scale = 1; ; scale *= 128) {
-      const byte = bytes[at++];
-      value += (byte & 0x7f) * scale;
-      if (byte < 0x80) break;
-    }
-    sizes.push(value);
-  }
-  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(at, at + sizes[0])));
-  at += sizes[0];
-  const counts = { bytes, at, end: at + sizes[1] };
-  const xs = { bytes, at: counts.end, end: counts.end + sizes[2] };
-  const ys = { bytes, at: xs.end, end: bytes.length };
-  return { data, geometry: decodeGeometry(data, counts, xs, ys) };
+  for (let k = 0; k < 6; k++) sizes.push(unsignedOf(reader));
+  let at = reader.at;
+  const part = (size) => {
+    const part = { bytes, at, end: at + size };
+    at += size;
+    return part;
+  };
+  const json = part(sizes[0]);
+  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(json.at, json.end)));
+  const [counts, outlineXs, outlineYs, gaps, detailXs] = sizes.slice(1).map(part);
+  const detailYs = { bytes, at, end: bytes.length };
+  return { data, geometry: readGeometry(data, counts, outlineXs, outlineYs, { gaps, xs: detailXs, ys: detailYs }) };
 }
 
 function unsignedOf(reader) {
@@ -68,26 +68,46 @@ function signedOf(reader) {
   return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
 }
 
-function decodeGeometry(data, counts, xs, ys) {
-  const unit = 1 / data.map.units;
+// Map pixels with y up, as OpenLayers has them: [x, -y] of the converter's.
+function readGeometry(data, counts, xs, ys, detail) {
+  const units = data.map.units;
+  const unit = 1 / units;
   let ux = 0;
   let uy = 0;
-  const routes = [];
+  const outlines = new Array(data.routes.length);
+  const at = { gaps: detail.gaps.at, xs: detail.xs.at, ys: detail.ys.at };
   for (let r = 0; r < data.routes.length; r++) {
     const runs = [];
     const count = unsignedOf(counts);
+    let total = 0;
     for (let k = 0; k < count; k++) {
       const points = unsignedOf(counts);
-      const flat = new Float64Array(points * 2);
-      for (let p = 0; p < points; p++) {
+      const kept = unsignedOf(counts);
+      runs.push([points, kept]);
+      total += kept;
+    }
+    const flat = new Float64Array(total * 2);
+    const ends = [];
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    let p = 0;
+    for (const [, kept] of runs) {
+      for (let k = 0; k < kept; k++, p += 2) {
         ux += signedOf(xs);
         uy += signedOf(ys);
-        flat[2 * p] = ux * unit;
-        flat[2 * p + 1] = -uy * unit;
+        flat[p] = ux * unit;
+        flat[p + 1] = -uy * unit;
+        box[0] = Math.min(box[0], flat[p]);
+        box[1] = Math.min(box[1], flat[p + 1]);
+        box[2] = Math.max(box[2], flat[p]);
+        box[3] = Math.max(box[3], flat[p + 1]);
       }
-      runs.push(flat);
+      ends.push(p);
     }
-    routes.push(runs);
+    const from = { gaps: at.gaps, xs: at.xs, ys: at.ys };
+    at.gaps += unsignedOf(counts);
+    at.xs += unsignedOf(counts);
+    at.ys += unsignedOf(counts);
+    outlines[r] = { flat, ends, box, runs, from };
   }
   const stations = new Array(data.stations.length);
   for (let s = 0; s < stations.length; s++) {
@@ -95,7 +115,41 @@ function decodeGeometry(data, counts, xs, ys) {
     uy += signedOf(ys);
     stations[s] = [ux * unit, -uy * unit];
   }
-  return { routes, stations };
+
+  // A route's runs with every point: its outline's, and between each two of them the
+  // detail's, each a step from the point before.
+  const details = new Array(data.routes.length);
+  function detailOf(r) {
+    if (details[r]) return details[r];
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
+    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    const runs = [];
+    let o = 0;
+    for (const [points, kept] of outline.runs) {
+      const flat = new Float64Array(points * 2);
+      let p = 0;
+      for (let k = 0; k < kept; k++) {
+        flat[p++] = outline.flat[o];
+        flat[p++] = outline.flat[o + 1];
+        let x = outline.flat[o] * units;
+        let y = -outline.flat[o + 1] * units;
+        o += 2;
+        if (k + 1 === kept) break;
+        for (let g = unsignedOf(gaps); g > 0; g--) {
+          x += signedOf(dxs);
+          y += signedOf(dys);
+          flat[p++] = x * unit;
+          flat[p++] = -y * unit;
+        }
+      }
+      runs.push(flat);
+    }
+    details[r] = runs;
+    return runs;
+  }
+  return { outlines, stations, detailOf, hasDetail: (r) => Boolean(details[r]) };
 }
 
 function main({ data, geometry }) {
@@ -130,35 +184,42 @@ function main({ data, geometry }) {
 
   // --- features ------------------------------------------------------------------------
 
-  // Two levels of detail. Far out (zoom below overviewZoom) each route is one feature whose
-  // lines are simplified, once, to a quarter of a pixel at that zoom; OpenLayers simplifies
-  // further to the view's pixel. Closer in the lines come in pieces of at most pieceLength
-  // points under a spatial index, so that the view costs only the pieces on the screen; they are
-  // built in idle time after the first drawing, or at once when the view needs them first.
+  // Three levels of detail. Far out (zoom below overviewZoom) each route is one render
+  // feature of its outline, which keeps the line within a quarter of a pixel there, and below
+  // zoom 2 of that outline simplified once more for zoom 2: drawn as they are, with no
+  // simplification of their own, a drawing makes little to collect. Closer in the lines come in
+  // pieces of at most pieceLength points under a spatial index, so that the view costs only the
+  // pieces on the screen; a route's pieces are read and built the first time the view comes
+  // near it.
   const overviewZoom = 4;
+  const farZoom = 2;
   const pieceLength = 256;
-  const overviewTolerance = 0.25 / overviewZoom;
 
-  function overviewFeature(r) {
-    const flat = [];
-    const ends = [];
-    for (const run of geometry.routes[r]) {
-      const end = douglasPeucker(run, 0, run.length, 2, overviewTolerance * overviewTolerance, flat, flat.length);
-      flat.length = end;
-      ends.push(end);
-    }
-    const feature = new Feature(new MultiLineString(flat, 'XY', ends));
+  function outlineFeature(r, flat, ends) {
+    const feature = new RenderFeature('MultiLineString', flat, ends, 2, {}, undefined);
     feature.r = r;
     return feature;
   }
   const overviewFeatures = [];
+  const farFeatures = [];
+  const farTolerance = 0.25 / farZoom;
   data.routes.forEach(function (route, r) {
-    if (geometry.routes[r].length > 0) overviewFeatures.push(overviewFeature(r));
+    const outline = geometry.outlines[r];
+    if (outline.ends.length === 0) return;
+    overviewFeatures.push(outlineFeature(r, outline.flat, outline.ends));
+    const flat = [];
+    const ends = [];
+    let start = 0;
+    for (const end of outline.ends) {
+      ends.push(douglasPeucker(outline.flat, start, end, 2, farTolerance * farTolerance, flat, flat.length));
+      start = end;
+    }
+    farFeatures.push(outlineFeature(r, flat, ends));
   });
 
   function piecesOf(r) {
     const pieces = [];
-    for (const flat of geometry.routes[r]) {
+    for (const flat of geometry.detailOf(r)) {
       const points = flat.length / 2;
       for (let first = 0; first < points - 1; first += pieceLength - 1) {
         const last = Math.min(points, first + pieceLength);
@@ -275,25 +336,49 @@ function main({ data, geometry }) {
   pendingNames.sort((a, b) => a[0] - b[0]);
   let namesAdded = 0;
 
-  function nameFeatureOf([placement, i, isRoute]) {
-    const feature = isRoute
-      ? new Feature(new LineString(geometry.routes[i][data.routes[i][6]], 'XY'))
-      : new Feature(new Point(geometry.stations[i]));
-    feature.p = placement;
-    feature.t = isRoute ? data.routes[i][3] : data.stations[i][1];
-    return feature;
+  // Names are render features, far lighter than features (tens of thousands of them, never
+  // changed, only drawn), with one style a side whose text is set as each is drawn. A route's
+  // name follows its outline, within a quarter of a pixel of the line far out, until the view
+  // comes near it and its detail is read.
+  const routeNames = new Map();
+  function routeNameLine(r) {
+    const run = data.routes[r][6];
+    if (geometry.hasDetail(r)) return geometry.detailOf(r)[run];
+    const outline = geometry.outlines[r];
+    return outline.flat.subarray(run > 0 ? outline.ends[run - 1] : 0, outline.ends[run]);
   }
 
+  function nameFeature(placement, text, type, flat) {
+    const feature = new RenderFeature(type, flat, type === 'Point' ? undefined : [flat.length], 2, {}, undefined);
+    feature.p = placement;
+    feature.t = text;
+    return feature;
+  }
+  function nameFeatureOf([placement, i, isRoute]) {
+    if (!isRoute) return nameFeature(placement, data.stations[i][1], 'Point', geometry.stations[i]);
+    const feature = nameFeature(placement, data.routes[i][3], 'LineString', routeNameLine(i));
+    routeNames.set(i, feature);
+    return feature;
+  }
+  // Once a route's detail is read, its name follows that.
+  function nameOnDetail(r) {
+    const old = routeNames.get(r);
+    if (!old) return;
+    const feature = nameFeature(old.p, old.t, 'LineString', routeNameLine(r));
+    routeNames.set(r, feature);
+    nameSource.removeFeature(old);
+    nameSource.addFeature(feature);
+  }
+
+  const sideStyles = sides.map(
+    (side) => new Style({ text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: '' }, side)) })
+  );
   function nameStyle(feature, resolution) {
     const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
     if (feature.p > highest) return null;
-    if (!feature.style) {
-      const side = sides[feature.p & 7];
-      feature.style = new Style({
-        text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: feature.t }, side)),
-      });
-    }
-    return feature.style;
+    const style = sideStyles[feature.p & 7];
+    style.getText().setText(feature.t);
+    return style;
   }
 
   // --- the map -------------------------------------------------------------------------
@@ -312,31 +397,29 @@ function main({ data, geometry }) {
   function routeStyle(feature) {
     return routeStyles[data.routes[feature.r][2]];
   }
+  const farLayer = imageLayer(farFeatures, routeStyle);
+  farLayer.setMinResolution(1 / farZoom);
   const overviewLayer = imageLayer(overviewFeatures, routeStyle);
   overviewLayer.setMinResolution(1 / overviewZoom);
+  overviewLayer.setMaxResolution(1 / farZoom);
   const pieceSource = new VectorSource({ useSpatialIndex: true });
   const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
-  const routePieces = new Array(data.routes.length);
-  let piecesBuilt = 0;
-  // Builds the pieces of routes until `deadline` says stop; true when all are built.
-  function buildPieces(deadline) {
+  // Outlines reach within a sixteenth of a pixel of their detail: a route whose box, so
+  // widened, misses the view has nothing in it.
+  const outlineReach = 0.25 / overviewZoom;
+  const piecesBuilt = new Uint8Array(data.routes.length);
+  // Builds the pieces of every route near `box` (map pixels, y up) not built before.
+  function buildPiecesNear(box) {
     const batch = [];
-    while (piecesBuilt < data.routes.length && !deadline()) {
-      routePieces[piecesBuilt] = piecesOf(piecesBuilt);
-      batch.push(...routePieces[piecesBuilt]);
-      piecesBuilt++;
+    for (let r = 0; r < data.routes.length; r++) {
+      if (piecesBuilt[r]) continue;
+      const near = geometry.outlines[r].box;
+      if (near[0] - outlineReach > box[2] || near[2] + outlineReach < box[0] || near[1] - outlineReach > box[3] || near[3] + outlineReach < box[1]) continue;
+      piecesBuilt[r] = 1;
+      batch.push(...piecesOf(r));
+      nameOnDetail(r);
     }
     if (batch.length) pieceSource.addFeatures(batch);
-    return piecesBuilt === data.routes.length;
-  }
-  function allPieces() {
-    buildPieces(() => false);
-  }
-  function buildPiecesWhenIdle() {
-    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 8 }), 1));
-    idle(function step(deadline) {
-      if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
-    });
   }
   const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.25 }) });
   const outlierStyle = [
@@ -367,7 +450,7 @@ function main({ data, geometry }) {
 
   const map = new OlMap({
     target: 'map',
-    layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
+    layers: [farLayer, overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
     view,
     controls: [],
     // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
@@ -385,7 +468,12 @@ function main({ data, geometry }) {
   // What the view needs before it draws: the pieces of line closer in, the names of its level.
   function prepareView() {
     const resolution = view.getResolution();
-    if (resolution < 1 / overviewZoom && piecesBuilt < data.routes.length) allPieces();
+    const size = map.getSize();
+    if (resolution < 1 / overviewZoom && size) {
+      const box = view.calculateExtent(size);
+      const [width, height] = [box[2] - box[0], box[3] - box[1]];
+      buildPiecesNear([box[0] - width / 4, box[1] - height / 4, box[2] + width / 4, box[3] + height / 4]);
+    }
     const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
     if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
       const batch = [];
@@ -394,9 +482,9 @@ function main({ data, geometry }) {
     }
   }
   view.on('change:resolution', prepareView);
+  view.on('change:center', prepareView);
   showWhole();
   prepareView();
-  map.once('rendercomplete', buildPiecesWhenIdle);
   window.railconvMap = { map, view };
 
   // --- graticule and scale bar ---------------------------------------------------------
@@ -556,7 +644,7 @@ function main({ data, geometry }) {
   function highlight(item) {
     selectionSource.clear();
     let features = [];
-    if (item.type === 'route') features = geometry.routes[item.i].map((run) => new Feature(new LineString(run, 'XY')));
+    if (item.type === 'route') features = geometry.detailOf(item.i).map((run) => new Feature(new LineString(run, 'XY')));
     else if (item.type === 'station') features = [new Feature(new Point(geometry.stations[item.i]))];
     selectionSource.addFeatures(features);
   }
@@ -751,7 +839,7 @@ function main({ data, geometry }) {
       if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
     } else {
       // A route whose references matched no link has no line to go to; its card still shows.
-      const box = entry.type === 'route' ? boxOfFlats(geometry.routes[entry.i]) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
+      const box = entry.type === 'route' ? boxOfFlats(geometry.detailOf(entry.i)) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
       if (box) showBox(box[0], box[1], box[2], box[3], 64);
     }
     showCard(item);
@@ -779,12 +867,12 @@ function main({ data, geometry }) {
     stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
     routePixels(r) {
       const pixels = [];
-      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+      for (const flat of geometry.detailOf(r)) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
       return pixels;
     },
     routeCoordinates(r) {
       const coordinates = [];
-      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
+      for (const flat of geometry.detailOf(r)) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
       return coordinates;
     },
     outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
@@ -796,7 +884,7 @@ function main({ data, geometry }) {
       const shown = [];
       for (const feature of nameSource.getFeatures()) {
         if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
-        const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
+        const [x, y] = map.getPixelFromCoordinate(feature.getFlatCoordinates());
         if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
         const width = measure.measureText(feature.t).width;
         const side = sides[feature.p & 7];
