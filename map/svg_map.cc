@@ -196,49 +196,6 @@ class SvgMapWriter {
         out_(out),
         outliers_(outliersOf(features)) {}
 
-  // The names data for the page: what writeNames placed, as JSON.
-  const std::string& namesData() const { return namesData_; }
-
-  // The problems layer's data for the page (see SvgPageData).
-  std::string problemsData() const {
-    const MapProblems& problems = options_.problems;
-    if (problems.checks.empty()) return "";
-    std::string data = "{\"checks\":[";
-    for (size_t i = 0; i < problems.checks.size(); ++i) {
-      if (i > 0) data += ",";
-      data += "[";
-      appendJsonText(problems.checks[i].title, data);
-      data += ",";
-      appendInteger(problems.checks[i].count, data);
-      data += "]";
-    }
-    data += "],\"items\":[";
-    bool first = true;
-    for (const MapProblem& problem : problems.items) {
-      if (!first) data += ",";
-      first = false;
-      data += "[";
-      appendInteger(problem.check, data);
-      std::optional<LonLat> at = problemPosition(features_, problem.anchor);
-      if (at) {
-        TenthPoint mark = tenthPointOf(insidePicture(projection_.toMap(*at)));
-        data += ",";
-        appendInteger(mark.x, data);
-        data += ",";
-        appendInteger(mark.y, data);
-      } else {
-        data += ",null,null";
-      }
-      data += ",";
-      appendJsonText(problem.rows, data);
-      data += ",";
-      appendJsonText(problem.text, data);
-      data += "]";
-    }
-    data += "]}";
-    return data;
-  }
-
   void write() {
     openSvg();
     out_ += "<rect class=\"sea\" width=\"";
@@ -417,7 +374,7 @@ class SvgMapWriter {
 
   // Route names first, the longest route first, then station names in file order; each
   // where it fits without overlapping another (map/map_names). The picture holds the names
-  // of zoom 1; the page gets where every name goes.
+  // of zoom 1.
   void writeNames() {
     PlacedNames placed = placeNames(features_, projection_, routeMiddles_);
     out_ += "<g id=\"names\" class=\"sl\">";
@@ -428,29 +385,6 @@ class SvgMapWriter {
                 sideAttributes(name.placement->side));
     }
     out_ += "</g>";
-    writeNamesData(placed.routeCodes, placed.stationCodes);
-  }
-
-  // {"r":[code,x,y,...],"s":[code,...]}: per route its placement and the anchor in tenths of a
-  // pixel, per station its placement (its dot is the anchor).
-  void writeNamesData(const std::vector<int32_t>& routeCodes,
-                      const std::vector<int32_t>& stationCodes) {
-    namesData_ = "{\"r\":[";
-    for (size_t i = 0; i < routeCodes.size(); ++i) {
-      if (i > 0) namesData_ += ",";
-      appendInteger(routeCodes[i], namesData_);
-      TenthPoint at = routeMiddles_[i] ? tenthPointOf(routeMiddles_[i]->at) : TenthPoint{};
-      namesData_ += ",";
-      appendInteger(at.x, namesData_);
-      namesData_ += ",";
-      appendInteger(at.y, namesData_);
-    }
-    namesData_ += "],\"s\":[";
-    for (size_t i = 0; i < stationCodes.size(); ++i) {
-      if (i > 0) namesData_ += ",";
-      appendInteger(stationCodes[i], namesData_);
-    }
-    namesData_ += "]}";
   }
 
   struct GridLine {
@@ -582,7 +516,6 @@ class SvgMapWriter {
   Utf8Text fileNames_{TextRule::fileName};
   std::vector<MapOutlier> outliers_;
   std::vector<std::optional<RunMiddle>> routeMiddles_;  // by route, where one was drawn
-  std::string namesData_;
   std::set<RouteClass> classesDrawn_;
   double gridStep_ = 1;
   std::vector<GridLine> lonLines_;
@@ -591,11 +524,9 @@ class SvgMapWriter {
 
 }  // namespace
 
-SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
-                                int32_t toleranceTenths, std::string& out) {
-  SvgMapWriter writer(features, options, toleranceTenths, out);
-  writer.write();
-  return {writer.namesData(), writer.problemsData()};
+void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                         int32_t toleranceTenths, std::string& out) {
+  SvgMapWriter(features, options, toleranceTenths, out).write();
 }
 
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options) {
