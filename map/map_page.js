@@ -878,23 +878,61 @@ function main({ data, geometry }) {
     outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
     problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
     problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
+    // Each shown name with its box on the screen: left, top, right, bottom and its corners
+    // (a route's name turned along its line at its middle, as the converter placed it).
     shownNames() {
       const resolution = view.getResolution();
       const size = map.getSize();
       const shown = [];
       for (const feature of nameSource.getFeatures()) {
-        if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
-        const [x, y] = map.getPixelFromCoordinate(feature.getFlatCoordinates());
-        if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
+        if (!nameStyle(feature, resolution)) continue;
         const width = measure.measureText(feature.t).width;
-        const side = sides[feature.p & 7];
-        const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
-        const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
-        shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+        const isRoute = (feature.p & 7) === 4;
+        const corners = isRoute ? routeNameCorners(feature, width) : stationNameCorners(feature, width);
+        const xs = corners.map((c) => c[0]);
+        const ys = corners.map((c) => c[1]);
+        const box = { name: feature.t, route: isRoute, corners, left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+        if (box.right < -100 || box.bottom < -20 || box.left > size[0] + 100 || box.top > size[1] + 20) continue;
+        shown.push(box);
       }
       return shown;
     },
   });
+  function stationNameCorners(feature, width) {
+    const [x, y] = map.getPixelFromCoordinate(feature.getFlatCoordinates());
+    const side = sides[feature.p & 7];
+    const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
+    const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
+    return [[left, top], [left + width, top], [left + width, top + 12], [left, top + 12]];
+  }
+  // The middle of the name's line by its length on the screen, and the line's way there,
+  // turned to read left to right; the name stands above the line by its offset.
+  function routeNameCorners(feature, width) {
+    const flat = feature.getFlatCoordinates();
+    const pixels = [];
+    for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+    let length = 0;
+    for (let i = 1; i < pixels.length; i++) length += Math.hypot(pixels[i][0] - pixels[i - 1][0], pixels[i][1] - pixels[i - 1][1]);
+    let half = length / 2;
+    let at = pixels[0];
+    let angle = 0;
+    for (let i = 1; i < pixels.length; i++) {
+      const dx = pixels[i][0] - pixels[i - 1][0];
+      const dy = pixels[i][1] - pixels[i - 1][1];
+      const step = Math.hypot(dx, dy);
+      if (step > 0 && half <= step) {
+        at = [pixels[i - 1][0] + (dx * half) / step, pixels[i - 1][1] + (dy * half) / step];
+        angle = Math.atan2(dy, dx);
+        break;
+      }
+      half -= step;
+    }
+    if (angle > Math.PI / 2) angle -= Math.PI;
+    if (angle <= -Math.PI / 2) angle += Math.PI;
+    const [c, s] = [Math.cos(angle), Math.sin(angle)];
+    const bottom = sides[4].offsetY;
+    return [[-width / 2, bottom - 12], [width / 2, bottom - 12], [width / 2, bottom], [-width / 2, bottom]].map(([x, y]) => [at[0] + x * c - y * s, at[1] + x * s + y * c]);
+  }
   // When the map was first drawn whole, for a benchmark or a test to read.
   map.once('rendercomplete', () => (map.__drawn = performance.now()));
 

@@ -375,14 +375,29 @@ class SvgMapWriter {
   // Route names first, the longest route first, then station names in file order; each
   // where it fits without overlapping another (map/map_names). The picture holds the names
   // of zoom 1.
+  // A route's name turned along its line at its middle, as the names were placed.
+  static void appendTurn(double angle, MapPoint at, std::string& attributes) {
+    long tenths = std::lround(angle * 1800 / 3.141592653589793);
+    if (tenths == 0) return;
+    attributes += " transform=\"rotate(";
+    appendPixels(static_cast<double>(tenths) / 10, attributes);
+    attributes += " ";
+    appendPixels(at.x, attributes);
+    attributes += " ";
+    appendPixels(at.y, attributes);
+    attributes += ")\"";
+  }
+
   void writeNames() {
     PlacedNames placed = placeNames(features_, projection_, routeMiddles_);
     out_ += "<g id=\"names\" class=\"sl\">";
     for (const PlacedName& name : placed.names) {
       if (!name.placement || name.placement->level > 0) continue;
+      std::string attributes(sideAttributes(name.placement->side));
+      if (name.isRoute) appendTurn(routeMiddles_[name.index]->angle, name.anchor, attributes);
       writeText(name.anchor.x, name.anchor.y, "start",
                 name.isRoute ? placed.routeNames[name.index] : placed.stationNames[name.index],
-                sideAttributes(name.placement->side));
+                attributes);
     }
     out_ += "</g>";
   }
