@@ -22,7 +22,6 @@ import CircleStyle from 'ol/style/Circle.js';
 import Fill from 'ol/style/Fill.js';
 import Stroke from 'ol/style/Stroke.js';
 import Style from 'ol/style/Style.js';
-import Text from 'ol/style/Text.js';
 
 // The data block: base64 of the zlib stream of seven parts (the data as JSON, the counts, the
 // outline's x and y steps, the gaps, the detail's x and y steps; each but the JSON varints),
@@ -301,26 +300,32 @@ function main({ data, geometry }) {
   // --- names ---------------------------------------------------------------------------
   // The converter placed every name at the first zoom level from which it overlaps no other
   // (levels in half steps of 2); a name shows from its level on, on its side of the dot, a
-  // route's name along its line where it fits.
+  // route's name along its line at its middle where it fits. They are drawn on a canvas of
+  // their own, as text straight onto it: a label drawn by the library is a canvas of its own,
+  // made afresh at every zoom, and tens of thousands of them weigh more than the lines.
 
   const firstLevel = -2;
   const lastLevel = 23;
   function levelOf(zoom) {
     return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(zoom) + 1e-9)));
   }
+  function highestPlacement(resolution) {
+    return (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+  }
   const nameFont = '11px sans-serif';
-  const nameFill = new Fill({ color: '#1b1f23' });
-  const routeNameFill = new Fill({ color: '#3d4750' });
-  const halo = new Stroke({ color: '#ffffff', width: 3 });
+  const routeNameFont = 'italic ' + nameFont;
+  const nameColour = '#1b1f23';
+  const routeNameColour = '#3d4750';
   const sides = [
-    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6 },
-    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
-    { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
-    { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
-    { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
+    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6, offsetY: 0 },
+    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6, offsetY: 0 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetX: 0, offsetY: -4 },
+    { textAlign: 'center', textBaseline: 'top', offsetX: 0, offsetY: 5 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetX: 0, offsetY: -5 },
   ];
+  const onLine = 4;
 
-  // Every name as [placement, make its feature], in the order of their placements: the page
+  // Every name as [placement, index, is a route], in the order of their placements: the page
   // adds a level's names the first time the view comes that close.
   const pendingNames = [];
   data.routes.forEach(function (route, r) {
@@ -335,11 +340,31 @@ function main({ data, geometry }) {
   });
   pendingNames.sort((a, b) => a[0] - b[0]);
   let namesAdded = 0;
+  const shownNameList = [];
 
-  // Names are render features, far lighter than features (tens of thousands of them, never
-  // changed, only drawn), with one style a side whose text is set as each is drawn. A route's
-  // name follows its outline, within a quarter of a pixel of the line far out, until the view
-  // comes near it and its detail is read.
+  // The middle of a line by its length (the converter's anchor) and the angle of the line
+  // there on the screen, turned to read left to right.
+  function middleOfLine(flat) {
+    let length = 0;
+    for (let p = 2; p < flat.length; p += 2) length += Math.hypot(flat[p] - flat[p - 2], flat[p + 1] - flat[p - 1]);
+    let half = length / 2;
+    for (let p = 2; p < flat.length; p += 2) {
+      const dx = flat[p] - flat[p - 2];
+      const dy = flat[p + 1] - flat[p - 1];
+      const step = Math.hypot(dx, dy);
+      if (step > 0 && half <= step) {
+        let angle = Math.atan2(-dy, dx);
+        if (angle > Math.PI / 2) angle -= Math.PI;
+        if (angle <= -Math.PI / 2) angle += Math.PI;
+        return { at: [flat[p - 2] + (dx * half) / step, flat[p - 1] + (dy * half) / step], angle };
+      }
+      half -= step;
+    }
+    return { at: [flat[0], flat[1]], angle: 0 };
+  }
+
+  // A route's name stands on its outline, within a quarter of a pixel of the line far out,
+  // until the view comes near it and its detail is read.
   const routeNames = new Map();
   function routeNameLine(r) {
     const run = data.routes[r][6];
@@ -347,38 +372,49 @@ function main({ data, geometry }) {
     const outline = geometry.outlines[r];
     return outline.flat.subarray(run > 0 ? outline.ends[run - 1] : 0, outline.ends[run]);
   }
-
-  function nameFeature(placement, text, type, flat) {
-    const feature = new RenderFeature(type, flat, type === 'Point' ? undefined : [flat.length], 2, {}, undefined);
-    feature.p = placement;
-    feature.t = text;
-    return feature;
+  function nameOf([placement, i, isRoute]) {
+    if (!isRoute) return { p: placement, t: data.stations[i][1], at: geometry.stations[i], angle: 0 };
+    const name = Object.assign({ p: placement, t: data.routes[i][3] }, middleOfLine(routeNameLine(i)));
+    routeNames.set(i, name);
+    return name;
   }
-  function nameFeatureOf([placement, i, isRoute]) {
-    if (!isRoute) return nameFeature(placement, data.stations[i][1], 'Point', geometry.stations[i]);
-    const feature = nameFeature(placement, data.routes[i][3], 'LineString', routeNameLine(i));
-    routeNames.set(i, feature);
-    return feature;
-  }
-  // Once a route's detail is read, its name follows that.
+  // Once a route's detail is read, its name stands on that.
   function nameOnDetail(r) {
-    const old = routeNames.get(r);
-    if (!old) return;
-    const feature = nameFeature(old.p, old.t, 'LineString', routeNameLine(r));
-    routeNames.set(r, feature);
-    nameSource.removeFeature(old);
-    nameSource.addFeature(feature);
+    const name = routeNames.get(r);
+    if (name) Object.assign(name, middleOfLine(routeNameLine(r)));
   }
 
-  const sideStyles = sides.map(
-    (side) => new Style({ text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: '' }, side)) })
-  );
-  function nameStyle(feature, resolution) {
-    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
-    if (feature.p > highest) return null;
-    const style = sideStyles[feature.p & 7];
-    style.getText().setText(feature.t);
-    return style;
+  const nameCanvases = [document.createElement('canvas'), document.createElement('canvas')];
+  let nameDrawings = 0;
+  function drawNames(extent, resolution, pixelRatio, size) {
+    const canvas = nameCanvases[nameDrawings++ % 2];
+    canvas.width = size[0];
+    canvas.height = size[1];
+    const context = canvas.getContext('2d');
+    context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
+    context.lineJoin = 'round';
+    context.lineWidth = 3;
+    context.strokeStyle = '#ffffff';
+    const highest = highestPlacement(resolution);
+    const reach = 200 * resolution;
+    for (const name of shownNameList) {
+      if (name.p > highest) continue;
+      const [x, y] = name.at;
+      if (x < extent[0] - reach || x > extent[2] + reach || y < extent[1] - reach || y > extent[3] + reach) continue;
+      const side = sides[name.p & 7];
+      const route = (name.p & 7) === onLine;
+      context.font = route ? routeNameFont : nameFont;
+      context.fillStyle = route ? routeNameColour : nameColour;
+      context.textAlign = side.textAlign;
+      context.textBaseline = side.textBaseline;
+      context.save();
+      context.translate((x - extent[0]) / resolution, (extent[3] - y) / resolution);
+      if (name.angle) context.rotate(name.angle);
+      context.strokeText(name.t, side.offsetX, side.offsetY);
+      context.fillText(name.t, side.offsetX, side.offsetY);
+      context.restore();
+    }
+    return canvas;
   }
 
   // --- the map -------------------------------------------------------------------------
@@ -428,12 +464,8 @@ function main({ data, geometry }) {
     new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
   ];
   const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
-  const nameSource = new VectorSource();
-  const nameLayer = new VectorLayer({
-    source: nameSource,
-    style: nameStyle,
-    renderBuffer: 200,
-  });
+  const nameSource = new ImageCanvasSource({ canvasFunction: drawNames, projection, ratio: 1.25 });
+  const nameLayer = new ImageLayer({ source: nameSource });
   const selectionSource = new VectorSource();
   const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
 
@@ -474,11 +506,10 @@ function main({ data, geometry }) {
       const [width, height] = [box[2] - box[0], box[3] - box[1]];
       buildPiecesNear([box[0] - width / 4, box[1] - height / 4, box[2] + width / 4, box[3] + height / 4]);
     }
-    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    const highest = highestPlacement(resolution);
     if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
-      const batch = [];
-      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) batch.push(nameFeatureOf(pendingNames[namesAdded++]));
-      nameSource.addFeatures(batch);
+      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) shownNameList.push(nameOf(pendingNames[namesAdded++]));
+      nameSource.changed();
     }
   }
   view.on('change:resolution', prepareView);
@@ -883,55 +914,30 @@ function main({ data, geometry }) {
     shownNames() {
       const resolution = view.getResolution();
       const size = map.getSize();
+      const highest = highestPlacement(resolution);
       const shown = [];
-      for (const feature of nameSource.getFeatures()) {
-        if (!nameStyle(feature, resolution)) continue;
-        const width = measure.measureText(feature.t).width;
-        const isRoute = (feature.p & 7) === 4;
-        const corners = isRoute ? routeNameCorners(feature, width) : stationNameCorners(feature, width);
+      for (const name of shownNameList) {
+        if (name.p > highest) continue;
+        const route = (name.p & 7) === onLine;
+        measure.font = route ? routeNameFont : nameFont;
+        const corners = nameCorners(name, measure.measureText(name.t).width);
         const xs = corners.map((c) => c[0]);
         const ys = corners.map((c) => c[1]);
-        const box = { name: feature.t, route: isRoute, corners, left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+        const box = { name: name.t, route, corners, left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
         if (box.right < -100 || box.bottom < -20 || box.left > size[0] + 100 || box.top > size[1] + 20) continue;
         shown.push(box);
       }
       return shown;
     },
   });
-  function stationNameCorners(feature, width) {
-    const [x, y] = map.getPixelFromCoordinate(feature.getFlatCoordinates());
-    const side = sides[feature.p & 7];
-    const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
-    const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
-    return [[left, top], [left + width, top], [left + width, top + 12], [left, top + 12]];
-  }
-  // The middle of the name's line by its length on the screen, and the line's way there,
-  // turned to read left to right; the name stands above the line by its offset.
-  function routeNameCorners(feature, width) {
-    const flat = feature.getFlatCoordinates();
-    const pixels = [];
-    for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
-    let length = 0;
-    for (let i = 1; i < pixels.length; i++) length += Math.hypot(pixels[i][0] - pixels[i - 1][0], pixels[i][1] - pixels[i - 1][1]);
-    let half = length / 2;
-    let at = pixels[0];
-    let angle = 0;
-    for (let i = 1; i < pixels.length; i++) {
-      const dx = pixels[i][0] - pixels[i - 1][0];
-      const dy = pixels[i][1] - pixels[i - 1][1];
-      const step = Math.hypot(dx, dy);
-      if (step > 0 && half <= step) {
-        at = [pixels[i - 1][0] + (dx * half) / step, pixels[i - 1][1] + (dy * half) / step];
-        angle = Math.atan2(dy, dx);
-        break;
-      }
-      half -= step;
-    }
-    if (angle > Math.PI / 2) angle -= Math.PI;
-    if (angle <= -Math.PI / 2) angle += Math.PI;
-    const [c, s] = [Math.cos(angle), Math.sin(angle)];
-    const bottom = sides[4].offsetY;
-    return [[-width / 2, bottom - 12], [width / 2, bottom - 12], [width / 2, bottom], [-width / 2, bottom]].map(([x, y]) => [at[0] + x * c - y * s, at[1] + x * s + y * c]);
+  // A name's box on the screen as drawn, 12 pixels high, by its corners.
+  function nameCorners(name, width) {
+    const [x, y] = map.getPixelFromCoordinate(name.at);
+    const side = sides[name.p & 7];
+    const left = side.textAlign === 'left' ? side.offsetX : side.textAlign === 'right' ? side.offsetX - width : -width / 2;
+    const top = side.textBaseline === 'middle' ? -6 : side.textBaseline === 'bottom' ? side.offsetY - 12 : side.offsetY;
+    const [c, s] = [Math.cos(name.angle), Math.sin(name.angle)];
+    return [[left, top], [left + width, top], [left + width, top + 12], [left, top + 12]].map(([u, v]) => [x + u * c - v * s, y + u * s + v * c]);
   }
   // When the map was first drawn whole, for a benchmark or a test to read.
   map.once('rendercomplete', () => (map.__drawn = performance.now()));
