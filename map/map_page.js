@@ -148,7 +148,68 @@ function readGeometry(data, counts, xs, ys, detail) {
     details[r] = runs;
     return runs;
   }
-  return { outlines, stations, detailOf, hasDetail: (r) => Boolean(details[r]) };
+
+  // A route's detail in pieces that can be read alone: every run's outline steps in groups
+  // of `steps`, each piece where its bytes start and the box of its outline, which its
+  // points lie within a sixteenth of a pixel of.
+  function skipVarint(reader) {
+    while (reader.bytes[reader.at++] >= 0x80);
+  }
+  function piecesOf(r, steps) {
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
+    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    const pieces = [];
+    let o = 0;
+    for (const [, kept] of outline.runs) {
+      for (let k = 0; k + 1 < kept; k += steps) {
+        const count = Math.min(steps, kept - 1 - k);
+        const piece = { o: o + 2 * k, count, gaps: gaps.at, xs: dxs.at, ys: dys.at, points: count + 1, box: [Infinity, Infinity, -Infinity, -Infinity] };
+        for (let q = piece.o; q <= piece.o + 2 * count; q += 2) {
+          piece.box[0] = Math.min(piece.box[0], outline.flat[q]);
+          piece.box[1] = Math.min(piece.box[1], outline.flat[q + 1]);
+          piece.box[2] = Math.max(piece.box[2], outline.flat[q]);
+          piece.box[3] = Math.max(piece.box[3], outline.flat[q + 1]);
+        }
+        for (let step = 0; step < count; step++) {
+          const g = unsignedOf(gaps);
+          piece.points += g;
+          for (let i = 0; i < g; i++) {
+            skipVarint(dxs);
+            skipVarint(dys);
+          }
+        }
+        pieces.push(piece);
+      }
+      o += 2 * kept;
+    }
+    return pieces;
+  }
+  // A piece's points: its outline's, and between each two of them the detail's.
+  function pointsOf(r, piece) {
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: piece.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: piece.xs };
+    const dys = { bytes: detail.ys.bytes, at: piece.ys };
+    const flat = new Float64Array(piece.points * 2);
+    let p = 0;
+    for (let k = 0, o = piece.o; k <= piece.count; k++, o += 2) {
+      flat[p++] = outline.flat[o];
+      flat[p++] = outline.flat[o + 1];
+      if (k === piece.count) break;
+      let x = outline.flat[o] * units;
+      let y = -outline.flat[o + 1] * units;
+      for (let g = unsignedOf(gaps); g > 0; g--) {
+        x += signedOf(dxs);
+        y += signedOf(dys);
+        flat[p++] = x * unit;
+        flat[p++] = -y * unit;
+      }
+    }
+    return flat;
+  }
+  return { outlines, stations, detailOf, piecesOf, pointsOf };
 }
 
 function main({ data, geometry }) {
@@ -184,15 +245,15 @@ function main({ data, geometry }) {
   // --- features ------------------------------------------------------------------------
 
   // Three levels of detail. Far out (zoom below overviewZoom) each route is one render
-  // feature of its outline, which keeps the line within a quarter of a pixel there, and below
+  // feature of its outline, which keeps the line within half a pixel there, and below
   // zoom 2 of that outline simplified once more for zoom 2: drawn as they are, with no
   // simplification of their own, a drawing makes little to collect. Closer in the lines come in
-  // pieces of at most pieceLength points under a spatial index, so that the view costs only the
-  // pieces on the screen; a route's pieces are read and built the first time the view comes
-  // near it.
-  const overviewZoom = 4;
+  // pieces (pieceSteps steps of the outline and the points between) under a spatial index, so
+  // that the view costs only the pieces on the screen; a piece is read from the data and built
+  // the first time the view comes near it, and the rest of the country stays bytes.
+  const overviewZoom = 8;
   const farZoom = 2;
-  const pieceLength = 256;
+  const pieceSteps = 32;
 
   function outlineFeature(r, flat, ends) {
     const feature = new RenderFeature('MultiLineString', flat, ends, 2, {}, undefined);
@@ -215,20 +276,6 @@ function main({ data, geometry }) {
     }
     farFeatures.push(outlineFeature(r, flat, ends));
   });
-
-  function piecesOf(r) {
-    const pieces = [];
-    for (const flat of geometry.detailOf(r)) {
-      const points = flat.length / 2;
-      for (let first = 0; first < points - 1; first += pieceLength - 1) {
-        const last = Math.min(points, first + pieceLength);
-        const feature = new Feature(new LineString(flat.subarray(2 * first, 2 * last), 'XY'));
-        feature.r = r;
-        pieces.push(feature);
-      }
-    }
-    return pieces;
-  }
 
   // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
   // unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
@@ -331,7 +378,7 @@ function main({ data, geometry }) {
   data.routes.forEach(function (route, r) {
     const placement = route[5];
     const run = route[6];
-    if (placement < 0 || run < 0) return;
+    if (placement < 0 || run < 0 || route.length < 10) return;
     pendingNames.push([placement, r, true]);
   });
   data.stations.forEach(function (station, s) {
@@ -342,46 +389,11 @@ function main({ data, geometry }) {
   let namesAdded = 0;
   const shownNameList = [];
 
-  // The middle of a line by its length (the converter's anchor) and the angle of the line
-  // there on the screen, turned to read left to right.
-  function middleOfLine(flat) {
-    let length = 0;
-    for (let p = 2; p < flat.length; p += 2) length += Math.hypot(flat[p] - flat[p - 2], flat[p + 1] - flat[p - 1]);
-    let half = length / 2;
-    for (let p = 2; p < flat.length; p += 2) {
-      const dx = flat[p] - flat[p - 2];
-      const dy = flat[p + 1] - flat[p - 1];
-      const step = Math.hypot(dx, dy);
-      if (step > 0 && half <= step) {
-        let angle = Math.atan2(-dy, dx);
-        if (angle > Math.PI / 2) angle -= Math.PI;
-        if (angle <= -Math.PI / 2) angle += Math.PI;
-        return { at: [flat[p - 2] + (dx * half) / step, flat[p - 1] + (dy * half) / step], angle };
-      }
-      half -= step;
-    }
-    return { at: [flat[0], flat[1]], angle: 0 };
-  }
-
-  // A route's name stands on its outline, within a quarter of a pixel of the line far out,
-  // until the view comes near it and its detail is read.
-  const routeNames = new Map();
-  function routeNameLine(r) {
-    const run = data.routes[r][6];
-    if (geometry.hasDetail(r)) return geometry.detailOf(r)[run];
-    const outline = geometry.outlines[r];
-    return outline.flat.subarray(run > 0 ? outline.ends[run - 1] : 0, outline.ends[run]);
-  }
+  // A route's name stands where the converter placed it, at the middle of its line, along it.
   function nameOf([placement, i, isRoute]) {
     if (!isRoute) return { p: placement, t: data.stations[i][1], at: geometry.stations[i], angle: 0 };
-    const name = Object.assign({ p: placement, t: data.routes[i][3] }, middleOfLine(routeNameLine(i)));
-    routeNames.set(i, name);
-    return name;
-  }
-  // Once a route's detail is read, its name stands on that.
-  function nameOnDetail(r) {
-    const name = routeNames.get(r);
-    if (name) Object.assign(name, middleOfLine(routeNameLine(r)));
+    const route = data.routes[i];
+    return { p: placement, t: route[3], at: [route[7], -route[8]], angle: route[9] };
   }
 
   const nameCanvases = [document.createElement('canvas'), document.createElement('canvas')];
@@ -442,18 +454,22 @@ function main({ data, geometry }) {
   const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
   // Outlines reach within a sixteenth of a pixel of their detail: a route whose box, so
   // widened, misses the view has nothing in it.
-  const outlineReach = 0.25 / overviewZoom;
-  const piecesBuilt = new Uint8Array(data.routes.length);
-  // Builds the pieces of every route near `box` (map pixels, y up) not built before.
+  const outlineReach = 0.5 / overviewZoom;
+  const routePieces = new Array(data.routes.length);
+  const meets = (a, b) => !(a[0] - outlineReach > b[2] || a[2] + outlineReach < b[0] || a[1] - outlineReach > b[3] || a[3] + outlineReach < b[1]);
+  // Builds every piece near `box` (map pixels, y up) not built before.
   function buildPiecesNear(box) {
     const batch = [];
     for (let r = 0; r < data.routes.length; r++) {
-      if (piecesBuilt[r]) continue;
-      const near = geometry.outlines[r].box;
-      if (near[0] - outlineReach > box[2] || near[2] + outlineReach < box[0] || near[1] - outlineReach > box[3] || near[3] + outlineReach < box[1]) continue;
-      piecesBuilt[r] = 1;
-      batch.push(...piecesOf(r));
-      nameOnDetail(r);
+      if (!meets(geometry.outlines[r].box, box)) continue;
+      if (!routePieces[r]) routePieces[r] = geometry.piecesOf(r, pieceSteps);
+      for (const piece of routePieces[r]) {
+        if (piece.built || !meets(piece.box, box)) continue;
+        piece.built = true;
+        const feature = new Feature(new LineString(geometry.pointsOf(r, piece), 'XY'));
+        feature.r = r;
+        batch.push(feature);
+      }
     }
     if (batch.length) pieceSource.addFeatures(batch);
   }

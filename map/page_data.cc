@@ -116,7 +116,8 @@ class PageDataWriter {
     return 0;
   }
 
-  // [code, kind, class, name, track file, placement of its name, the run its name follows]
+  // [code, kind, class, name, track file, placement of its name, the run its name follows,
+  // then where the name stands: x, y and the angle of its line (radians, clockwise)]
   void appendRoutes(const PlacedNames& names, std::string& out) {
     for (size_t i = 0; i < features_.routes.size(); ++i) {
       const RouteFeature& route = features_.routes[i];
@@ -135,6 +136,14 @@ class PageDataWriter {
       appendInteger(names.routeCodes[i], out);
       out += ",";
       appendInteger(lines_.labelRuns[i], out);
+      if (const std::optional<RunMiddle>& middle = lines_.routeMiddles[i]) {
+        for (double v : {middle->at.x, middle->at.y}) {
+          out += ",";
+          appendNumber(v, out);
+        }
+        out += ",";
+        appendNumber(std::round(middle->angle * 1e4) / 1e4, out);
+      }
       out += "]";
     }
   }

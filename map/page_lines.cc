@@ -14,9 +14,9 @@ namespace {
 // farther zoom.
 constexpr double kClosestTolerancePixels = 0.25;
 
-// The first part keeps a line within a quarter of a pixel at the detail zoom, so that it
-// draws as the full detail would at every farther zoom.
-constexpr double kOutlineTolerancePixels = 0.25 / kPageDetailZoom;
+// The first part keeps a line within half a pixel at the detail zoom, and closer to the full
+// detail at every farther zoom (a quarter of a pixel at half that zoom).
+constexpr double kOutlineTolerancePixels = 0.5 / kPageDetailZoom;
 
 // A route's lines on the page: its plausible parts as runs in units, simplified, a run going
 // on where the part before it ended.

@@ -18,7 +18,7 @@
 namespace railconv {
 
 // The farthest zoom that draws a route's full detail; farther out its first part only.
-constexpr double kPageDetailZoom = 4;
+constexpr double kPageDetailZoom = 8;
 
 struct PageLines {
   // Route after route: its run count, each run's point count and the number of them in the
