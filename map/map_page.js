@@ -7,7 +7,6 @@ import Feature from 'ol/Feature.js';
 import OlMap from 'ol/Map.js';
 import View from 'ol/View.js';
 import LineString from 'ol/geom/LineString.js';
-import { douglasPeucker } from 'ol/geom/flat/simplify.js';
 import Point from 'ol/geom/Point.js';
 import RenderFeature from 'ol/render/Feature.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
@@ -67,6 +66,26 @@ function signedOf(reader) {
   return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
 }
 
+// The points of an outline that draw it farther out: each run's first, then each a number of
+// the outline's points on from the one before (0 ends the run).
+function farOf(flat, ends, steps) {
+  const far = [];
+  const farEnds = [];
+  let start = 0;
+  let s = 0;
+  for (const end of ends) {
+    let p = start;
+    far.push(flat[p], flat[p + 1]);
+    for (let step = steps[s++]; step > 0; step = steps[s++]) {
+      p += 2 * step;
+      far.push(flat[p], flat[p + 1]);
+    }
+    farEnds.push(far.length);
+    start = end;
+  }
+  return { flat: far, ends: farEnds };
+}
+
 // Map pixels with y up, as OpenLayers has them: [x, -y] of the converter's.
 function readGeometry(data, counts, xs, ys, detail) {
   const units = data.map.units;
@@ -79,9 +98,13 @@ function readGeometry(data, counts, xs, ys, detail) {
     const runs = [];
     const count = unsignedOf(counts);
     let total = 0;
+    const farSteps = [];
     for (let k = 0; k < count; k++) {
       const points = unsignedOf(counts);
       const kept = unsignedOf(counts);
+      const far = unsignedOf(counts);
+      for (let f = 1; f < far; f++) farSteps.push(unsignedOf(counts));
+      farSteps.push(0); // a run's end
       runs.push([points, kept]);
       total += kept;
     }
@@ -106,7 +129,7 @@ function readGeometry(data, counts, xs, ys, detail) {
     at.gaps += unsignedOf(counts);
     at.xs += unsignedOf(counts);
     at.ys += unsignedOf(counts);
-    outlines[r] = { flat, ends, box, runs, from };
+    outlines[r] = { flat, ends, box, runs, from, far: farOf(flat, ends, farSteps) };
   }
   const stations = new Array(data.stations.length);
   for (let s = 0; s < stations.length; s++) {
@@ -245,9 +268,9 @@ function main({ data, geometry }) {
   // --- features ------------------------------------------------------------------------
 
   // Three levels of detail. Far out (zoom below overviewZoom) each route is one render
-  // feature of its outline, which keeps the line within half a pixel there, and below
-  // zoom 2 of that outline simplified once more for zoom 2: drawn as they are, with no
-  // simplification of their own, a drawing makes little to collect. Closer in the lines come in
+  // feature of its outline, which keeps the line within half a pixel there, and below zoom 2
+  // of fewer of its points, which the converter chose for that zoom: drawn as they are, with
+  // no simplification of their own, a drawing makes little to collect. Closer in the lines come in
   // pieces (pieceSteps steps of the outline and the points between) under a spatial index, so
   // that the view costs only the pieces on the screen; a piece is read from the data and built
   // the first time the view comes near it, and the rest of the country stays bytes.
@@ -262,19 +285,11 @@ function main({ data, geometry }) {
   }
   const overviewFeatures = [];
   const farFeatures = [];
-  const farTolerance = 0.25 / farZoom;
   data.routes.forEach(function (route, r) {
     const outline = geometry.outlines[r];
     if (outline.ends.length === 0) return;
     overviewFeatures.push(outlineFeature(r, outline.flat, outline.ends));
-    const flat = [];
-    const ends = [];
-    let start = 0;
-    for (const end of outline.ends) {
-      ends.push(douglasPeucker(outline.flat, start, end, 2, farTolerance * farTolerance, flat, flat.length));
-      start = end;
-    }
-    farFeatures.push(outlineFeature(r, flat, ends));
+    farFeatures.push(outlineFeature(r, outline.far.flat, outline.far.ends));
   });
 
   // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and

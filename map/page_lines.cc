@@ -17,6 +17,8 @@ constexpr double kClosestTolerancePixels = 0.25;
 // The first part keeps a line within half a pixel at the detail zoom, and closer to the full
 // detail at every farther zoom (a quarter of a pixel at half that zoom).
 constexpr double kOutlineTolerancePixels = 0.5 / kPageDetailZoom;
+// And the far points within a quarter of a pixel at the far zoom.
+constexpr double kFarTolerancePixels = 0.25 / kPageFarZoom;
 
 // A route's lines on the page: its plausible parts as runs in units, simplified, a run going
 // on where the part before it ended.
@@ -43,7 +45,9 @@ std::vector<std::vector<UnitPoint>> pageRuns(const NetworkFeatures& features,
 class LineStreams {
  public:
   LineStreams(PageLines& lines, int64_t units)
-      : lines_(lines), outlineTolerance_(kOutlineTolerancePixels * static_cast<double>(units)) {}
+      : lines_(lines),
+        outlineTolerance_(kOutlineTolerancePixels * static_cast<double>(units)),
+        farTolerance_(kFarTolerancePixels * static_cast<double>(units)) {}
 
   // One route: its runs, and how many bytes its detail takes.
   void addRoute(const std::vector<std::vector<UnitPoint>>& runs) {
@@ -64,6 +68,7 @@ class LineStreams {
     std::vector<size_t> outline = keptIndices(run, outlineTolerance_);
     appendUnsignedVarint(run.size(), lines_.counts);
     appendUnsignedVarint(outline.size(), lines_.counts);
+    addFarPoints(run, outline);
     for (size_t k = 0; k < outline.size(); ++k) {
       outlineStep(run[outline[k]]);
       if (k + 1 == outline.size()) break;
@@ -77,6 +82,17 @@ class LineStreams {
     }
   }
 
+  // Which of the outline's points draw the run below the far zoom.
+  void addFarPoints(const std::vector<UnitPoint>& run, const std::vector<size_t>& outline) {
+    std::vector<UnitPoint> points;
+    points.reserve(outline.size());
+    for (size_t i : outline) points.push_back(run[i]);
+    std::vector<size_t> far = keptIndices(points, farTolerance_);
+    appendUnsignedVarint(far.size(), lines_.counts);
+    for (size_t k = 1; k < far.size(); ++k)
+      appendUnsignedVarint(far[k] - far[k - 1], lines_.counts);
+  }
+
   void outlineStep(UnitPoint p) {
     appendVarint(p.x - lastOutline_.x, lines_.outlineXs);
     appendVarint(p.y - lastOutline_.y, lines_.outlineYs);
@@ -85,6 +101,7 @@ class LineStreams {
 
   PageLines& lines_;
   double outlineTolerance_;
+  double farTolerance_;
   UnitPoint lastOutline_;
 };
 

@@ -20,9 +20,14 @@ namespace railconv {
 // The farthest zoom that draws a route's full detail; farther out its first part only.
 constexpr double kPageDetailZoom = 8;
 
+// Below this zoom a route draws from fewer points of its first part still.
+constexpr double kPageFarZoom = 2;
+
 struct PageLines {
-  // Route after route: its run count, each run's point count and the number of them in the
-  // first part, then the bytes the route takes in `gaps`, `detailXs` and `detailYs`.
+  // Route after route: its run count; each run's point count, the number of them in the
+  // first part, and the number of those that draw it below x2 with the step from each to the
+  // next in the first part; then the bytes the route takes in `gaps`, `detailXs` and
+  // `detailYs`.
   std::string counts;
   // The first part's points (every route's, then every station's dot), as zigzag varint
   // steps from the point before on each axis.

@@ -34,6 +34,7 @@ struct Reader {
 struct ReadRoute {
   std::vector<std::vector<UnitPoint>> outline;
   std::vector<std::vector<UnitPoint>> detail;
+  std::vector<std::vector<size_t>> far;  // indices into the outline
 };
 
 // Reads the streams as the page does: the outlines of every route first, then each route's
@@ -49,7 +50,13 @@ std::vector<ReadRoute> readBack(const PageLines& lines, size_t routes) {
     for (uint64_t runs = counts.unsignedValue(); runs > 0; --runs) {
       points[r].push_back(counts.unsignedValue());
       read[r].outline.emplace_back();
-      for (uint64_t kept = counts.unsignedValue(); kept > 0; --kept) {
+      uint64_t kept = counts.unsignedValue();
+      read[r].far.emplace_back(1, 0);
+      for (uint64_t far = counts.unsignedValue(); far > 1; --far) {
+        read[r].far.back().push_back(read[r].far.back().back() + counts.unsignedValue());
+      }
+      EXPECT_EQ(read[r].far.back().back() + 1, kept) << "the far points end where the run does";
+      for (; kept > 0; --kept) {
         last = {last.x + xs.value(), last.y + ys.value()};
         read[r].outline.back().push_back(last);
       }
@@ -100,6 +107,7 @@ TEST(PageLines, OutlinesAndTheirDetailReadBackToEveryPointOfTheRoutes) {
   ASSERT_EQ(long_.detail.size(), 1u);
   EXPECT_LT(long_.outline[0].size() * 2, long_.detail[0].size()) << "far out, fewer points";
   EXPECT_GT(long_.detail[0].size(), 400u) << "close in, the curve";
+  EXPECT_LT(long_.far[0].size(), long_.outline[0].size()) << "farther out, fewer still";
   // Each run's outline starts and ends where its detail does, and every point of the detail
   // is one of the data's.
   for (const ReadRoute& route : read) {
