@@ -434,12 +434,19 @@ function main({ data, geometry }) {
       context.fillStyle = route ? routeNameColour : nameColour;
       context.textAlign = side.textAlign;
       context.textBaseline = side.textBaseline;
-      context.save();
-      context.translate((x - extent[0]) / resolution, (extent[3] - y) / resolution);
-      if (name.angle) context.rotate(name.angle);
-      context.strokeText(name.t, side.offsetX, side.offsetY);
-      context.fillText(name.t, side.offsetX, side.offsetY);
-      context.restore();
+      const px = (x - extent[0]) / resolution;
+      const py = (extent[3] - y) / resolution;
+      if (name.angle) {
+        context.save();
+        context.translate(px, py);
+        context.rotate(name.angle);
+        context.strokeText(name.t, side.offsetX, side.offsetY);
+        context.fillText(name.t, side.offsetX, side.offsetY);
+        context.restore();
+      } else {
+        context.strokeText(name.t, px + side.offsetX, py + side.offsetY);
+        context.fillText(name.t, px + side.offsetX, py + side.offsetY);
+      }
     }
     return canvas;
   }
