@@ -1,12 +1,14 @@
 // The hot functions of a national-scale run: integer fields, row reading, the fixed-point
-// writer and the point rows of the track files.
+// writer, the point rows of the load pass and those of the track files.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "input/railway_records.h"
 #include "input/route_name.h"
+#include "output/track_file.h"
 #include "textio/fields.h"
 #include "textio/number_format.h"
 #include "textio/record_reader.h"
@@ -108,6 +110,42 @@ void BM_WritePointRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size() / 2));
 }
 BENCHMARK(BM_WritePointRows);
+
+// The point rows of a track file as the walk writes them: laid out in place, a segment at a time.
+void BM_WriteSegment(benchmark::State& state) {
+  std::vector<int32_t> values = randomCoordinates(8192);
+  std::vector<Point> points;
+  for (size_t i = 0; i + 1 < values.size(); i += 2) points.push_back({values[i + 1], values[i]});
+  Name60 name;
+  name.fill(' ');
+  std::string sinkBytes;
+  for (auto _ : state) {
+    sinkBytes.clear();
+    RecordWriter writer(std::make_unique<StringSink>(sinkBytes), UnitId{20, "bench"});
+    writeSegment(writer, name, 1, points);
+    writer.close();
+    benchmark::DoNotOptimize(sinkBytes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+BENCHMARK(BM_WriteSegment);
+
+// The point rows of the load pass: five points to a row, each field as one word.
+void BM_ReadLinkPoints(benchmark::State& state) {
+  const int32_t pointsPerLink = 500;
+  std::string text = pointRows(10000);
+  for (auto _ : state) {
+    RecordReader reader(std::make_unique<StringSource>(text), UnitId{10, "bench"});
+    std::vector<Point> points;
+    points.reserve(50000);
+    for (int link = 0; link < 50000 / pointsPerLink; ++link) {
+      readLinkPoints(reader, pointsPerLink, points);
+    }
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadLinkPoints);
 
 void BM_CleanRouteName(benchmark::State& state) {
   Name60 field;

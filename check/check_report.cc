@@ -19,12 +19,15 @@ std::string rowNumbers(const std::vector<int64_t>& rows) {
   return text;
 }
 
-// "row 12", "rows 3, 4 and 2 more", "no row", in English: the map's cards show it so.
-std::string rowsText(const std::vector<int64_t>& rows) {
-  if (rows.empty()) return "no row";
-  std::string text = (rows.size() == 1 ? "row " : "rows ") + rowNumbers(rows);
+// "row 12", "rows 3, 4 and 2 more", "no row", in `language` and UTF-8: the map's cards show it
+// so.
+std::string rowsIn(const std::vector<int64_t>& rows, Language language) {
+  if (rows.empty()) return trIn(language, "no row");
+  std::string text =
+      formatText(trCountIn(language, "row %s", "rows %s", rows.size()), {rowNumbers(rows)});
   if (rows.size() > kMostRowsShown) {
-    text += " and " + std::to_string(rows.size() - kMostRowsShown) + " more";
+    text = formatText(trIn(language, "%s and %s more"),
+                      {text, std::to_string(rows.size() - kMostRowsShown)});
   }
   return text;
 }
@@ -158,8 +161,17 @@ std::string findingTextShown(const Finding& finding) {
   return formatText(tr(finding.message), values);
 }
 
-std::string findingRows(const Finding& finding) {
-  return rowsText(finding.rows);
+std::string findingTextIn(const Finding& finding, Language language) {
+  if (finding.values.empty()) return findingText(finding);
+  std::vector<std::string> values;
+  for (const std::string& value : finding.values) {
+    values.push_back(readableText(value, finding.shiftJis));
+  }
+  return formatText(trIn(language, finding.message), values);
+}
+
+std::string findingRows(const Finding& finding, Language language) {
+  return rowsIn(finding.rows, language);
 }
 
 std::string checkSummary(const CheckResult& result, size_t itemsEach) {

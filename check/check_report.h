@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check/data_check.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -36,7 +37,9 @@ std::string checkJson(const CheckResult& result, Severity failOn = Severity::inf
 std::string findingText(const Finding& finding);
 // The same in the user's language, as the text report shows it.
 std::string findingTextShown(const Finding& finding);
-// Its rows as the summary shows them: "row 8", "rows 57, 56".
-std::string findingRows(const Finding& finding);
+// The same in `language` and UTF-8 whatever the console takes, as the map page shows it.
+std::string findingTextIn(const Finding& finding, Language language);
+// Its rows as the map page shows them, in `language`: "row 8", "rows 57, 56".
+std::string findingRows(const Finding& finding, Language language);
 
 }  // namespace railconv

@@ -1,5 +1,5 @@
 # Fails when a source under FOLDER includes a file by a path that climbs out of its folder
-# ("../app/console_report.h") or by an absolute path. The include views (see the top
+# ("../app/railconv/console_report.h") or by an absolute path. The include views (see the top
 # CMakeLists.txt) decide what a layer may include, but a quoted include is looked up beside
 # the including file first, so a climbing path would reach any folder of the checkout
 # without a view. On success the check touches STAMP, so that the build runs it again only

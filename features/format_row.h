@@ -2,8 +2,8 @@
 // OUTPUT's extension, the options and layers that fit), --formats, --help's list and the
 // writer read: its name, extensions, how it holds the layers, and the factory of its writer.
 // The rows themselves are the GDAL drivers' (gis/export_formats.cc) and the maps'
-// (app/map_formats.cc); this holds no GDAL, so that a build without GDAL (the Windows build,
-// the maps alone) has the same table.
+// (app/railconv-export/map_formats.cc); this holds no GDAL, so that a build without GDAL (the
+// Windows build, the maps alone) has the same table.
 #pragma once
 
 #include <algorithm>

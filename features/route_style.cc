@@ -1,6 +1,7 @@
 #include "features/route_style.h"
 
 #include <array>
+#include <string>
 
 namespace railconv {
 namespace {
@@ -10,13 +11,13 @@ namespace {
 // thin line of every class stands out 3:1 from the map's light ground; its yellow is left out
 // (it does not), so the two classes past the colours are told apart by their dashes as well.
 constexpr std::array<RouteStyle, 7> kStyles = {{
-    {RouteClass::jr, "jr", "#0072b2", "JR (kinds 1, 2)", ""},
-    {RouteClass::kind3, "k3", "#009e73", "kind 3", ""},
-    {RouteClass::kind4, "k4", "#b06f00", "kind 4", ""},
-    {RouteClass::kind5, "k5", "#c0659a", "kind 5", ""},
-    {RouteClass::kind6, "k6", "#2a8fc8", "kind 6", ""},
-    {RouteClass::otherKind, "ko", "#000000", "other kinds", "1 2"},
-    {RouteClass::unnamed, "un", "#d55e00", "unnamed route", "5 3"},
+    {RouteClass::jr, "jr", "#0072b2", trLater("JR (kinds 1, 2)"), ""},
+    {RouteClass::kind3, "k3", "#009e73", trLater("kind 3"), ""},
+    {RouteClass::kind4, "k4", "#b06f00", trLater("kind 4"), ""},
+    {RouteClass::kind5, "k5", "#c0659a", trLater("kind 5"), ""},
+    {RouteClass::kind6, "k6", "#2a8fc8", trLater("kind 6"), ""},
+    {RouteClass::otherKind, "ko", "#000000", trLater("other kinds"), "1 2"},
+    {RouteClass::unnamed, "un", "#d55e00", trLater("unnamed route"), "5 3"},
 }};
 
 }  // namespace
@@ -42,6 +43,10 @@ RouteClass routeClassOf(const RouteFeature& route) {
 
 const RouteStyle& styleOf(RouteClass routeClass) {
   return kStyles[static_cast<size_t>(routeClass)];
+}
+
+std::string routeClassLabel(const RouteStyle& style, Language language) {
+  return trIn(language, style.label);
 }
 
 std::span<const RouteStyle> routeStyles() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "features/network_features.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -16,12 +18,16 @@ struct RouteStyle {
   RouteClass routeClass;
   std::string_view cssClass;  // the class name on the route's path
   std::string_view colour;    // CSS colour of its line
-  std::string_view label;     // what the legend says
+  const char* label;          // what the legend says, in English (routeClassLabel)
   std::string_view dash;      // dash lengths in line widths, as SVG's dasharray; empty: solid
 };
 
 RouteClass routeClassOf(const RouteFeature& route);
 const RouteStyle& styleOf(RouteClass routeClass);
+
+// What the legend says of a class, in `language`. Only kinds 1 and 2 have a name in the data
+// (JR, whose route names get the "ＪＲ" prefix); the others are named by their number.
+std::string routeClassLabel(const RouteStyle& style, Language language);
 
 // Every class in legend order.
 std::span<const RouteStyle> routeStyles();

@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_sequence.h"
+#include "app/railconv/run_sequence.h"
 #include "fuzz_checks.h"
 #include "output/route_ledger_file.h"
 #include "tests/support/run_in_memory.h"

@@ -3,7 +3,8 @@
 
 Seeds come from the end-to-end fixtures (tests/e2e/fixtures/*/input*.txt), the bundled
 sample (examples/sample.txt, when present), files made by railgen (--railgen PATH: its small
-sample and a tiny seeded network), and a few hand-made rows of every record kind. The corpus
+sample and a tiny seeded network), and a few hand-made rows of every record kind, written in
+the columns of railconv's record layout (input/record_layout.h, read here). The corpus
 is kept small: a few dozen files, well under 1 MB in all.
 
     python3 fuzz/make_corpus.py [--railgen build/tools/railgen/railgen]
@@ -11,16 +12,49 @@ is kept small: a few dozen files, well under 1 MB in all.
 
 import argparse
 import pathlib
+import re
 import shutil
 import subprocess
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
+LAYOUT_HEADER = ROOT / "input" / "record_layout.h"
+ITEMS_PER_ROW = int(re.search(r"kItemsPerRow = (\d+);", LAYOUT_HEADER.read_text()).group(1))
 
 
 def sjis(text):
     return text.encode("shift_jis")
+
+
+def read_layouts():
+    """The record layout of railconv's readers (input/record_layout.h), read from its rows:
+    for each layout (kNodeRecord, kPointItem, ...) its tag and its fields in column order, as
+    (name, first column, width, kind). The rows are checked as the header checks them, so that
+    a change of their form stops the script rather than shifting a column."""
+    text = LAYOUT_HEADER.read_text()
+    layouts = {}
+    for match in re.finditer(r'(k\w+) = layoutOf\("([^"]*)", (k\w+)\);', text):
+        name, tag, rows = match.groups()
+        table = re.search(r"Field<(\w+)> " + rows + r"\[\] = \{(.*?)\n\};", text, re.S)
+        assert table, f"{LAYOUT_HEADER}: no rows {rows}"
+        id_type, body = table.groups()
+        fields = [(f, int(first), int(width), kind) for f, first, width, kind in re.findall(
+            r"\{" + id_type + r"::(\w+), (\d+), (\d+), FieldKind::(\w+)\}", body)]
+        assert len(fields) == body.count("{"), (name, body)
+        column = 1
+        for f, first, width, kind in fields:
+            assert first == column and width > 0 and kind in ("int32", "int64", "text"), (name, f)
+            column += width
+        assert not tag or (fields[0][3] == "text" and fields[0][2] == len(tag)), name
+        layouts[name] = (tag.encode(), fields)
+    expected = {"kNodeRecord", "kLinkHeader", "kPointItem", "kLineHeader", "kReferenceItem",
+                "kStationRecord", "kRouteRecord"}
+    assert expected <= set(layouts), f"{LAYOUT_HEADER}: no layout {expected - set(layouts)}"
+    return layouts
+
+
+LAYOUTS = read_layouts()
 
 
 def field(value, width):
@@ -29,42 +63,61 @@ def field(value, width):
     return text
 
 
+def record(layout, **values):
+    """A row of `layout`'s fields in order: an integer right-aligned ("" leaves it blank), a
+    text's Shift-JIS bytes left-aligned; a field not given is 0, the tag the layout's."""
+    tag, fields = LAYOUTS[layout]
+    row = b""
+    for name, _, width, kind in fields:
+        if name == fields[0][0] and tag:
+            row += tag
+        elif kind == "text":
+            text = sjis(values.pop(name, ""))
+            assert len(text) <= width, (layout, name)
+            row += text.ljust(width)
+        else:
+            row += field(values.pop(name, 0), width)
+    assert not values, (layout, values)
+    return row
+
+
 def node(number, lon, lat, is_station, code):
-    return (b"ND " + field(number, 6) + field(5740, 6) + field(lon, 8) + field(lat, 8)
-            + field(is_station, 2) + field(code if code else "", 10) + field(4, 3)
-            + field(2, 2) + field(10, 6) + field(1, 6))
+    return record("kNodeRecord", number=number, mesh=5740, longitude=lon, latitude=lat,
+                  stationFlag=is_station, stationCode=code if code else "", prefecture=4,
+                  linkEnds=2, elevation=10, lineSerial=1)
 
 
 def link_header(key_a, key_b, points):
-    return (b"LK " + field(key_a, 6) + field(0, 6) + field(0, 6) + field(0, 6)
-            + field(key_b, 6) + field(0, 2) + field(0, 10) + field(points, 6))
+    return record("kLinkHeader", keyA=key_a, keyB=key_b, pointCount=points)
 
 
 def point_rows(points):
     rows = []
-    for start in range(0, max(len(points), 1), 5):
-        rows.append(b"".join(field(lon, 8) + field(lat, 8) for lon, lat in points[start:start + 5]))
+    for start in range(0, max(len(points), 1), ITEMS_PER_ROW):
+        rows.append(b"".join(record("kPointItem", longitude=lon, latitude=lat)
+                             for lon, lat in points[start:start + ITEMS_PER_ROW]))
     return rows
 
 
 def line_header(flag, route_code, refs):
-    return (b"LN " + field(1, 6) + field(0, 6) + field(0, 6) + field(0, 6) + field(0, 8)
-            + field(flag, 2) + field(route_code, 10) + field(refs, 6))
+    return record("kLineHeader", serial=1, lineFlag=flag, routeCode=route_code,
+                  referenceCount=refs)
 
 
 def reference_rows(refs):
     rows = []
-    for start in range(0, max(len(refs), 1), 5):
-        rows.append(b"".join(field(a, 6) + field(b, 6) + field(0, 2) for a, b in refs[start:start + 5]))
+    for start in range(0, max(len(refs), 1), ITEMS_PER_ROW):
+        rows.append(b"".join(record("kReferenceItem", keyA=a, keyB=b)
+                             for a, b in refs[start:start + ITEMS_PER_ROW]))
     return rows
 
 
 def station(code, name):
-    return b"ST " + field(code, 10) + field(0, 3) + sjis(name).ljust(60)
+    return record("kStationRecord", code=code, name=name)
 
 
 def route(code, kind, name):
-    return b"RT " + field(code, 10) + field(0, 3) + field(kind, 2) + sjis(name).ljust(58)
+    return record("kRouteRecord", code=code, kind=kind, name=name)
 
 
 def railway_file(title, nodes, links, lines, stations, routes, eol=b"\r\n"):

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/railway_records.h"
+#include "input/record_layout.h"
 #include "textio/byte_stream.h"
 #include "textio/record_reader.h"
 #include "textio/run_failure.h"
@@ -38,13 +39,21 @@ std::optional<HeaderCounts> countsOf(RecordReader& reader) {
   }
 }
 
-// Whether the row is a node as railconv reads one: its position in its own columns (16 to 31,
-// digits and blanks), somewhere on the globe other than 0/0.
+// A node's position: its longitude and its latitude, side by side.
+constexpr record_layout::Field kLongitude =
+    record_layout::kNodeRecord[record_layout::NodeField::longitude];
+constexpr record_layout::Field kLatitude =
+    record_layout::kNodeRecord[record_layout::NodeField::latitude];
+static_assert(kLatitude.firstColumn == kLongitude.lastColumn() + 1);
+constexpr size_t kPositionOffset = kLongitude.offset();
+constexpr size_t kPositionWidth =
+    static_cast<size_t>(kLongitude.width) + static_cast<size_t>(kLatitude.width);
+
+// Whether the row is a node as railconv reads one: its position in its own columns (digits
+// and blanks), somewhere on the globe other than 0/0.
 bool isNodeRow(std::string_view row) {
-  constexpr size_t kPositionColumn = 15;
-  constexpr size_t kPositionWidth = 16;
-  if (row.size() < kPositionColumn + kPositionWidth ||
-      row.substr(kPositionColumn, kPositionWidth).find_first_not_of(" 0123456789") !=
+  if (row.size() < kPositionOffset + kPositionWidth ||
+      row.substr(kPositionOffset, kPositionWidth).find_first_not_of(" 0123456789") !=
           std::string_view::npos) {
     return false;
   }

@@ -2,7 +2,7 @@
 // OUTPUT's extension, the options and layers that fit), --formats, --help's list, the writer
 // and the manual page's list all read. Its rows are the GDAL vector drivers of
 // gis/export_formats.cc that this GDAL has, and the formats this project writes itself (the
-// maps' SVG and HTML, app/map_formats.cc).
+// maps' SVG and HTML, app/railconv-export/map_formats.cc).
 //
 // A format written by this project is a NetworkWriter: it takes the NetworkFeatures already on
 // the output CRS and writes them to the path it is given. To add one, give FormatCatalog a row

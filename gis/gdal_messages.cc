@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "messages/messages.h"
+
 namespace railconv {
 
 GdalMessages::GdalMessages() {
@@ -16,6 +18,11 @@ GdalMessages::~GdalMessages() {
 
 std::string GdalMessages::failure(const std::string& fallback) const {
   return failure_.empty() ? fallback : failure_;
+}
+
+std::string GdalMessages::failureShown(const std::string& fallback) const {
+  // Translators: what GDAL said when it failed, in its own words (English).
+  return formatText(tr("GDAL: %s"), {failure(fallback)});
 }
 
 void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const char* text) {
@@ -41,7 +48,7 @@ void CPL_STDCALL GdalMessages::collect(CPLErr level, CPLErrorNum number, const c
     if (c == '\n' || c == '\r') c = ' ';
   }
   if (level == CE_Failure || level == CE_Fatal) {
-    if (self->failure_.empty()) self->failure_ = message.empty() ? "failed" : message;
+    if (self->failure_.empty()) self->failure_ = message.empty() ? tr("failed") : message;
   } else if (level == CE_Warning) {
     self->warnings_.push_back(message);
   }

@@ -21,6 +21,9 @@ class GdalMessages {
   bool outOfMemory() const { return outOfMemory_; }
   // The first failure GDAL reported, or `fallback` when it gave no text.
   std::string failure(const std::string& fallback) const;
+  // The same framed in the user's language, GDAL's own words kept as they are (GDAL speaks
+  // English only): "GDAL: ...".
+  std::string failureShown(const std::string& fallback) const;
   const std::vector<std::string>& warnings() const { return warnings_; }
 
  private:

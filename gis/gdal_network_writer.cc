@@ -68,7 +68,7 @@ class TemporaryFilesIn {
 // GDAL's want of memory is the export's: it leaves as std::bad_alloc, failure 41.
 [[noreturn]] void failGdal(const GdalMessages& messages, const std::string& fallback) {
   if (messages.outOfMemory()) throw std::bad_alloc();
-  throw ExportFailure(kOutputRefusedStatus, "GDAL: " + messages.failure(fallback));
+  throw ExportFailure(kOutputRefusedStatus, messages.failureShown(fallback));
 }
 
 // The field types a driver can create. A driver without 64-bit integers (KML, MapInfo) gets

@@ -10,12 +10,37 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages/messages.h"
+
 namespace railconv {
 namespace {
 
-std::string refusal(const std::string& verb, const std::string& path, int error) {
-  return "cannot " + verb + " " + path + ": " +
-         (error != 0 ? std::strerror(error) : "the file system refused it");
+// What the file system refused, each a whole sentence of the catalog.
+enum class Refused { read, write, close, create, open, remove, rename };
+
+const char* refusalText(Refused what) {
+  switch (what) {
+    case Refused::read:
+      return trLater("cannot read %1$s: %2$s");
+    case Refused::write:
+      return trLater("cannot write %1$s: %2$s");
+    case Refused::close:
+      return trLater("cannot close %1$s: %2$s");
+    case Refused::create:
+      return trLater("cannot create %1$s: %2$s");
+    case Refused::open:
+      return trLater("cannot open %1$s: %2$s");
+    case Refused::remove:
+      return trLater("cannot remove %1$s: %2$s");
+    case Refused::rename:
+      return trLater("cannot rename %1$s: %2$s");
+  }
+  return "%1$s: %2$s";
+}
+
+std::string refusal(Refused what, const std::string& path, int error) {
+  return formatText(tr(refusalText(what)),
+                    {path, error != 0 ? std::strerror(error) : tr("the file system refused it")});
 }
 
 // Bytes a handle holds before they go to the disk in one call: what stdio would hold, and more.
@@ -55,7 +80,7 @@ class DiskHandle final : public VSIVirtualHandle {
                              static_cast<off_t>(position_ + got));
       if (read < 0 && errno == EINTR) continue;
       if (read < 0) {
-        refuse("read", errno);
+        refuse(Refused::read, errno);
         break;
       }
       if (read == 0) break;
@@ -80,7 +105,7 @@ class DiskHandle final : public VSIVirtualHandle {
   int Truncate(vsi_l_offset size) override {
     if (!writeHeld()) return -1;
     if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return 0;
-    refuse("write", errno);
+    refuse(Refused::write, errno);
     return -1;
   }
   int Close() override {
@@ -89,7 +114,7 @@ class DiskHandle final : public VSIVirtualHandle {
     int result = ::close(fd_);
     int error = errno;
     fd_ = -1;
-    if (result != 0) refuse("close", error);
+    if (result != 0) refuse(Refused::close, error);
     return written && result == 0 ? 0 : -1;
   }
   void* GetNativeFileDescriptor() override {
@@ -117,7 +142,7 @@ class DiskHandle final : public VSIVirtualHandle {
                                             static_cast<off_t>(heldAt_ + done));
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
-        refuse("write", written < 0 ? errno : ENOSPC);
+        refuse(Refused::write, written < 0 ? errno : ENOSPC);
         break;
       }
       done += static_cast<size_t>(written);
@@ -128,16 +153,16 @@ class DiskHandle final : public VSIVirtualHandle {
   std::optional<vsi_l_offset> endOfFile() {
     struct stat info;
     if (::fstat(fd_, &info) != 0) {
-      refuse("read", errno);
+      refuse(Refused::read, errno);
       return std::nullopt;
     }
     vsi_l_offset end = static_cast<vsi_l_offset>(info.st_size);
     if (!held_.empty() && heldAt_ + held_.size() > end) end = heldAt_ + held_.size();
     return end;
   }
-  void refuse(const std::string& verb, int error) {
+  void refuse(Refused what, int error) {
     refused_ = true;
-    record_->note(refusal(verb, path_, error));
+    record_->note(refusal(what, path_, error));
   }
 
   int fd_;
@@ -202,7 +227,7 @@ class GuardedFileSystem final : public VSIFilesystemHandler {
     // A file to update that is not there is a driver's question, not a refusal.
     if ((*flags & O_CREAT) == 0 && errno == ENOENT) return nullptr;
     int error = errno;
-    record_->note(refusal((*flags & O_CREAT) != 0 ? "create" : "open", path, error));
+    record_->note(refusal((*flags & O_CREAT) != 0 ? Refused::create : Refused::open, path, error));
     // A driver that opens a file again to update it looks at the answer (and a handle with
     // nothing to read would be a file it misreads); one that creates a file may not.
     if ((*flags & O_CREAT) == 0) {
@@ -218,19 +243,19 @@ class GuardedFileSystem final : public VSIFilesystemHandler {
   int Unlink(const char* name) override {
     std::string path = real(name);
     int result = disk(path)->Unlink(path.c_str());
-    if (result != 0 && errno != ENOENT) record_->note(refusal("remove", path, errno));
+    if (result != 0 && errno != ENOENT) record_->note(refusal(Refused::remove, path, errno));
     return result;
   }
   int Mkdir(const char* name, long mode) override {
     std::string path = real(name);
     int result = disk(path)->Mkdir(path.c_str(), mode);
-    if (result != 0 && errno != EEXIST) record_->note(refusal("create", path, errno));
+    if (result != 0 && errno != EEXIST) record_->note(refusal(Refused::create, path, errno));
     return result;
   }
   int Rmdir(const char* name) override {
     std::string path = real(name);
     int result = disk(path)->Rmdir(path.c_str());
-    if (result != 0 && errno != ENOENT) record_->note(refusal("remove", path, errno));
+    if (result != 0 && errno != ENOENT) record_->note(refusal(Refused::remove, path, errno));
     return result;
   }
   char** ReadDirEx(const char* name, int maxFiles) override {
@@ -241,7 +266,7 @@ class GuardedFileSystem final : public VSIFilesystemHandler {
     std::string source = real(from);
     std::string target = real(to);
     int result = disk(source)->Rename(source.c_str(), target.c_str());
-    if (result != 0) record_->note(refusal("rename", source, errno));
+    if (result != 0) record_->note(refusal(Refused::rename, source, errno));
     return result;
   }
   int IsCaseSensitive(const char* name) override {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "features/route_style.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -339,6 +340,12 @@ std::string symbolStyle(std::string_view colour, double scale) {
          ",id:\"http://maps.google.com/mapfiles/kml/shapes/shaded_dot.png\")";
 }
 
+// A class's name in the legend, in the messages' language: QGIS shows it as it stands. The
+// class's value, which the styles match, stays English.
+std::string shownLabel(const char* english) {
+  return trIn(messagesLanguage(), english);
+}
+
 // The classes a layer is drawn by, each with its symbol (named by the running index
 // `nextSymbol`); one class for the layers of one symbol.
 std::vector<Category> qgisCategoriesOf(NetworkLayer layer, int& nextSymbol) {
@@ -350,20 +357,21 @@ std::vector<Category> qgisCategoriesOf(NetworkLayer layer, int& nextSymbol) {
   switch (layer) {
     case NetworkLayer::routes:
       for (const RouteStyle& style : routeStyles()) {
-        add(style.cssClass, style.label,
+        add(style.cssClass, routeClassLabel(style, messagesLanguage()),
             qgisLineSymbol(nextSymbol, style.colour, style.dash, kRouteWidthMm));
       }
       break;
     case NetworkLayer::stations:
-      add(kStationClass, "station", qgisMarkerSymbol(nextSymbol, kStationColour, kStationSizeMm));
-      add(kUnnamedStationClass, "unnamed station",
+      add(kStationClass, shownLabel("station"),
+          qgisMarkerSymbol(nextSymbol, kStationColour, kStationSizeMm));
+      add(kUnnamedStationClass, shownLabel("unnamed station"),
           qgisMarkerSymbol(nextSymbol, kUnnamedStationColour, kUnnamedStationSizeMm));
       break;
     case NetworkLayer::lines:
-      add("line", "line", qgisLineSymbol(nextSymbol, kLineColour, "", 0.4));
+      add("line", shownLabel(trLater("line")), qgisLineSymbol(nextSymbol, kLineColour, "", 0.4));
       break;
     case NetworkLayer::links:
-      add("link", "link", qgisLineSymbol(nextSymbol, kLinkColour, "", 0.3));
+      add("link", shownLabel(trLater("link")), qgisLineSymbol(nextSymbol, kLinkColour, "", 0.3));
       break;
   }
   return categories;
@@ -457,23 +465,23 @@ std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName) {
   switch (layer) {
     case NetworkLayer::routes:
       for (const RouteStyle& style : routeStyles()) {
-        rules += sldLineRule(style.cssClass, style.label, sldRouteFilter(style), style.colour,
-                             style.dash, kRouteWidthPx);
+        rules += sldLineRule(style.cssClass, routeClassLabel(style, messagesLanguage()),
+                             sldRouteFilter(style), style.colour, style.dash, kRouteWidthPx);
       }
       break;
     case NetworkLayer::stations:
-      rules += sldPointRule(kStationClass, "station",
+      rules += sldPointRule(kStationClass, shownLabel("station"),
                             "<ogc:Filter>" + sldEquals("in_ledger", 1) + "</ogc:Filter>",
                             kStationColour, 6);
-      rules += sldPointRule(kUnnamedStationClass, "unnamed station",
+      rules += sldPointRule(kUnnamedStationClass, shownLabel("unnamed station"),
                             "<ogc:Filter>" + sldEquals("in_ledger", 0) + "</ogc:Filter>",
                             kUnnamedStationColour, 10);
       break;
     case NetworkLayer::lines:
-      rules += sldLineRule("line", "line", "", kLineColour, "", 1.3);
+      rules += sldLineRule("line", shownLabel("line"), "", kLineColour, "", 1.3);
       break;
     case NetworkLayer::links:
-      rules += sldLineRule("link", "link", "", kLinkColour, "", 1);
+      rules += sldLineRule("link", shownLabel("link"), "", kLinkColour, "", 1);
       break;
   }
   return sldDocument(layerName, rules);

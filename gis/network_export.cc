@@ -10,6 +10,7 @@
 #include "features/export_failure.h"
 #include "features/japan_area.h"
 #include "features/shown_names.h"
+#include "gis/network_split_writer.h"
 #include "gis/split_index.h"
 #include "messages/messages.h"
 
@@ -34,91 +35,6 @@ std::string metresText(double metres) {
   return text.str();
 }
 
-// The layers that are written: those chosen that the format holds.
-std::vector<NetworkLayer> writtenLayers(const ExportRequest& request) {
-  std::vector<NetworkLayer> layers = request.options.layers;
-  std::erase_if(layers, [&request](NetworkLayer layer) { return !request.format.holds(layer); });
-  return layers;
-}
-
-// Tells the whole export's progress from one part's.
-class PartProgress : public ProgressReport {
- public:
-  PartProgress(ProgressReport& whole, double start, double share)
-      : whole_(whole), start_(start), share_(share) {}
-  void advance(double done) override { whole_.advance(start_ + share_ * done); }
-
- private:
-  ProgressReport& whole_;
-  double start_;
-  double share_;
-};
-
-// Where a part goes in the folder: its file, or its folder for a format of a file a layer.
-std::filesystem::path partPath(const ExportFormat& format, const WriteOptions& options,
-                               const std::filesystem::path& folder, const std::string& name) {
-  std::filesystem::path file = folder / (name + format.extensions.front());
-  return writesFolderFor(format, options, file) ? folder / name : file;
-}
-
-// The counts of `written` added to the summary's layers, by name in the order first written.
-void addLayers(std::vector<WrittenLayer>& total, const std::vector<WrittenLayer>& written) {
-  for (const WrittenLayer& layer : written) {
-    auto same = std::find_if(total.begin(), total.end(),
-                             [&layer](const WrittenLayer& t) { return t.name == layer.name; });
-    if (same == total.end()) {
-      total.push_back(layer);
-    } else {
-      same->features += layer.features;
-      same->leftOut += layer.leftOut;
-    }
-  }
-}
-
-IndexRow indexRow(const NetworkPart& part, const std::filesystem::path& path) {
-  IndexRow row;
-  row.file = path.filename().string();
-  row.holds = part.holds;
-  row.stations = static_cast<int64_t>(part.features.stations.size());
-  row.routes = static_cast<int64_t>(part.features.routes.size());
-  row.lines = static_cast<int64_t>(part.features.lines.size());
-  row.links = static_cast<int64_t>(part.features.links.size());
-  row.trackPoints = part.trackPoints;
-  row.note = part.note;
-  return row;
-}
-
-// The parts of a split export, each written by the format's writer into the private folder,
-// then index.csv beside them.
-void writeParts(const NetworkFeatures& features, const ExportRequest& request,
-                const std::filesystem::path& folder, ExportSummary& summary,
-                ProgressReport& progress) {
-  std::error_code error;
-  if (!std::filesystem::create_directory(folder, error)) {
-    throw ExportFailure(kOutputRefusedStatus, "cannot make the folder: " + error.message());
-  }
-  std::vector<NetworkPart> parts = splitNetwork(features, request.split, writtenLayers(request));
-  std::vector<IndexRow> rows;
-  int64_t total = 0;
-  for (const NetworkPart& part : parts) total += featureTotal(part.features);
-  int64_t done = 0;
-  for (const NetworkPart& part : parts) {
-    WriteOptions options = request.options;
-    options.layers = part.layers;
-    const std::filesystem::path path = partPath(request.format, options, folder, part.name);
-    const int64_t count = featureTotal(part.features);
-    PartProgress partProgress(progress, total > 0 ? double(done) / double(total) : 0,
-                              total > 0 ? double(count) / double(total) : 0);
-    std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(options);
-    addLayers(summary.layers, writer->write(part.features, summary.crs, path, partProgress));
-    for (const std::string& warning : writer->warnings()) summary.warnings.push_back(warning);
-    rows.push_back(indexRow(part, path));
-    done += count;
-  }
-  writeSplitIndex(folder, rows);
-  summary.parts = static_cast<int64_t>(parts.size());
-}
-
 }  // namespace
 
 ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& request,
@@ -141,7 +57,8 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
     summary.simplifyMetres = request.simplifyMetres;
     // Counted in the layers the format holds (GPX: the routes of the line layers).
     WriteOptions written = request.options;
-    written.layers = writtenLayers(request);
+    std::erase_if(written.layers,
+                  [&request](NetworkLayer layer) { return !request.format.holds(layer); });
     summary.simplified =
         simplifyNetwork(features, summary.crs.epsg, request.simplifyMetres, written);
   }
@@ -154,7 +71,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   std::unique_ptr<NetworkWriter> writer = request.format.makeWriter(request.options);
   try {
     if (request.split.any()) {
-      writeParts(features, request, staged.stagingPath(), summary, progress);
+      writeSplitExport(features, request, staged.stagingPath(), summary, progress);
     } else {
       summary.layers = writer->write(features, summary.crs, staged.stagingPath(), progress);
     }
@@ -197,6 +114,12 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
   if (summary.parts > 0) {
     line += formatText(tr("%1$s files and %2$s in %3$s"),
                        {std::to_string(summary.parts), kSplitIndexName, output}) +
+            "\n";
+  }
+  if (summary.partsOverBytes > 0) {
+    line += formatText(tr("%1$s files over --max-bytes, each one feature that cannot be cut: "
+                          "see %2$s"),
+                       {std::to_string(summary.partsOverBytes), kSplitIndexName}) +
             "\n";
   }
   if (summary.simplifyMetres > 0) {

@@ -40,6 +40,7 @@ struct ExportSummary {
   double simplifyMetres = 0;
   SimplifiedPoints simplified;  // with simplifyMetres above 0
   int64_t parts = 0;            // the files of a split export, index.csv aside
+  int64_t partsOverBytes = 0;   // of them, over --max-bytes: one feature that cannot be cut
 };
 
 // Writes `features` as `request` says. Throws ExportFailure (its message without OUTPUT's
@@ -49,7 +50,8 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
 
 // The closing line: "stations 3, routes 1, lines 2, links 4 -> net.gpkg (GPKG, EPSG:4326
 // from EPSG:4301 by EPSG:15484)", with OUTPUT as given; then a line for each row without a
-// position, for a split export "12 files and index.csv in OUTPUT", and after simplification
+// position, for a split export "12 files and index.csv in OUTPUT" (and the files over
+// --max-bytes, one feature each that cannot be cut), and after simplification
 // "points 1200 -> 310, simplified within 10 m".
 std::string summaryLine(const ExportSummary& summary, const std::string& output);
 

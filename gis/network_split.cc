@@ -69,19 +69,32 @@ GroupKey groupOf(const NetworkFeatures& features, const RouteFeature& route,
 }
 
 // A route with its lines, its track cut into pieces of at most --max-points where it holds
-// more: what goes to one file unless it alone exceeds --max-features.
+// more: what goes to one file unless it alone exceeds --max-features or the file's weight.
 struct RouteUnit {
   std::vector<RouteFeature> pieces;
   std::vector<const LineFeature*> lines;
-  std::string note;  // a limit this route alone exceeds
+  std::string note;         // a limit this route alone exceeds
+  bool overBudget = false;  // it weighs more than a file may: its pieces go over files
+  int64_t code = 0;         // the route's
   int64_t features() const { return static_cast<int64_t>(pieces.size() + lines.size()); }
 };
+
+int64_t lineWeight(const LineFeature& line) {
+  int64_t points = 0;
+  for (PointRange part : line.parts) points += part.count;
+  return points + kFeatureWeight;
+}
+
+int64_t pieceWeight(const NetworkFeatures& features, const RouteFeature& piece) {
+  int64_t points = 0;
+  for (PointRange part : piece.parts) points += drawnPoints(features, part);
+  return points + kFeatureWeight;
+}
 
 // The route's parts in runs of at most `maxPoints` drawn points, each run a whole number of
 // segments; a segment above the limit alone makes a run of its own.
 std::vector<std::vector<PointRange>> pieceParts(const NetworkFeatures& features,
-                                                const RouteFeature& route, int64_t maxPoints,
-                                                bool& segmentOverLimit) {
+                                                const RouteFeature& route, int64_t maxPoints) {
   std::vector<std::vector<PointRange>> pieces(1);
   int64_t points = 0;
   for (PointRange part : route.parts) {
@@ -90,20 +103,33 @@ std::vector<std::vector<PointRange>> pieceParts(const NetworkFeatures& features,
       pieces.emplace_back();
       points = 0;
     }
-    if (maxPoints > 0 && adds > maxPoints) segmentOverLimit = true;
     pieces.back().push_back(part);
     points += adds;
   }
   return pieces;
 }
 
+bool hasSegmentOver(const NetworkFeatures& features, const RouteFeature& route, int64_t maxPoints) {
+  return maxPoints > 0 && std::any_of(route.parts.begin(), route.parts.end(), [&](PointRange part) {
+           return drawnPoints(features, part) > maxPoints;
+         });
+}
+
+// `budget` is the weight a file of the route's group may take (0: no limit): a route with its
+// lines above it is cut into tracks that each fit, as --max-points cuts them.
 RouteUnit unitOf(const NetworkFeatures& features, const RouteFeature& route, int64_t maxPoints,
-                 std::vector<const LineFeature*> lines) {
+                 std::vector<const LineFeature*> lines, int64_t budget) {
   RouteUnit unit;
   unit.lines = std::move(lines);
-  bool segmentOverLimit = false;
-  std::vector<std::vector<PointRange>> pieces =
-      pieceParts(features, route, maxPoints, segmentOverLimit);
+  int64_t weight = pieceWeight(features, route);
+  for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+  unit.overBudget = budget > 0 && weight > budget;
+  int64_t limit = maxPoints;
+  if (unit.overBudget) {
+    const int64_t fits = std::max<int64_t>(1, budget - kFeatureWeight);
+    limit = limit > 0 ? std::min(limit, fits) : fits;
+  }
+  std::vector<std::vector<PointRange>> pieces = pieceParts(features, route, limit);
   for (size_t i = 0; i < pieces.size(); ++i) {
     RouteFeature piece = route;
     piece.parts = std::move(pieces[i]);
@@ -117,9 +143,10 @@ RouteUnit unitOf(const NetworkFeatures& features, const RouteFeature& route, int
   const std::string code = std::to_string(route.code);
   if (pieces.size() > 1) {
     unit.note = "route " + code + " cut into " + std::to_string(pieces.size()) +
-                " tracks of at most --max-points";
+                (limit == maxPoints ? " tracks of at most --max-points"
+                                    : " tracks to keep each file within --max-bytes");
   }
-  if (segmentOverLimit) {
+  if (hasSegmentOver(features, route, maxPoints)) {
     unit.note += std::string(unit.note.empty() ? "" : "; ") + "route " + code +
                  " has a segment of more points than --max-points, kept whole";
   }
@@ -153,9 +180,8 @@ class PartBuilder {
   void addStation(const StationFeature& station) { features_.stations.push_back(station); }
   bool empty() const { return featureTotal(features_) == 0; }
 
-  NetworkPart take(std::string name, std::string holds, std::string note) {
-    NetworkPart part{
-        std::move(name), std::move(holds), std::move(note), std::move(features_), {}, 0};
+  NetworkPart take(const std::string& group, std::string holds, std::string note) {
+    NetworkPart part{group, group, std::move(holds), std::move(note), std::move(features_), {}, 0};
     for (const RouteFeature& route : part.features.routes) {
       for (PointRange run : route.parts) part.trackPoints += drawnPoints(part.features, run);
     }
@@ -186,78 +212,134 @@ void nameFiles(std::vector<NetworkPart>& parts, size_t first, const std::string&
   }
 }
 
-// The units of one group into files of at most `maxFeatures` features; a unit above it alone
-// is spread over files of its own, each told so.
+// The limits of a file: features and weight, 0 for none.
+struct FileLimits {
+  int64_t features = 0;
+  int64_t weight = 0;
+  // Whether a file that holds `features` of `weight` takes no more of `adds` more weight.
+  bool full(int64_t features, int64_t weight, int64_t adds) const {
+    if (features == 0) return false;
+    return (this->features > 0 && features + 1 > this->features) ||
+           (this->weight > 0 && weight + adds > this->weight);
+  }
+};
+
+// The pieces and lines of a route too big for one file, in files of their own: the index of
+// the file each goes to, in the order pieces then lines.
+std::vector<int64_t> spreadFiles(const NetworkFeatures& network, const RouteUnit& unit,
+                                 const FileLimits& limits) {
+  std::vector<int64_t> fileOf;
+  int64_t file = 0;
+  int64_t features = 0;
+  int64_t weight = 0;
+  auto place = [&](int64_t adds) {
+    if (limits.full(features, weight, adds)) {
+      ++file;
+      features = 0;
+      weight = 0;
+    }
+    fileOf.push_back(file);
+    ++features;
+    weight += adds;
+  };
+  for (const RouteFeature& piece : unit.pieces) place(pieceWeight(network, piece));
+  for (const LineFeature* line : unit.lines) place(lineWeight(*line));
+  return fileOf;
+}
+
+// The units of one group into files within `limits`; a unit above them alone is spread over
+// files of its own, each told so.
 void packGroup(const NetworkFeatures& network, const GroupKey& key,
-               const std::vector<RouteUnit>& units, int64_t maxFeatures,
+               const std::vector<RouteUnit>& units, const FileLimits& limits,
                std::vector<NetworkPart>& parts) {
   const size_t first = parts.size();
   PartBuilder builder(network);
   int64_t held = 0;
+  int64_t heldWeight = 0;
   std::string notes;
   auto close = [&] {
     if (builder.empty()) return;
     parts.push_back(builder.take(key.name, key.holds, notes));
     held = 0;
+    heldWeight = 0;
     notes.clear();
   };
   auto note = [&notes](const std::string& text) {
     if (!text.empty()) notes += (notes.empty() ? "" : "; ") + text;
   };
   for (const RouteUnit& unit : units) {
-    if (maxFeatures > 0 && held > 0 && held + unit.features() > maxFeatures) close();
-    if (maxFeatures > 0 && unit.features() > maxFeatures) {
-      // This route alone exceeds the file's limit: its pieces and lines over several files.
-      const std::string code = std::to_string(unit.pieces.front().code);
-      const int64_t files = (unit.features() + maxFeatures - 1) / maxFeatures;
-      int64_t file = 1;
-      int64_t inFile = 0;
-      auto spread = [&] {
-        note("route " + code + " spread over " + std::to_string(files) +
-             " files (more features than --max-features), this file " + std::to_string(file) +
-             " of them");
+    int64_t weight = 0;
+    for (const RouteFeature& piece : unit.pieces) weight += pieceWeight(network, piece);
+    for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+    const bool overFeatures = limits.features > 0 && unit.features() > limits.features;
+    if (held > 0 && ((limits.features > 0 && held + unit.features() > limits.features) ||
+                     (limits.weight > 0 && heldWeight + weight > limits.weight))) {
+      close();
+    }
+    if (overFeatures || unit.overBudget) {
+      // This route alone exceeds the file's limits: its pieces and lines over several files.
+      const std::vector<int64_t> fileOf = spreadFiles(network, unit, limits);
+      const int64_t files = fileOf.back() + 1;
+      if (files == 1) {
+        // Cut into tracks that together fit one file (its lines aside): a file of its own.
+        note(unit.note);
+        for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
+        for (const LineFeature* line : unit.lines) builder.addLine(*line);
         close();
-        inFile = 0;
-        ++file;
+        continue;
+      }
+      const std::string code = std::to_string(unit.code);
+      const std::string why =
+          overFeatures ? "more features than --max-features" : "more than --max-bytes";
+      size_t at = 0;
+      auto spread = [&](int64_t file) {
+        note("route " + code + " spread over " + std::to_string(files) + " files (" + why +
+             "), this file " + std::to_string(file + 1) + " of them");
+        close();
       };
       note(unit.note);
       for (const RouteFeature& piece : unit.pieces) {
-        if (inFile == maxFeatures) spread();
+        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
         builder.addRoute(piece);
-        ++inFile;
+        ++at;
       }
       for (const LineFeature* line : unit.lines) {
-        if (inFile == maxFeatures) spread();
+        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
         builder.addLine(*line);
-        ++inFile;
+        ++at;
       }
-      spread();
+      spread(fileOf.back());
       continue;
     }
     for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
     for (const LineFeature* line : unit.lines) builder.addLine(*line);
     held += unit.features();
+    heldWeight += weight;
     note(unit.note);
   }
   close();
   nameFiles(parts, first, key.name);
 }
 
-// Stations or links alone, in files of at most `maxFeatures`.
-template <typename Feature, typename Add>
+// Stations or links alone, in files within `limits`; `weight` tells a feature's.
+template <typename Feature, typename Add, typename Weight>
 void packLayer(const NetworkFeatures& network, const std::vector<Feature>& features,
-               const std::string& name, int64_t maxFeatures, Add add,
+               const std::string& name, const FileLimits& limits, Add add, Weight weight,
                std::vector<NetworkPart>& parts) {
   const size_t first = parts.size();
   PartBuilder builder(network);
   int64_t held = 0;
+  int64_t heldWeight = 0;
   for (const Feature& feature : features) {
-    if (maxFeatures > 0 && held == maxFeatures) {
+    const int64_t adds = weight(feature);
+    if (limits.full(held, heldWeight, adds)) {
       parts.push_back(builder.take(name, name, ""));
       held = 0;
+      heldWeight = 0;
     }
     add(builder, feature);
     ++held;
+    heldWeight += adds;
   }
   if (!builder.empty()) parts.push_back(builder.take(name, name, ""));
   nameFiles(parts, first, name);
@@ -274,10 +356,33 @@ std::string meshCode(LonLat at) {
   return code;
 }
 
+int64_t partWeight(const NetworkPart& part) {
+  const NetworkFeatures& held = part.features;
+  int64_t weight = static_cast<int64_t>(held.stations.size()) * (1 + kFeatureWeight);
+  for (const RouteFeature& route : held.routes) weight += pieceWeight(held, route);
+  for (const LineFeature& line : held.lines) weight += lineWeight(line);
+  for (const LinkFeature& link : held.links) weight += link.line.count + kFeatureWeight;
+  return weight;
+}
+
+bool cannotBeSmaller(const NetworkPart& part) {
+  const NetworkFeatures& held = part.features;
+  if (featureTotal(held) != 1) return false;
+  if (held.routes.empty()) return true;
+  const std::vector<PointRange>& runs = held.routes.front().parts;
+  return std::count_if(runs.begin(), runs.end(),
+                       [&held](PointRange run) { return drawnPoints(held, run) > 0; }) <= 1;
+}
+
 std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const SplitOptions& options,
-                                      const std::vector<NetworkLayer>& layers) {
+                                      const std::vector<NetworkLayer>& layers,
+                                      const SplitBudgets& budgets) {
   const bool routes = written(layers, NetworkLayer::routes);
   const bool lines = written(layers, NetworkLayer::lines);
+  auto limitsOf = [&](const std::string& group) {
+    auto budget = budgets.find(group);
+    return FileLimits{options.maxFeatures, budget == budgets.end() ? 0 : budget->second};
+  };
   // The lines of each route's track file, in file order.
   std::unordered_map<int64_t, std::vector<const LineFeature*>> linesOf;
   std::vector<const LineFeature*> unplaced;
@@ -300,51 +405,58 @@ std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const Spl
       its = std::move(found->second);
       linesOf.erase(found);
     }
-    if (!routes) {
-      // Lines without their routes still go where their routes would.
-      if (its.empty()) continue;
-      RouteUnit unit;
-      unit.lines = std::move(its);
-      GroupKey key = groupOf(features, route, options.by);
-      groups[key.name].first = key;
-      groups[key.name].second.push_back(std::move(unit));
-      continue;
-    }
+    if (!routes && its.empty()) continue;
     GroupKey key = groupOf(features, route, options.by);
+    const int64_t budget = limitsOf(key.name).weight;
+    RouteUnit unit;
+    if (routes) {
+      unit = unitOf(features, route, options.maxPoints, std::move(its), budget);
+    } else {
+      // Lines without their routes still go where their routes would.
+      unit.lines = std::move(its);
+      int64_t weight = 0;
+      for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+      unit.overBudget = budget > 0 && weight > budget;
+    }
+    unit.code = route.code;
     groups[key.name].first = key;
-    groups[key.name].second.push_back(unitOf(features, route, options.maxPoints, std::move(its)));
+    groups[key.name].second.push_back(std::move(unit));
   }
   std::vector<NetworkPart> parts;
   const bool byMesh =
       std::find(options.by.begin(), options.by.end(), SplitKey::mesh) != options.by.end();
   if (written(layers, NetworkLayer::stations)) {
     auto add = [](PartBuilder& builder, const StationFeature& s) { builder.addStation(s); };
+    auto weight = [](const StationFeature&) { return 1 + kFeatureWeight; };
     if (!byMesh) {
-      packLayer(features, features.stations, "stations", options.maxFeatures, add, parts);
+      packLayer(features, features.stations, "stations", limitsOf("stations"), add, weight, parts);
     } else {
       std::map<std::string, std::vector<StationFeature>> squares;
       for (const StationFeature& station : features.stations) {
         squares[meshCode(station.position)].push_back(station);
       }
       for (const auto& [square, stations] : squares) {
-        packLayer(features, stations, "stations-" + square, options.maxFeatures, add, parts);
+        const std::string name = "stations-" + square;
+        packLayer(features, stations, name, limitsOf(name), add, weight, parts);
       }
     }
   }
   for (const auto& [name, group] : groups) {
-    packGroup(features, group.first, group.second, options.maxFeatures, parts);
+    packGroup(features, group.first, group.second, limitsOf(name), parts);
   }
   if (!unplaced.empty()) {
     std::vector<LineFeature> other;
     for (const LineFeature* line : unplaced) other.push_back(*line);
     packLayer(
-        features, other, "lines", options.maxFeatures,
-        [](PartBuilder& builder, const LineFeature& line) { builder.addLine(line); }, parts);
+        features, other, "lines", limitsOf("lines"),
+        [](PartBuilder& builder, const LineFeature& line) { builder.addLine(line); }, lineWeight,
+        parts);
   }
   if (written(layers, NetworkLayer::links)) {
     auto add = [](PartBuilder& builder, const LinkFeature& link) { builder.addLink(link); };
+    auto weight = [](const LinkFeature& link) { return link.line.count + kFeatureWeight; };
     if (!byMesh) {
-      packLayer(features, features.links, "links", options.maxFeatures, add, parts);
+      packLayer(features, features.links, "links", limitsOf("links"), add, weight, parts);
     } else {
       std::map<std::string, std::vector<LinkFeature>> squares;
       for (const LinkFeature& link : features.links) {
@@ -352,7 +464,8 @@ std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const Spl
         squares[points.empty() ? "none" : meshCode(points.front())].push_back(link);
       }
       for (const auto& [square, links] : squares) {
-        packLayer(features, links, "links-" + square, options.maxFeatures, add, parts);
+        const std::string name = "links-" + square;
+        packLayer(features, links, name, limitsOf(name), add, weight, parts);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "features/export_failure.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
+#include "messages/messages.h"
 
 namespace railconv {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 [[noreturn]] void failIndex(const GdalMessages& messages, const std::string& fallback) {
   if (messages.outOfMemory()) throw std::bad_alloc();
   throw ExportFailure(kOutputRefusedStatus,
-                      std::string("GDAL: ") + kSplitIndexName + ": " + messages.failure(fallback));
+                      formatText(tr("GDAL: %s"), {std::string(kSplitIndexName) + ": " +
+                                                  messages.failure(fallback)}));
 }
 
 struct Column {
@@ -32,6 +34,7 @@ constexpr Column kColumns[] = {
     {"lines", OFTInteger64},
     {"links", OFTInteger64},
     {"track_points", OFTInteger64},
+    {"bytes", OFTInteger64},
     {"note", OFTString},
 };
 
@@ -41,19 +44,20 @@ void writeSplitIndex(const std::filesystem::path& folder, const std::vector<Inde
   GdalMessages messages;
   WriteGuard guard;
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("CSV");
-  if (driver == nullptr) failIndex(messages, "no driver named CSV");
+  if (driver == nullptr) failIndex(messages, tr("no driver named CSV"));
   const std::string path = guard.guardedPath(folder / kSplitIndexName);
   GDALDatasetUniquePtr data(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-  if (!data) failIndex(messages, "the driver did not create it");
+  if (!data) failIndex(messages, tr("the driver did not create it"));
   // Numbers bare, a text quoted only where it holds a comma or a quote.
   char** options = nullptr;
   options = CSLSetNameValue(options, "STRING_QUOTING", "IF_NEEDED");
   OGRLayer* layer = data->CreateLayer("index", nullptr, wkbNone, options);
   CSLDestroy(options);
-  if (layer == nullptr) failIndex(messages, "the layer was not created");
+  if (layer == nullptr) failIndex(messages, tr("the layer was not created"));
   for (const Column& column : kColumns) {
     OGRFieldDefn field(column.name, column.type);
-    if (layer->CreateField(&field) != OGRERR_NONE) failIndex(messages, "a field was not created");
+    if (layer->CreateField(&field) != OGRERR_NONE)
+      failIndex(messages, tr("a field was not created"));
   }
   for (const IndexRow& row : rows) {
     OGRFeature feature(layer->GetLayerDefn());
@@ -64,8 +68,10 @@ void writeSplitIndex(const std::filesystem::path& folder, const std::vector<Inde
     feature.SetField("lines", static_cast<GIntBig>(row.lines));
     feature.SetField("links", static_cast<GIntBig>(row.links));
     feature.SetField("track_points", static_cast<GIntBig>(row.trackPoints));
+    feature.SetField("bytes", static_cast<GIntBig>(row.bytes));
     feature.SetField("note", row.note.c_str());
-    if (layer->CreateFeature(&feature) != OGRERR_NONE) failIndex(messages, "a row was not written");
+    if (layer->CreateFeature(&feature) != OGRERR_NONE)
+      failIndex(messages, tr("a row was not written"));
   }
   data.reset();
   if (messages.failed()) failIndex(messages, "");
@@ -80,9 +86,13 @@ std::optional<std::set<std::string>> splitIndexParts(const std::filesystem::path
   if (!index || !std::getline(index, header)) return std::nullopt;
   if (!header.empty() && header.back() == '\r') header.pop_back();
   std::string columns;
-  for (const Column& column : kColumns)
+  std::string earlier;  // without bytes
+  for (const Column& column : kColumns) {
     columns += (columns.empty() ? "" : ",") + std::string(column.name);
-  if (header != columns) return std::nullopt;
+    if (std::string_view(column.name) != "bytes")
+      earlier += (earlier.empty() ? "" : ",") + std::string(column.name);
+  }
+  if (header != columns && header != earlier) return std::nullopt;
   std::set<std::string> parts;
   for (std::string row; std::getline(index, row);) {
     std::string file = row.substr(0, row.find(','));

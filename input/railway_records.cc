@@ -1,23 +1,32 @@
 #include "input/railway_records.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
+#include "input/record_layout.h"
+#include "input/record_reading.h"
 #include "textio/fields.h"
 #include "textio/grouped_fields.h"
 #include "textio/list_input.h"
 
 namespace railconv {
+
+// The readers below name the table's records and fields.
+using namespace record_layout;
+
 namespace {
 
 // The usual form of an integer field, wholly within its row: blanks, an optional sign, then
 // digits to the field's end. Anything else (a comma, a blank among the digits, a field past
 // the row's end, a width that could overflow) has none, and goes to readIntField.
-bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_t& value) {
+[[gnu::always_inline]] inline bool readUsualIntField(std::string_view row, size_t column,
+                                                     size_t width, int64_t& value) {
   if (width > 18 || column + width > row.size()) return false;
   const char* p = row.data() + column;
   const char* const end = p + width;
@@ -43,7 +52,8 @@ bool readUsualIntField(std::string_view row, size_t column, size_t width, int64_
 // how many digits there are: most fields of a railway data file go through here.
 // (Both give their value through `value`: an optional returned through memory cost a stalled
 // load on every field.)
-bool readUsualShortField(std::string_view row, size_t column, size_t width, int64_t& value) {
+[[gnu::always_inline]] inline bool readUsualShortField(std::string_view row, size_t column,
+                                                       size_t width, int64_t& value) {
   const size_t end = column + width;
   if constexpr (std::endian::native != std::endian::little) {
     return readUsualIntField(row, column, width, value);
@@ -84,6 +94,21 @@ bool readUsualShortField(std::string_view row, size_t column, size_t width, int6
   return true;
 }
 
+// A field wider than eight columns (the codes of ten) whose columns before its last eight are
+// blanks, as nearly all are: its last eight read as one word; any other through
+// readUsualIntField.
+[[gnu::always_inline]] inline bool readUsualWideField(std::string_view row, size_t column,
+                                                      size_t width, int64_t& value) {
+  if (width <= 8 || width > 16 || column + width > row.size()) {
+    return readUsualIntField(row, column, width, value);
+  }
+  const size_t blanks = width - 8;
+  for (size_t i = 0; i < blanks; ++i) {
+    if (row[column + i] != ' ') return readUsualIntField(row, column, width, value);
+  }
+  return readUsualShortField(row, column + blanks, 8, value);
+}
+
 // FieldCursor's reading of a record's fields, field for field, with the usual form read
 // first: nearly every field of a railway data file has it, the million points of a national
 // file among them. Any other field goes through the cursor from the same column.
@@ -91,7 +116,7 @@ class RecordFields {
  public:
   RecordFields(std::string_view row, const RecordReader& unit) : cursor_(row, unit) {}
 
-  int32_t readInt32(size_t width) {
+  [[gnu::always_inline]] int32_t readInt32(size_t width) {
     int64_t usual = 0;
     if (readUsualShortField(cursor_.row(), cursor_.column(), width, usual) &&
         usual >= std::numeric_limits<int32_t>::min() &&
@@ -101,10 +126,10 @@ class RecordFields {
     }
     return cursor_.readInt32(width);
   }
-  int64_t readInt64(size_t width) {
+  [[gnu::always_inline]] int64_t readInt64(size_t width) {
     int64_t usual = 0;
     if (width <= 8 ? readUsualShortField(cursor_.row(), cursor_.column(), width, usual)
-                   : readUsualIntField(cursor_.row(), cursor_.column(), width, usual)) {
+                   : readUsualWideField(cursor_.row(), cursor_.column(), width, usual)) {
       cursor_.skipChars(width);
       return usual;
     }
@@ -116,6 +141,36 @@ class RecordFields {
  private:
   FieldCursor cursor_;
 };
+
+constexpr auto kLongitude = kPointItem[PointField::longitude];
+constexpr auto kLatitude = kPointItem[PointField::latitude];
+static_assert(kLongitude.width <= 8 && kLatitude.width <= 8 &&
+                  kLongitude.kind == FieldKind::int32 && kLatitude.kind == FieldKind::int32,
+              "a point's fields are read as one word each, and their values fit an int32");
+
+// A row of points of the usual form, every wanted field wholly within the row and read as one
+// word: nearly every point row, a million in a national file. Gives the points through
+// `points`; false when any field is another form, which RecordFields then reads from the
+// row's start.
+bool readUsualPointRow(std::string_view row, std::span<Point> points) {
+  constexpr auto kPointWidth = static_cast<size_t>(kPointItem.width());
+  if (row.size() < kPointWidth * points.size()) return false;
+  bool usual = true;
+  size_t column = 0;
+  for (Point& point : points) {
+    int64_t lon = 0;
+    int64_t lat = 0;
+    // Both fields always, so that the row is read without a branch for each.
+    const bool lonUsual = readUsualShortField(row, column + kLongitude.offset(),
+                                              static_cast<size_t>(kLongitude.width), lon);
+    const bool latUsual = readUsualShortField(row, column + kLatitude.offset(),
+                                              static_cast<size_t>(kLatitude.width), lat);
+    usual = usual && lonUsual && latUsual;
+    point = {static_cast<int32_t>(lon), static_cast<int32_t>(lat)};
+    column += kPointWidth;
+  }
+  return usual;
+}
 
 }  // namespace
 
@@ -133,72 +188,65 @@ void readHeader(RecordReader& reader, HeaderCounts& counts) {
 }
 
 void skipRows(RecordReader& reader, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) reader.readRow();
+  reader.skipRows(count);
 }
 
 NodeRecord readNodeRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   NodeRecord node;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  node.nodeLon = row.readInt32(8);
-  node.nodeLat = row.readInt32(8);
-  node.isStation = row.readInt32(2);
-  node.stationCode = row.readInt64(10);
-  row.readInt32(3);
-  row.readInt32(2);
-  row.readInt32(6);
-  row.readInt32(6);
+  readRecord<kNodeRecord, Into<NodeField::longitude, &NodeRecord::nodeLon>,
+             Into<NodeField::latitude, &NodeRecord::nodeLat>,
+             Into<NodeField::stationFlag, &NodeRecord::isStation>,
+             Into<NodeField::stationCode, &NodeRecord::stationCode>>(row, node);
   return node;
 }
 
 LinkHeader readLinkHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LinkHeader link;
-  row.skipChars(3);
-  link.keyA = row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  link.keyB = row.readInt32(6);
-  row.readInt32(2);
-  row.readInt64(10);
-  link.pointCount = row.readInt32(6);
+  readRecord<kLinkHeader, Into<LinkField::keyA, &LinkHeader::keyA>,
+             Into<LinkField::keyB, &LinkHeader::keyB>,
+             Into<LinkField::pointCount, &LinkHeader::pointCount>>(row, link);
   return link;
 }
 
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points) {
-  readRepeatedGroups<RecordFields>(reader, pointCount, 5, [&](RecordFields& row, int64_t) {
-    Point point;
-    point.lon = row.readInt32(8);
-    point.lat = row.readInt32(8);
-    points.push_back(point);
-  });
+  if (pointCount <= 0) {
+    reader.readRow();
+    return;
+  }
+  for (int64_t index = 0; index < pointCount; index += kItemsPerRow) {
+    const std::string_view row = reader.readRow();
+    const auto pairs = static_cast<size_t>(std::min<int64_t>(kItemsPerRow, pointCount - index));
+    const size_t at = points.size();
+    points.resize(at + pairs);
+    if (readUsualPointRow(row, std::span(points).subspan(at))) continue;
+    points.resize(at);
+    RecordFields fields(row, reader);
+    for (size_t i = 0; i < pairs; ++i) {
+      Point point;
+      readRecord<kPointItem, Into<PointField::longitude, &Point::lon>,
+                 Into<PointField::latitude, &Point::lat>>(fields, point);
+      points.push_back(point);
+    }
+  }
 }
 
 LineHeader readLineHeader(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   LineHeader line;
-  row.skipChars(3);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(6);
-  row.readInt32(8);
-  line.lineFlag = row.readInt32(2);
-  line.routeCode = row.readInt64(10);
-  line.refCount = row.readInt32(6);
+  readRecord<kLineHeader, Into<LineField::lineFlag, &LineHeader::lineFlag>,
+             Into<LineField::routeCode, &LineHeader::routeCode>,
+             Into<LineField::referenceCount, &LineHeader::refCount>>(row, line);
   return line;
 }
 
 void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<LinkReference>& refs) {
   refs.clear();
-  readRepeatedGroups<RecordFields>(reader, refCount, 5, [&](RecordFields& row, int64_t) {
+  readRepeatedGroups<RecordFields>(reader, refCount, kItemsPerRow, [&](RecordFields& row, int64_t) {
     LinkReference ref;
-    ref.refKeyA = row.readInt64(6);
-    ref.refKeyB = row.readInt64(6);
-    row.readInt32(2);
+    readRecord<kReferenceItem, Into<ReferenceField::keyA, &LinkReference::refKeyA>,
+               Into<ReferenceField::keyB, &LinkReference::refKeyB>>(row, ref);
     refs.push_back(ref);
   });
 }
@@ -206,10 +254,8 @@ void readLineReferences(RecordReader& reader, int32_t refCount, std::vector<Link
 StationRecord readStationRecord(RecordReader& reader) {
   RecordFields row(reader.readRow(), reader);
   StationRecord station;
-  row.skipChars(3);
-  station.code = row.readInt64(10);
-  row.readInt32(3);
-  row.readChars(60, station.name);
+  readRecord<kStationRecord, Into<StationField::code, &StationRecord::code>,
+             Into<StationField::name, &StationRecord::name>>(row, station);
   return station;
 }
 
@@ -218,11 +264,9 @@ std::optional<RouteRecord> readRouteRecord(RecordReader& reader) {
   if (!text) return std::nullopt;
   RecordFields row(*text, reader);
   RouteRecord route;
-  row.skipChars(3);
-  route.code = row.readInt64(10);
-  row.readInt32(3);
-  route.kind = row.readInt32(2);
-  row.readChars(58, route.name);
+  readRecord<kRouteRecord, Into<RouteField::code, &RouteRecord::code>,
+             Into<RouteField::kind, &RouteRecord::kind>,
+             Into<RouteField::name, &RouteRecord::name>>(row, route);
   return route;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/name60.h"
+#include "input/record_layout.h"
 #include "textio/record_reader.h"
 
 namespace railconv {
@@ -76,8 +77,8 @@ void skipRows(RecordReader& reader, int64_t count);
 
 NodeRecord readNodeRecord(RecordReader& reader);
 LinkHeader readLinkHeader(RecordReader& reader);
-// The point rows of a link: five points to a row; one ignored row when `pointCount` is 0 or
-// less. Appends the points to `points`.
+// The point rows of a link: five points to a row (record_layout::kItemsPerRow); one ignored row
+// when `pointCount` is 0 or less. Appends the points to `points`.
 void readLinkPoints(RecordReader& reader, int32_t pointCount, std::vector<Point>& points);
 LineHeader readLineHeader(RecordReader& reader);
 // The reference rows of a line: five references to a row; replaces the content of `refs`.
@@ -89,9 +90,10 @@ std::optional<RouteRecord> readRouteRecord(RecordReader& reader);
 // The first node row of the file: after the title and the counts.
 inline constexpr int64_t kFirstNodeRow = 3;
 
-// The rows a link or line record takes: its header row and ((items - 1) div 5) + 1 item rows.
+// The rows a link or line record takes: its header row and ((items - 1) div 5) + 1 item rows
+// (five items to a row).
 constexpr int64_t recordRows(int32_t itemCount) {
-  return 1 + (int64_t{itemCount} - 1) / 5 + 1;
+  return 1 + (int64_t{itemCount} - 1) / record_layout::kItemsPerRow + 1;
 }
 
 // The running row count that ends the link and line sections: a record adds its rows, and the

@@ -62,7 +62,7 @@ std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& opt
   out += mapPageStyle();
   out += "</style></head><body><div id=\"map\"></div>";
   appendPageHeading(features, options, outliers.size(), out);
-  appendPageLegend(features, !outliers.empty(), out);
+  appendPageLegend(features, !outliers.empty(), options.language, out);
   appendPageControls(options, out);
   appendDataBlock(data, lines, out);
   out += "<script>";

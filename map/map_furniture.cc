@@ -51,14 +51,18 @@ double graticuleStep(double spanDegrees, int maxLines) {
   return roundUp125(spanDegrees / maxLines);
 }
 
-std::string degreeLabel(double degrees, double step, GraticuleAxis axis) {
+// The page's script names the hemispheres by the same texts.
+std::string degreeLabel(double degrees, double step, GraticuleAxis axis, Language language) {
   double magnitude = std::fabs(degrees);
   int decimals = decimalsFor(step);
   std::string text = formatted(magnitude, decimals);
   if (text.find_first_not_of("0.") == std::string::npos) return text + "\xC2\xB0";  // °
-  char hemisphere =
-      axis == GraticuleAxis::latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
-  return text + "\xC2\xB0" + hemisphere;  // °
+  const char* pattern = axis == GraticuleAxis::latitude ? (degrees < 0 ? "{d}S" : "{d}N")
+                                                        : (degrees < 0 ? "{d}W" : "{d}E");
+  std::string label = trIn(language, pattern);
+  size_t at = label.find("{d}");
+  if (at != std::string::npos) label.replace(at, 3, text + "\xC2\xB0");  // °
+  return label;
 }
 
 double scaleBarKilometres(double kilometresPerPixel, double maxPixels) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "messages/messages.h"
+
 namespace railconv {
 
 // A round step in degrees (1, 2 or 5 times a power of ten) that puts at most
@@ -13,8 +15,9 @@ double graticuleStep(double spanDegrees, int maxLines);
 // or south.
 enum class GraticuleAxis { longitude, latitude };
 
-// "140°E", "38.5°N", "0.25°S": as many decimals as `step` needs.
-std::string degreeLabel(double degrees, double step, GraticuleAxis axis);
+// "140°E", "38.5°N", "0.25°S" (in Japanese "東経140°", ...): as many decimals as `step` needs.
+std::string degreeLabel(double degrees, double step, GraticuleAxis axis,
+                        Language language = Language::english);
 
 // The longest round length in kilometres (1, 2 or 5 times a power of ten) that a scale bar
 // of at most `maxPixels` can show.

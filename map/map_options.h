@@ -1,4 +1,4 @@
-// What the caller chooses about a map: its pixel size and its title.
+// What the caller chooses about a map: its pixel size, its title and its language.
 #pragma once
 
 #include <optional>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "map/map_problems.h"
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -24,6 +25,8 @@ struct MapOptions {
   MapProblems problems;
   // The railway data file whose check fills `problems` when the page is drawn; empty: none.
   std::string problemsFrom;
+  // The language of every text the map shows but the data's own.
+  Language language = Language::english;
 };
 
 // The smallest and largest side a map may have, in pixels.

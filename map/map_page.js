@@ -592,8 +592,7 @@ function main({ data, geometry }) {
   function degreeLabel(degrees, step, isLatitude) {
     const text = Math.abs(degrees).toFixed(decimalsFor(step));
     if (Number(text) === 0) return text + '\u00B0';
-    const hemisphere = isLatitude ? say(degrees < 0 ? 'south' : 'north') : say(degrees < 0 ? 'west' : 'east');
-    return text + '\u00B0' + hemisphere;
+    return say(isLatitude ? (degrees < 0 ? 'south' : 'north') : (degrees < 0 ? 'west' : 'east'), { d: text + '\u00B0' });
   }
   function addGridLabel(x, y, anchor, text) {
     const label = document.createElementNS(svgNs, 'text');
@@ -652,7 +651,7 @@ function main({ data, geometry }) {
 
   function positionText(coordinate) {
     const [lon, lat] = lonLatOf(coordinate);
-    return say('lonLat', { lon: lon.toFixed(5), lat: lat.toFixed(5) });
+    return say('lonLat', { lon: lon.toFixed(5) + '\u00B0', lat: lat.toFixed(5) + '\u00B0' });
   }
 
   function rowsOf(item) {
@@ -671,7 +670,7 @@ function main({ data, geometry }) {
       return [
         [say('route'), route[3]],
         [say('code'), route[0]],
-        [say('kind'), kindText(route[1]) + (unnamed ? ', ' + say('unnamedRoute') : '')],
+        [say('kind'), unnamed ? say('unnamedKind', { kind: kindText(route[1]) }) : kindText(route[1])],
         [say('trackFile'), route[4]],
       ];
     }
@@ -690,8 +689,8 @@ function main({ data, geometry }) {
       const outlier = data.outliers[item.i];
       return [
         [say('outlier'), outlier[2]],
-        [say('of'), say(outlier[0] ? 'station' : 'route').toLowerCase() + ' ' + outlier[1]],
-        [say('position'), say('lonLat', { lon: outlier[3], lat: outlier[4] })],
+        [say('of'), say(outlier[0] ? 'stationRow' : 'routeRow', { code: outlier[1] })],
+        [say('position'), say('lonLat', { lon: outlier[3] + '\u00B0', lat: outlier[4] + '\u00B0' })],
         [say('mapNote'), say('outlierNote')],
       ];
     }

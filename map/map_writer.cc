@@ -72,7 +72,7 @@ class MapWriter : public NetworkWriter {
                                   const std::filesystem::path& target,
                                   ProgressReport& progress) override {
     MapOptions options = options_;
-    options.crsName = mapCrsName(crs);
+    options.crsName = mapCrsName(crs, options.language);
     // The page's problems layer: the data check over the same file, read once more.
     if (findProblems_ && !options.problemsFrom.empty()) {
       options.problems = findProblems_(options.problemsFrom);
@@ -115,12 +115,13 @@ std::unique_ptr<NetworkWriter> makeHtmlMapWriter(MapOptions options,
                                      std::move(findProblems));
 }
 
-std::string mapCrsName(const OutputCrs& crs) {
-  std::string name = crs.epsg == kTokyoEpsg
-                         ? "Tokyo datum (EPSG:" + std::to_string(kTokyoEpsg) + ")"
-                         : "WGS 84 (EPSG:" + std::to_string(kWgs84Epsg) + ")";
-  if (!crs.operation.empty()) name += " by " + crs.operation;
-  return name;
+std::string mapCrsName(const OutputCrs& crs, Language language) {
+  std::string name = crs.epsg == kTokyoEpsg ? trIn(language, "Tokyo datum") +
+                                                  " (EPSG:" + std::to_string(kTokyoEpsg) + ")"
+                                            : "WGS 84 (EPSG:" + std::to_string(kWgs84Epsg) + ")";
+  if (crs.operation.empty()) return name;
+  // Translators: the datum the map's positions are on, and the operation that shifted them.
+  return formatText(trIn(language, "%1$s by %2$s"), {name, crs.operation});
 }
 
 }  // namespace railconv

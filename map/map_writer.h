@@ -1,6 +1,7 @@
 // The writers of the map formats: the network drawn as an SVG picture or as an offline HTML
 // page, each written whole to the new file it is given. They are the export's writers as GDAL's
-// is one (features/network_writer.h); the format table names them (app/map_formats.h).
+// is one (features/network_writer.h); the format table names them
+// (app/railconv-export/map_formats.h).
 #pragma once
 
 #include <filesystem>
@@ -30,7 +31,7 @@ std::unique_ptr<NetworkWriter> makeHtmlMapWriter(MapOptions options,
                                                  std::vector<NetworkLayer> layers,
                                                  MapProblemsFinder findProblems);
 
-// The title line's name for what the positions are on.
-std::string mapCrsName(const OutputCrs& crs);
+// The title line's name for what the positions are on, in `language`.
+std::string mapCrsName(const OutputCrs& crs, Language language = Language::english);
 
 }  // namespace railconv

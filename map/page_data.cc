@@ -81,7 +81,7 @@ class PageDataWriter {
     out += ",\"maxZoom\":";
     appendNumber(maxZoom_, out);
     out += "},\"texts\":";
-    appendPageTexts(out);
+    appendPageTexts(out, options_.language);
     out += ",\"classes\":[";
     for (size_t i = 0; i < routeStyles().size(); ++i) {
       const RouteStyle& style = routeStyles()[i];

@@ -15,7 +15,8 @@ std::string pageTitle(const MapOptions& options);
 
 void appendPageHeading(const NetworkFeatures& features, const MapOptions& options, size_t outliers,
                        std::string& out);
-void appendPageLegend(const NetworkFeatures& features, bool hasOutliers, std::string& out);
+void appendPageLegend(const NetworkFeatures& features, bool hasOutliers, Language language,
+                      std::string& out);
 void appendPageControls(const MapOptions& options, std::string& out);
 
 }  // namespace railconv

@@ -6,81 +6,88 @@
 
 namespace railconv {
 
-std::string_view pageText(PageText text) {
+namespace {
+
+const char* englishOf(PageText text) {
   switch (text) {
     case PageText::fallbackTitle:
-      return "railconv map";
+      return trLater("railconv map");
     case PageText::searchPlaceholder:
-      return "Station or route, name or code";
+      return trLater("Station or route, name or code");
     case PageText::searchLabel:
-      return "Search station and route names and codes";
+      return trLater("Search station and route names and codes");
     case PageText::zoomIn:
-      return "Zoom in";
+      return trLater("Zoom in");
     case PageText::zoomOut:
-      return "Zoom out";
+      return trLater("Zoom out");
     case PageText::wholeNetwork:
-      return "Whole network";
+      return trLater("Whole network");
     case PageText::problems:
-      return "Problems";
+      return trLater("Problems");
     case PageText::problemsTitle:
-      return "What the data check found, marked where it is";
+      return trLater("What the data check found, marked where it is");
     case PageText::close:
-      return "Close";
+      return trLater("Close");
     case PageText::legendStation:
-      return "station";
+      return trLater("station");
     case PageText::legendUnnamedStation:
-      return "unnamed station";
+      return trLater("unnamed station");
     case PageText::legendOutlier:
-      return "outlying position";
+      return trLater("outlying position");
   }
   return "";
 }
 
-namespace {
-
-// What the script says; "{n}" and "{m}" stand for the numbers it puts in.
-constexpr std::pair<std::string_view, std::string_view> kScriptTexts[] = {
-    {"station", "Station"},
-    {"route", "Route"},
-    {"branch", "Branch"},
-    {"code", "Code"},
-    {"kind", "Kind"},
-    {"trackFile", "Track file"},
-    {"ledger", "Ledger"},
-    {"inLedger", "in the ledger"},
-    {"notInLedger", "unnamed station (not in the ledger)"},
-    {"unnamedRoute", "unnamed route"},
-    {"heldBy", "Held by"},
-    {"heldByNote", "a branch: its lines are in this route's track file"},
-    {"position", "Position"},
-    {"lonLat", "{lon}\xC2\xB0, {lat}\xC2\xB0 (longitude, latitude)"},  // °
-    {"outlier", "Outlier"},
-    {"of", "Of"},
-    {"mapNote", "Map"},
-    {"outlierNote", "left out of the extent: outside Japan or at 0/0"},
-    {"problem", "Problem"},
-    {"where", "Where"},
-    {"foundText", "Found"},
-    {"note", "Note"},
+// What the script says; "{n}", "{m}" and the like stand for what it puts in. The catalog's
+// English is ASCII (its tools take no escaped bytes), so the degree sign comes with the number.
+constexpr std::pair<std::string_view, const char*> kScriptTexts[] = {
+    {"station", trLater("Station")},
+    {"route", trLater("Route")},
+    {"branch", trLater("Branch")},
+    {"code", trLater("Code")},
+    {"kind", trLater("Kind")},
+    {"trackFile", trLater("Track file")},
+    {"ledger", trLater("Ledger")},
+    {"inLedger", trLater("in the ledger")},
+    {"notInLedger", trLater("unnamed station (not in the ledger)")},
+    {"unnamedKind", trLater("{kind}, unnamed route")},
+    {"heldBy", trLater("Held by")},
+    {"heldByNote", trLater("a branch: its lines are in this route's track file")},
+    {"position", trLater("Position")},
+    // Translators: {lon} and {lat} are the degrees with their sign, "139.7°".
+    {"lonLat", trLater("{lon}, {lat} (longitude, latitude)")},
+    {"outlier", trLater("Outlier")},
+    {"of", trLater("Of")},
+    {"mapNote", trLater("Map")},
+    {"outlierNote", trLater("left out of the extent: outside Japan or at 0/0")},
+    {"problem", trLater("Problem")},
+    {"where", trLater("Where")},
+    {"foundText", trLater("Found")},
+    {"note", trLater("Note")},
     {"problemsNote",
-     "the page marks the first {n} of {m}; railconv-export --check --json lists them all"},
-    {"matchesOne", "1 match"},
-    {"matchesMany", "{n} matches"},
-    {"matchesShown", "{n} matches, the first {m} shown"},
-    {"noMatch", "no match"},
-    {"stationRow", "station {code}"},
-    {"routeRow", "route {code}"},
-    {"branchRow", "branch {code} of {route}"},
-    {"jr", "{kind} (JR)"},
-    {"north", "N"},
-    {"south", "S"},
-    {"east", "E"},
-    {"west", "W"},
+     trLater("the page marks the first {n} of {m}; railconv-export --check --json lists them all")},
+    {"matchesOne", trLater("1 match")},
+    {"matchesMany", trLater("{n} matches")},
+    {"matchesShown", trLater("{n} matches, the first {m} shown")},
+    {"noMatch", trLater("no match")},
+    {"stationRow", trLater("station {code}")},
+    {"routeRow", trLater("route {code}")},
+    {"branchRow", trLater("branch {code} of {route}")},
+    {"jr", trLater("{kind} (JR)")},
+    // Translators: the graticule's labels; {d} is the degrees with their sign, "38.5°".
+    {"north", trLater("{d}N")},
+    {"south", trLater("{d}S")},
+    {"east", trLater("{d}E")},
+    {"west", trLater("{d}W")},
 };
 
 }  // namespace
 
-void appendPageTexts(std::string& out) {
+std::string pageText(PageText text, Language language) {
+  return trIn(language, englishOf(text));
+}
+
+void appendPageTexts(std::string& out, Language language) {
   out += "{";
   bool first = true;
   for (const auto& [key, text] : kScriptTexts) {
@@ -88,7 +95,7 @@ void appendPageTexts(std::string& out) {
     first = false;
     appendJsonText(key, out);
     out += ":";
-    appendJsonText(text, out);
+    appendJsonText(trIn(language, text), out);
   }
   out += "}";
 }

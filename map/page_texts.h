@@ -1,10 +1,11 @@
 // Every text of the map page that a person reads, in one table: what the page's markup says
-// and, as JSON for its script, the card's terms, the search's notes and the rest. Kept in one
-// place so that a catalog can take them over.
+// and, as JSON for its script, the card's terms, the search's notes and the rest, each in the
+// map's language through the catalog.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "messages/messages.h"
 
 namespace railconv {
 
@@ -23,9 +24,9 @@ enum class PageText {
   legendOutlier,
 };
 
-std::string_view pageText(PageText text);
+std::string pageText(PageText text, Language language);
 
 // {"key":"text",...}: the texts the page's script shows.
-void appendPageTexts(std::string& out);
+void appendPageTexts(std::string& out, Language language);
 
 }  // namespace railconv

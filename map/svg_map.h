@@ -6,6 +6,10 @@
 // (map/map_labels); outlying positions are marked, not drawn where they lie. Stations are the
 // children of the "stations" group in file order, bare paths (class "u" marks the unnamed ones): a
 // national map has tens of thousands, and every attribute costs its parse.
+// Every text but the data's own is in the options' language. The parts: map/svg_network (routes,
+// stations, outliers), map/svg_names (the names and the page's data about them),
+// map/svg_furniture (styles, graticule, heading, legend, scale bar, north arrow), on
+// map/svg_canvas.
 #pragma once
 
 #include <cstdint>

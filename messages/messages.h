@@ -38,4 +38,19 @@ constexpr const char* trLater(const char* english) {
 std::string formatText(std::string_view pattern, std::initializer_list<std::string_view> values);
 std::string formatText(std::string_view pattern, const std::vector<std::string>& values);
 
+// The languages the catalog holds, for a text written into a file in a language the user
+// chose (the map page, `--lang`), whatever the console's.
+enum class Language { english, japanese };
+
+// The language that tr() speaks (after useUserLanguage): the locale's messages category on
+// POSIX, as on Windows the locale variables or the user's interface language.
+Language messagesLanguage();
+
+// The message `english` in `language`, in UTF-8 whatever the console takes: from the catalog
+// compiled into the program, so that a language may be chosen that the system has no locale
+// for; `english` itself when the catalog lacks it.
+std::string trIn(Language language, const char* english);
+std::string trCountIn(Language language, const char* englishOne, const char* englishMany,
+                      uint64_t count);
+
 }  // namespace railconv

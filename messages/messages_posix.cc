@@ -71,6 +71,14 @@ void useUserLanguage(const char* program) {
   ::textdomain(program);
 }
 
+// The locale that useUserLanguage set for the messages; "C" before it or where the locale asked
+// for is not installed, as gettext then speaks English.
+Language messagesLanguage() {
+  const char* name = ::setlocale(LC_MESSAGES, nullptr);
+  return name != nullptr && std::string_view(name).starts_with("ja") ? Language::japanese
+                                                                     : Language::english;
+}
+
 std::string tr(const char* english) {
   return ::gettext(english);
 }

@@ -1,5 +1,5 @@
-// Messages on Windows: the Japanese catalog compiled in as a table (made from po/ja.po by the
-// build), chosen by the locale variables when set, else by the user's interface language.
+// Messages on Windows: the Japanese catalog compiled in as a table (messages_in_language.cc),
+// chosen by the locale variables when set, else by the user's interface language.
 #include <windows.h>
 
 #include <cstdlib>
@@ -10,15 +10,6 @@
 
 namespace railconv {
 namespace {
-
-struct CatalogEntry {
-  std::string_view english;
-  std::string_view japanese;  // UTF-8, as the catalog holds it
-};
-
-constexpr CatalogEntry kJapanese[] = {
-#include "messages/catalog_table.inc"
-};
 
 // LC_ALL, LC_MESSAGES or LANG, the first set, as on POSIX (Wine and MSYS set LANG); without
 // them, the language of Windows' own menus and dialogs for this user.
@@ -45,29 +36,23 @@ std::string codePage932Of(std::string_view utf8) {
   return text;
 }
 
-const CatalogEntry* japaneseEntry(std::string_view english) {
-  if (!userReadsJapanese()) return nullptr;
-  for (const CatalogEntry& entry : kJapanese) {
-    if (entry.english == english) return &entry;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // The language is looked at with each message: there is nothing to set up.
 void useUserLanguage(const char*) {}
 
-std::string tr(const char* english) {
-  const CatalogEntry* entry = japaneseEntry(english);
-  return entry ? codePage932Of(entry->japanese) : std::string(english);
+Language messagesLanguage() {
+  return userReadsJapanese() ? Language::japanese : Language::english;
 }
 
-// Japanese has one form whatever the count.
+std::string tr(const char* english) {
+  if (!userReadsJapanese()) return english;
+  return codePage932Of(trIn(Language::japanese, english));
+}
+
 std::string trCount(const char* englishOne, const char* englishMany, uint64_t count) {
-  const CatalogEntry* entry = japaneseEntry(englishOne);
-  if (entry) return codePage932Of(entry->japanese);
-  return count == 1 ? englishOne : englishMany;
+  if (!userReadsJapanese()) return count == 1 ? englishOne : englishMany;
+  return codePage932Of(trCountIn(Language::japanese, englishOne, englishMany, count));
 }
 
 }  // namespace railconv

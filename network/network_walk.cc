@@ -100,8 +100,12 @@ class Walk {
     }
     tell([&](WalkSink& sink) { sink.lineBegins(line, choice); });
     tell([&](WalkSink& sink) { sink.lineReferences(refs); });
-    for (const LinkReference& ref : refs) {
-      std::optional<int32_t> link = run_.links.findFirst(ref.refKeyA, ref.refKeyB);
+    // Every link of the line looked up before the first segment: the lookups, each mostly a
+    // cache miss in a table of megabytes, then overlap.
+    links_.clear();
+    for (const LinkReference& ref : refs)
+      links_.push_back(run_.links.findFirst(ref.refKeyA, ref.refKeyB));
+    for (const std::optional<int32_t>& link : links_) {
       int32_t number = progress.nextSegment(choice.fileRoute);
       std::span<const Point> points = link ? run_.links.points(*link) : std::span<const Point>{};
       bool matched = link.has_value();
@@ -128,6 +132,7 @@ class Walk {
   std::span<WalkSink* const> sinks_;
   WalkRules rules_;
   std::unordered_set<std::string> createdFileNames_;
+  std::vector<std::optional<int32_t>> links_;  // of the line being walked
 };
 
 }  // namespace

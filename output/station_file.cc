@@ -1,5 +1,8 @@
 #include "output/station_file.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "network/coordinates.h"
 
 namespace railconv {
@@ -20,6 +23,44 @@ void writeCoordinate(RecordWriter& file, int32_t tenthsOfArcSecond) {
       .writeIntField(parts.tenths, 1);
 }
 
+constexpr size_t kCoordinateLength = 11;
+
+// The same 11 bytes laid out at `text` where every part fits (a value from 0 to under 1000
+// degrees): the coordinates of every station line.
+bool layoutUsualCoordinate(char* text, int32_t tenthsOfArcSecond) {
+  if (tenthsOfArcSecond < 0 || tenthsOfArcSecond >= 1000 * kTenthsPerDegree) return false;
+  DegreesMinutesSeconds parts = degreesMinutesSecondsOf(tenthsOfArcSecond);
+  const auto digit = [](int32_t value) { return static_cast<char>('0' + value); };
+  text[0] = digit(parts.degrees / 100);
+  text[1] = digit(parts.degrees / 10 % 10);
+  text[2] = digit(parts.degrees % 10);
+  text[3] = kSeparator[0];
+  text[4] = digit(parts.minutes / 10);
+  text[5] = digit(parts.minutes % 10);
+  text[6] = kSeparator[0];
+  text[7] = digit(parts.seconds / 10);
+  text[8] = digit(parts.seconds % 10);
+  text[9] = kSeparator[0];
+  text[10] = digit(parts.tenths);
+  return true;
+}
+
+// "/ido=", the latitude, "/kei=", the longitude and the rest of the line, as one piece where
+// both coordinates are usual.
+bool writeUsualLineEnd(RecordWriter& file, const NodeRecord& node) {
+  constexpr std::string_view kRest = "/alt=-1/col=12/pda=01-JAN-95/pti=00:00:00";
+  char text[2 * (5 + kCoordinateLength) + kRest.size()];
+  std::copy_n("/ido=", 5, text);
+  std::copy_n("/kei=", 5, text + 5 + kCoordinateLength);
+  std::copy(kRest.begin(), kRest.end(), text + 2 * (5 + kCoordinateLength));
+  if (!layoutUsualCoordinate(text + 5, node.nodeLat) ||
+      !layoutUsualCoordinate(text + 10 + kCoordinateLength, node.nodeLon)) {
+    return false;
+  }
+  file.writeLiteral(std::string_view(text, sizeof text)).finish();
+  return true;
+}
+
 }  // namespace
 
 void writeDatumLine(RecordWriter& file, Datum datum) {
@@ -32,7 +73,9 @@ void writeDatumLine(RecordWriter& file, Datum datum) {
 }
 
 void writeStationLine(RecordWriter& file, std::string_view label, const NodeRecord& node) {
-  file.writeLiteral("ORD=POI/tex=").writeLiteral(label).writeLiteral("/ido=");
+  file.writeLiteral("ORD=POI/tex=").writeLiteral(label);
+  if (writeUsualLineEnd(file, node)) return;
+  file.writeLiteral("/ido=");
   writeCoordinate(file, node.nodeLat);
   file.writeLiteral("/kei=");
   writeCoordinate(file, node.nodeLon);

@@ -14,7 +14,12 @@ std::unique_ptr<ByteSink> HostNameFileSystem::openForWriting(const UnitId& unit,
 
 std::string HostNameFileSystem::outputName(std::string_view name) {
   if (encoding_ == FileNameEncoding::shiftJis) return std::string(name);
-  return converter_.utf8Of(name);
+  std::string shiftJisName(name);
+  auto known = hostNames_.find(shiftJisName);
+  if (known == hostNames_.end()) {
+    known = hostNames_.emplace(shiftJisName, converter_.utf8Of(name)).first;
+  }
+  return known->second;
 }
 
 }  // namespace railconv

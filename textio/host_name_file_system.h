@@ -7,6 +7,9 @@
 // named in Shift-JIS bytes that the host shows as mojibake.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "textio/shift_jis_utf8.h"
 #include "textio/text_file.h"
 
@@ -41,6 +44,9 @@ class HostNameFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> files_;
   FileNameEncoding encoding_;
   Utf8Text converter_{TextRule::fileName};  // one for the run: a run creates thousands of names
+  // Every name converted so far: each track file's is asked for at its creation, at every
+  // reopening and at every close.
+  std::unordered_map<std::string, std::string> hostNames_;
 };
 
 }  // namespace railconv

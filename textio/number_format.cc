@@ -5,11 +5,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 namespace railconv {
 namespace {
+
+using number_format_detail::FixedShape;
+using number_format_detail::fixedShapeOf;
 
 __extension__ typedef unsigned __int128 uint128;
 
@@ -105,18 +109,6 @@ int digitCount(uint64_t value) {
   return count;
 }
 
-// Whether a fixed-point layout fits `width` bytes, and whether it has a lone "0" before the
-// point (only where the field has room for it).
-struct FixedShape {
-  bool fits;
-  bool leadingZero;
-};
-constexpr FixedShape fixedShapeOf(bool negative, int integerCount, int decimals, int width) {
-  const int length = (negative ? 1 : 0) + integerCount + 1 + decimals;
-  const bool leadingZero = integerCount == 0 && length + 1 <= width;
-  return {length + (leadingZero ? 1 : 0) <= width, leadingZero};
-}
-
 // Sign, integer digits (a lone "0" only where the field has room), point and `Decimals`
 // digits of `fraction`, right-aligned in `width` bytes at `dest`, written in place from the
 // right: this runs for every point of every track file. The decimals are a constant so that
@@ -148,36 +140,6 @@ void layoutFixed(char* dest, bool negative, uint64_t integerPart, uint64_t fract
   }
   if (negative) *--p = '-';
   std::fill(dest, p, ' ');
-}
-
-// Seven decimals and under a thousand before the point, the rows of every track file: the
-// layout of layoutFixed<7> without loops or calls.
-void layoutSevenDecimalsUnderAThousand(char* dest, bool negative, uint32_t integerPart,
-                                       uint32_t fraction, int width) {
-  int integerCount = integerPart >= 100 ? 3 : integerPart >= 10 ? 2 : integerPart > 0 ? 1 : 0;
-  const FixedShape shape = fixedShapeOf(negative, integerCount, 7, width);
-  if (!shape.fits) {
-    std::fill(dest, dest + width, '*');
-    return;
-  }
-  const bool leadingZero = shape.leadingZero;
-  // Byte by byte: the counts are too small for copies to pay their calls.
-  char* p = dest + width;
-  writeFourDigits(fraction % 10000, p);
-  uint32_t high = fraction / 10000;  // the first three decimals
-  const char* pair = kDigitPairs + 2 * (high / 10);
-  p[-5] = static_cast<char>('0' + high % 10);
-  p[-6] = pair[1];
-  p[-7] = pair[0];
-  p -= 8;
-  *p = '.';
-  for (int i = 0; i < integerCount; ++i) {
-    *--p = static_cast<char>('0' + integerPart % 10);
-    integerPart /= 10;
-  }
-  if (leadingZero) *--p = '0';
-  if (negative) *--p = '-';
-  while (p > dest) *--p = ' ';
 }
 
 // `rounded` is the value in units of the last decimal; the split into integer part and
@@ -264,36 +226,7 @@ char* formatFixed(char* dest, double value, int width, int decimals) {
   return dest + width;
 }
 
-char* formatFixed(char* dest, float value, int width, int decimals) {
-  float magnitude = std::fabs(value);
-  uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-  int biasedExponent = static_cast<int>(bits >> 23);
-  uint64_t mantissa = bits & ((uint32_t{1} << 23) - 1);
-  if (biasedExponent != 0) mantissa |= uint64_t{1} << 23;
-  int shift = 150 - (biasedExponent == 0 ? 1 : biasedExponent);  // value = mantissa / 2^shift
-  // A whole number from 2^23 on, an infinity or a NaN, or decimals beyond the table: the
-  // double's way, which gives the same digits.
-  if (shift <= 0 || decimals < 0 || decimals > 10) {
-    return formatFixed(dest, static_cast<double>(value), width, decimals);
-  }
-  uint64_t rounded = 0;
-  if (shift < 64) {  // from 2^64 on the value is far below half a unit of the last decimal
-    uint64_t scaled = mantissa * kPowersOfTen[decimals];
-    rounded = scaled >> shift;
-    uint64_t remainder = scaled & ((uint64_t{1} << shift) - 1);
-    uint64_t half = uint64_t{1} << (shift - 1);
-    if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
-  }
-  return formatFixedUnits(dest, value < 0, rounded, width, decimals);
-}
-
-char* formatFixedUnits(char* dest, bool negative, uint64_t units, int width, int decimals) {
-  constexpr uint64_t kSevenDecimals = 10000000;
-  if (decimals == 7 && units < 1000 * kSevenDecimals) {
-    layoutSevenDecimalsUnderAThousand(dest, negative, static_cast<uint32_t>(units / kSevenDecimals),
-                                      static_cast<uint32_t>(units % kSevenDecimals), width);
-    return dest + width;
-  }
+char* formatFixedUnitsByTable(char* dest, bool negative, uint64_t units, int width, int decimals) {
   kFixedLayouts[static_cast<size_t>(decimals)](dest, negative, units, width);
   return dest + width;
 }

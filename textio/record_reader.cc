@@ -82,6 +82,18 @@ std::string_view RecordReader::cutLongRow() {
   }
 }
 
+void RecordReader::skipRows(int64_t count) {
+  for (; count > 0; --count) {
+    const char* data = buffer_.data();
+    const void* lf = end_ > begin_ ? std::memchr(data + begin_, '\n', end_ - begin_) : nullptr;
+    if (lf != nullptr) {
+      begin_ = static_cast<size_t>(static_cast<const char*>(lf) - data) + 1;
+    } else {
+      readRow();  // a row that goes on past the bytes read so far, read as every row is
+    }
+  }
+}
+
 std::string_view RecordReader::readRow() {
   std::optional<std::string_view> row = readRowOrEnd();
   if (!row) failRun(kEndOfFile, unit_.number, unit_.path);

@@ -5,6 +5,7 @@
 // (a file or a console input without a single line feed).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,9 @@ class RecordReader {
   std::string_view readRow();
   // The next row, or nothing at the end of the unit (the read's end branch).
   std::optional<std::string_view> readRowOrEnd();
+  // Reads past `count` rows as as many readRow() would (none for 0 or less), without making
+  // a view of each.
+  void skipRows(int64_t count);
 
   const UnitId& unit() const { return unit_; }
   // Releases the unit; the reader reads nothing more.

@@ -6,9 +6,6 @@
 #include "textio/run_failure.h"
 
 namespace railconv {
-namespace {
-constexpr size_t kFlushThreshold = 1 << 18;
-}
 
 RecordWriter::RecordWriter(std::unique_ptr<ByteSink> sink, UnitId unit, FlushPolicy policy)
     : sink_(std::move(sink)),
@@ -85,6 +82,11 @@ RecordWriter& RecordWriter::keepRowOpen() {
 void RecordWriter::finish() {
   endPendingRow();
   if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold) flush();
+}
+
+size_t RecordWriter::rowsBeforeFlush(size_t rowBytes) const {
+  if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold) return 1;
+  return (kFlushThreshold - buffer_.size() + rowBytes - 1) / rowBytes;
 }
 
 void RecordWriter::flush() {

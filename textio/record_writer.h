@@ -3,6 +3,8 @@
 // (keepRowOpen), in which case the bytes of the next row follow on the same line.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,6 +46,11 @@ class RecordWriter {
   RecordWriter& keepRowOpen();
   // Ends the pending row and hands the finished rows on when the flush policy says so.
   void finish();
+  // `count` rows of `rowLength` bytes each, laid out in place by layout(row, index): the same
+  // bytes, handed on at the same rows, as writeLiteral(row).finish() for each, without the
+  // calls of every row. Contract: at the start of a row, as finish() and endRecord() leave it.
+  template <class Layout>
+  void writeFinishedRows(size_t count, size_t rowLength, Layout&& layout);
 
   // Hands every finished row on; a refused write is failure 38 on this unit.
   void flush();
@@ -53,6 +60,11 @@ class RecordWriter {
  private:
   void beginField();
   void endPendingRow();
+  // How many rows of `rowBytes` the buffer takes before finish() would hand it on.
+  size_t rowsBeforeFlush(size_t rowBytes) const;
+
+  // The buffered writer hands its rows on once they reach this many bytes.
+  static constexpr size_t kFlushThreshold = 1 << 18;
 
   std::unique_ptr<ByteSink> sink_;
   UnitId unit_;
@@ -61,6 +73,24 @@ class RecordWriter {
   int pendingSkip_ = 0;
   bool keepRowOpen_ = false;
 };
+
+template <class Layout>
+void RecordWriter::writeFinishedRows(size_t count, size_t rowLength, Layout&& layout) {
+  const size_t rowBytes = rowLength + 2;
+  for (size_t index = 0; index < count;) {
+    const size_t rows = std::min(count - index, rowsBeforeFlush(rowBytes));
+    const size_t at = buffer_.size();
+    buffer_.resize(at + rows * rowBytes);
+    char* row = buffer_.data() + at;
+    for (size_t i = 0; i < rows; ++i, row += rowBytes) {
+      layout(row, index + i);
+      row[rowLength] = '\r';
+      row[rowLength + 1] = '\n';
+    }
+    index += rows;
+    if (policy_ == FlushPolicy::eachRow || buffer_.size() >= kFlushThreshold) flush();
+  }
+}
 
 // A blank, the text as it stands, the value right-aligned in 12 columns, and the row end.
 void writeListRow(RecordWriter& writer, std::string_view text, int64_t value);

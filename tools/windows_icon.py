@@ -5,7 +5,7 @@ writes it as a Windows .ico (32-bit images with their alpha, one per size Explor
 Usage: windows_icon.py OUTPUT.ico
 
 The icon is drawn here rather than taken from elsewhere, so that it is the project's own; the
-file it writes is kept in app/railconv.ico, and this script makes the same bytes again.
+file it writes is kept in app/railconv/railconv.ico, and this script makes the same bytes again.
 """
 import struct
 import sys

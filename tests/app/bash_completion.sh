@@ -83,6 +83,7 @@ expect $'GeoJSON\nGeoJSONSeq' _railconv_export railconv-export "--format=geo"
 expect "native" _railconv_export railconv-export "--crs=n"
 expect $'tokyo\nwgs84' _railconv_export railconv-export "rail.txt" "--datum" ""
 expect "warning" _railconv_export railconv-export "--check" "--fail-on" "w"
+expect $'ja\nen' _railconv_export railconv-export "rail.txt" "--lang" ""
 expect $'stations,routes\nstations,lines\nstations,links' _railconv_export railconv-export \
   "--layers" "stations,"
 expect "" _railconv_export railconv-export "--precision" ""

@@ -1,4 +1,4 @@
-#include "app/failure_hint.h"
+#include "app/railconv/failure_hint.h"
 
 #include <gtest/gtest.h>
 

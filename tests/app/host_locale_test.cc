@@ -1,4 +1,4 @@
-#include "app/host_locale.h"
+#include "app/railconv/host_locale.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

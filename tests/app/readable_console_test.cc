@@ -1,4 +1,4 @@
-#include "app/readable_console.h"
+#include "app/railconv/readable_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_sequence.h"
+#include "app/railconv/run_sequence.h"
 #include "tests/app/railway_rows.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_text.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_sequence.h"
+#include "app/railconv/run_sequence.h"
 #include "input/capacities.h"
 #include "network/route_resolution.h"
 #include "network/track_file_name.h"

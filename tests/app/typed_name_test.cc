@@ -1,4 +1,4 @@
-#include "app/typed_name.h"
+#include "app/railconv/typed_name.h"
 
 #include <gtest/gtest.h>
 

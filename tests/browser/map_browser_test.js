@@ -18,7 +18,9 @@
 //   problems a page with the data check's findings: the layer is off at first, switching it on
 //            marks them, a mark's card shows its rows, switching it off hides them;
 //   outlier  a page with positions outside Japan: the map keeps the network's extent and marks
-//            each outlier, which the title line counts and whose card tells where it is.
+//            each outlier, which the title line counts and whose card tells where it is;
+//   japanese a page made with --lang ja: its controls, legend, heading, a station's card and a
+//            problem's card in Japanese, and no English on the screen but the data's own.
 // DIR holds the node_modules installed by `npm ci`. Exit status 0 when every check passed.
 
 const path = require('path');
@@ -401,6 +403,7 @@ async function checkStationClick(page, name) {
   check(card.includes(target.code) && card.includes(target.name),
     name + ': clicking station ' + target.code + ' shows its code and name (' + card.replace(/\s+/g, ' ') + ')');
   await page.click('#cardClose');
+  return card;
 }
 
 // --- names and outliers ------------------------------------------------------------------------
@@ -521,6 +524,61 @@ async function checkProblems(page, name) {
   check(!(await page.evaluate(() => window.railconvMap.problemsShown())), name + ': switched off, the marks are gone');
 }
 
+// --- the page in Japanese -------------------------------------------------------------------------
+
+// Every text a person reads on the page: what the screen shows, the drawn furniture and the
+// controls' placeholder and tooltips.
+async function textsOnScreen(page) {
+  return page.evaluate(() => {
+    const attributes = Array.from(document.querySelectorAll('[title], [placeholder], [aria-label]'), (e) =>
+      [e.getAttribute('title'), e.getAttribute('placeholder'), e.getAttribute('aria-label')].filter(Boolean).join('\n'));
+    const drawn = Array.from(document.querySelectorAll('svg text'), (t) => t.textContent);
+    return [document.body.innerText].concat(attributes, drawn).join('\n');
+  });
+}
+
+// The words left in `text` once the data's own (names, track files, codes, the file's name)
+// and the units and names that Japanese writes in Latin letters are taken out.
+async function latinLeft(page, text) {
+  const own = await page.evaluate(() => {
+    const { data } = window.railconvMap;
+    return data.routes.flatMap((r) => [r[3], r[4]]).concat(data.stations.map((s) => s[1]), [document.querySelector('h1').textContent]);
+  });
+  let rest = text;
+  for (const word of own.concat(['railconv-export --check --json'])) {
+    if (word) rest = rest.split(word).join(' ');
+  }
+  return (rest.match(/[A-Za-z]+/g) || []).filter((word) => !['JR', 'WGS', 'EPSG', 'km', 'm'].includes(word));
+}
+
+async function checkJapanese(page, name) {
+  await drawn(page);
+  const shown = await page.evaluate(() => ({
+    placeholder: document.getElementById('search').placeholder,
+    zoomIn: document.getElementById('zoomIn').title,
+    legend: document.getElementById('legend').innerText,
+    counts: document.getElementById('counts').innerText,
+    problems: document.getElementById('problemsToggle').innerText,
+  }));
+  check(shown.placeholder.includes('\u99C5') && shown.zoomIn === '\u62E1\u5927', name + ': the controls are Japanese (' + shown.placeholder + ', ' + shown.zoomIn + ')'); // 駅, 拡大
+  check(shown.legend.includes('\u7A2E\u5225') && shown.legend.includes('\u7121\u540D\u99C5'), name + ': the legend is Japanese (' + shown.legend.replace(/\s+/g, ' ') + ')'); // 種別, 無名駅
+  check(shown.counts.startsWith('\u99C5 ') && shown.problems.includes('\u554F\u984C'), name + ': the heading and the problems switch are Japanese (' + shown.counts + ', ' + shown.problems + ')'); // 駅, 問題
+  const card = await checkStationClick(page, name);
+  check(card.includes('\u30B3\u30FC\u30C9') && card.includes('\u4F4D\u7F6E'), name + ': the station card is Japanese (' + card.replace(/\s+/g, ' ') + ')'); // コード, 位置
+  const english = await latinLeft(page, await textsOnScreen(page));
+  await page.click('#showProblems');
+  await page.click('#reset');
+  await drawn(page);
+  const at = await page.evaluate(() => {
+    const { data, problemPixel } = window.railconvMap;
+    return problemPixel(data.problems.items.findIndex((item) => item[1] !== null));
+  });
+  const problemCard = await clickAndRead(page, at[0], at[1]);
+  check(problemCard.includes('\u554F\u984C') && problemCard.includes('\u884C'), name + ': a problem card is Japanese (' + problemCard.replace(/\s+/g, ' ') + ')'); // 問題, 行
+  english.push(...(await latinLeft(page, await textsOnScreen(page))));
+  check(english.length === 0, name + ': no English on the screen but the data\'s own (' + english.join(' ') + ')');
+}
+
 // --- hostile names --------------------------------------------------------------------------------
 
 async function checkHostile(page, name, isPage) {
@@ -570,6 +628,8 @@ async function main() {
         await checkProblems(page, name);
       } else if (kind === 'outlier') {
         await checkOutliers(page, name);
+      } else if (kind === 'japanese') {
+        await checkJapanese(page, name);
       } else {
         if (isPage) await checkPagePicture(page, name.replace(/\W/g, '_'));
         else await checkPicture(page, name.replace(/\W/g, '_'));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "input/record_layout.h"
 #include "tests/e2e/railway_file_builder.h"
 #include "tests/export/railconv_outputs.h"
 #include "tests/gis/tool_run.h"
@@ -211,18 +212,23 @@ TEST(CheckProgram, AGeneratedFileWithANameGivenTwiceReportsRailconvsFailure10Fir
       runTool({RAILGEN_BINARY, "--seed", "12", "--scale", "0.02", "--out", made.string()});
   ASSERT_EQ(generated.status, 0) << generated.err;
   std::string bytes = gis_test::readFileBytes(made);
-  // Route rows: "RT ", the code in columns 4-13, the kind in 17-18, the name in 19-76.
+  // Route rows: the record's tag, then the code and the name in their columns.
   // Seed 12 gives operator group 15 seven base routes (codes 15NNNN00).
+  constexpr auto kCode = record_layout::kRouteRecord[record_layout::RouteField::code];
+  constexpr auto kName = record_layout::kRouteRecord[record_layout::RouteField::name];
+  const std::string routeStart = "\n" + std::string(record_layout::kRouteRecord.tag);
   std::vector<size_t> baseRoutes;
-  for (size_t at = bytes.find("\nRT "); at != std::string::npos; at = bytes.find("\nRT ", at + 1)) {
-    std::string code = std::to_string(std::stoll(bytes.substr(at + 4, 10)));
+  for (size_t at = bytes.find(routeStart); at != std::string::npos;
+       at = bytes.find(routeStart, at + 1)) {
+    std::string code =
+        std::to_string(std::stoll(bytes.substr(at + 1 + kCode.offset(), kCode.width)));
     if (code.size() == 8 && code.starts_with("15") && code.ends_with("00")) {
       baseRoutes.push_back(at + 1);
     }
   }
   ASSERT_GT(baseRoutes.size(), 6u);
-  const std::string name = bytes.substr(baseRoutes[0] + 18, 58);
-  for (size_t i = 1; i <= 5; ++i) bytes.replace(baseRoutes[i] + 18, 58, name);
+  const std::string name = bytes.substr(baseRoutes[0] + kName.offset(), kName.width);
+  for (size_t i = 1; i <= 5; ++i) bytes.replace(baseRoutes[i] + kName.offset(), kName.width, name);
   std::ofstream(folder / "rail.txt", std::ios::binary) << bytes;
 
   fs::create_directory(folder / "out");

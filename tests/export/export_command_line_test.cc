@@ -1,12 +1,12 @@
 // The words of railconv-export's command line: what each option sets and which lines are
 // usage errors.
-#include "app/export_command_line.h"
+#include "app/railconv-export/export_command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/map_formats.h"
+#include "app/railconv-export/map_formats.h"
 #include "gis/export_formats.h"
 
 namespace railconv {
@@ -204,8 +204,9 @@ TEST(ExportCommandLine, HelpShowsEveryOptionAndFormatOfTheTables) {
     ASSERT_NE(at, std::string::npos) << format.name;
     EXPECT_NE(help.find(extensions, at), std::string::npos) << format.name;
   }
-  EXPECT_NE(help.find("\n  SVG             .svg             stations, routes; --size, --title\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("\n  SVG             .svg             stations, routes; --size, --title, --lang\n"),
+      std::string::npos)
       << help;
   size_t start = 0;
   for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {

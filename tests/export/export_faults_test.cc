@@ -159,8 +159,11 @@ long countCalls(const fs::path& folder, const std::string& kind,
   return calls;
 }
 
-TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
-  const std::string format = GetParam();
+// Calls of each kind refused in turn (the fault injector) in an export in `format` with
+// `options` to `output`, of the sample over an earlier OUTPUT of the generated file and the
+// reverse: exit 4, one line, nothing published and the earlier OUTPUT as it was.
+void sweepInjectedFaults(const std::string& format, const std::vector<std::string>& options,
+                         const std::string& output, const std::string& title) {
   ScratchFolder folder;
   ScratchFolder counting;  // where the calls are counted, with a whole export
   ScratchFolder saved;     // the earlier OUTPUT, to bring back after a run that replaced it
@@ -168,7 +171,6 @@ TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
     fs::copy_file(RAILCONV_SAMPLE, *place / "sample.txt");
     makeRealisticFile(*place / "rail.txt");
   }
-  const std::string output = outputNameFor(format);
   const std::string shown = "railconv-export: " + (folder / output).string() + ": ";
   auto bringBackEarlier = [&] {
     fs::remove_all(folder / output);
@@ -178,19 +180,21 @@ TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
   for (const auto& [input, earlierInput, most] :
        {std::tuple<std::string, std::string, size_t>{"sample.txt", "rail.txt", kSampleSpread},
         std::tuple<std::string, std::string, size_t>{"rail.txt", "sample.txt", 3}}) {
+    auto exportOf = [&](const std::string& of) {
+      std::vector<std::string> arguments = {"-q", "--overwrite", "-f", format};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), {of, output});
+      return arguments;
+    };
     // The earlier OUTPUT, of the other file, so that a replaced one shows.
-    ToolResult earlier =
-        runExport(folder.path(), {"-q", "--overwrite", "-f", format, earlierInput, output});
+    ToolResult earlier = runExport(folder.path(), exportOf(earlierInput));
     ASSERT_EQ(earlier.status, 0) << earlier.err;
     fs::remove_all(saved / output);
     fs::copy(folder / output, saved / output, fs::copy_options::recursive);
     const std::map<std::string, std::string> before = snapshot(folder.path());
-    const std::vector<std::string> arguments = {"-q", "--overwrite", "-f", format, input, output};
+    const std::vector<std::string> arguments = exportOf(input);
     for (const char* kind : kFaultKinds) {
-      ASSERT_EQ(
-          runExport(counting.path(), {"-q", "--overwrite", "-f", format, earlierInput, output})
-              .status,
-          0);
+      ASSERT_EQ(runExport(counting.path(), exportOf(earlierInput)).status, 0);
       long calls = countCalls(counting.path(), kind, arguments);
       for (long n : spreadOf(calls, most)) {
         SweepTally& tally = tallies[kind];
@@ -200,8 +204,8 @@ TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
             {"LD_PRELOAD=" + std::string(RAILCONV_FAULT_INJECTOR),
              "RAILCONV_FAULT_CALL=" + std::string(kind), "RAILCONV_FAULT_AT=" + std::to_string(n),
              std::string("RAILCONV_FAULT_ERRNO=") + (n % 2 == 0 ? "EIO" : "ENOSPC")});
-        std::string context = format + " " + input + " " + kind + " #" + std::to_string(n) +
-                              " of " + std::to_string(calls);
+        std::string context = title + " " + input + " " + kind + " #" + std::to_string(n) + " of " +
+                              std::to_string(calls);
         if (std::string(kind) == "fsync" && n == calls && run.status == 0) {
           // The folder's own sync after the rename: the new OUTPUT is whole in place, and a
           // power cut could only bring the earlier one back.
@@ -224,11 +228,15 @@ TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
   }
   // The note's table: format, fault, faults tried, outcomes.
   for (const auto& [kind, tally] : tallies) {
-    std::cout << "| " << format << " | " << kind << " | " << tally.tried
+    std::cout << "| " << title << " | " << kind << " | " << tally.tried
               << " | exit 4, nothing published: " << tally.refused;
     if (tally.published > 0) std::cout << "; after the rename, OUTPUT whole: " << tally.published;
     std::cout << " |\n";
   }
+}
+
+TEST_P(FaultSweep, EveryRefusedCallIsExit4AndTheEarlierOutputStays) {
+  sweepInjectedFaults(GetParam(), {}, outputNameFor(GetParam()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFormats()),
@@ -237,6 +245,46 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, FaultSweep, ::testing::ValuesIn(listedFo
                            std::erase(name, ' ');
                            return name;
                          });
+
+// The same for split exports: a folder of parts and index.csv over an earlier split folder.
+struct SplitSweep {
+  std::string format;
+  std::vector<std::string> options;
+  std::string output;
+};
+
+void PrintTo(const SplitSweep& sweep, std::ostream* out) {
+  *out << sweep.format;
+}
+
+std::string titleOf(const SplitSweep& sweep) {
+  std::string title = sweep.format;
+  for (const std::string& option : sweep.options) title += " " + option;
+  return title;
+}
+
+// GPX by operator with tracks cut, by kind within a byte limit (files written, measured,
+// removed and written again before the index), GeoPackage by mesh square.
+const SplitSweep kSplitSweeps[] = {
+    {"GPX", {"--split", "operator", "--max-points", "10"}, "parts.gpx"},
+    {"GPX", {"--split", "kind", "--max-bytes", "1400"}, "parts.gpx"},
+    {"GPKG", {"--split", "mesh"}, "parts.gpkg"},
+};
+
+std::string sweepName(const ::testing::TestParamInfo<SplitSweep>& info) {
+  std::string name = titleOf(info.param);
+  std::erase_if(name, [](char c) { return !std::isalnum(c); });
+  return name;
+}
+
+class SplitFaultSweep : public ::testing::TestWithParam<SplitSweep> {};
+
+TEST_P(SplitFaultSweep, EveryRefusedCallIsExit4AndTheEarlierFolderStays) {
+  sweepInjectedFaults(GetParam().format, GetParam().options, GetParam().output,
+                      titleOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, SplitFaultSweep, ::testing::ValuesIn(kSplitSweeps), sweepName);
 
 // The same, one system call refused once (strace's fault injection) at every position where
 // the export makes that call: a refusal the C library meets on its own (a write that stdio
@@ -284,7 +332,16 @@ long countSystemCalls(const fs::path& folder, const std::string& call,
 
 // What a reader makes of OUTPUT, with `folder` taken out: equal for two whole exports of one
 // file even where the bytes differ (a GeoPackage's times).
+// A split export's folder: its index and what a reader makes of each part the index lists.
 std::string readerView(const fs::path& folder, const std::string& output) {
+  const fs::path index = folder / output / "index.csv";
+  if (fs::exists(index)) {
+    std::string view = readFileBytes(index);
+    for (const auto& row : readLayer(index, "index").rows) {
+      view += readerView(folder / output, row.at("file"));
+    }
+    return view;
+  }
   ToolResult info = runTool({"ogrinfo", "-ro", "-al", (folder / output).string()});
   std::string text = info.out + info.err;
   for (size_t at = text.find(folder.string()); at != std::string::npos;
@@ -294,26 +351,32 @@ std::string readerView(const fs::path& folder, const std::string& output) {
   return text;
 }
 
-class SystemCallSweep : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
-  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
-  const std::string format = GetParam();
+// Every call of each kind refused once in turn, in an export of the sample in `format` with
+// `options` to `output` over an earlier one of the generated file: exit 4 with nothing
+// published and the earlier OUTPUT as it was, or exit 0 with the whole export in place.
+void sweepSystemCalls(const std::string& format, const std::vector<std::string>& options,
+                      const std::string& output, const std::string& title) {
   ScratchFolder folder;
   ScratchFolder reference;  // a whole export of the sample, then the earlier OUTPUT
   for (const fs::path* place : {&folder.path(), &reference.path()}) {
     fs::copy_file(RAILCONV_SAMPLE, *place / "sample.txt");
     makeRealisticFile(*place / "rail.txt");
   }
-  const std::string output = outputNameFor(format);
-  const std::vector<std::string> arguments = {"-q",   "--overwrite", "-f",
-                                              format, "sample.txt",  output};
-  ASSERT_EQ(runExport(reference.path(), {"-q", "-f", format, "sample.txt", output}).status, 0);
+  auto exportOf = [&](const std::string& input, bool overwrite) {
+    std::vector<std::string> arguments = {"-q"};
+    if (overwrite) arguments.push_back("--overwrite");
+    arguments.insert(arguments.end(), {"-f", format});
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {input, output});
+    return arguments;
+  };
+  const std::vector<std::string> arguments = exportOf("sample.txt", true);
+  ASSERT_EQ(runExport(reference.path(), exportOf("sample.txt", false)).status, 0);
   const std::map<std::string, std::string> whole = outputSnapshot(reference / output);
   const std::string wholeView = readerView(reference.path(), output);
   // The earlier OUTPUT, of the other file, so that a replaced one shows; kept in `reference`.
   fs::remove_all(reference / output);
-  ASSERT_EQ(runExport(folder.path(), {"-q", "-f", format, "rail.txt", output}).status, 0);
+  ASSERT_EQ(runExport(folder.path(), exportOf("rail.txt", false)).status, 0);
   fs::copy(folder / output, reference / output, fs::copy_options::recursive);
   const std::map<std::string, std::string> before = snapshot(folder.path());
   const std::vector<std::string> names = folder.names();  // OUTPUT, what goes with it, inputs
@@ -333,7 +396,7 @@ TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
                                         "inject=" + injected},
                                        arguments),
                                "", folder.path());
-      std::string context = format + " " + call + " #" + std::to_string(n) + " of " +
+      std::string context = title + " " + call + " #" + std::to_string(n) + " of " +
                             std::to_string(calls) + "\n" + run.err;
       if (run.status == 0) {
         EXPECT_EQ(run.err, "") << context;
@@ -359,10 +422,17 @@ TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
   }
   // The note's table: format, call, positions tried, outcomes.
   for (const auto& [call, tally] : tallies) {
-    std::cout << "| " << format << " | " << call << " | " << tally.tried
+    std::cout << "| " << title << " | " << call << " | " << tally.tried
               << " | exit 4, nothing published: " << tally.refused
               << "; exit 0, OUTPUT whole: " << tally.published << " |\n";
   }
+}
+
+class SystemCallSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  sweepSystemCalls(GetParam(), {}, outputNameFor(GetParam()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(ListedFormats, SystemCallSweep, ::testing::ValuesIn(listedFormats()),
@@ -371,6 +441,16 @@ INSTANTIATE_TEST_SUITE_P(ListedFormats, SystemCallSweep, ::testing::ValuesIn(lis
                            std::erase(name, ' ');
                            return name;
                          });
+
+class SplitSystemCallSweep : public ::testing::TestWithParam<SplitSweep> {};
+
+TEST_P(SplitSystemCallSweep, EverySingleRefusedCallIsExit4OrAWholeOutput) {
+  if (!straceRuns()) GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed)";
+  sweepSystemCalls(GetParam().format, GetParam().options, GetParam().output, titleOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, SplitSystemCallSweep, ::testing::ValuesIn(kSplitSweeps),
+                         sweepName);
 
 // Replacing an earlier OUTPUT when renames are refused for good or the run is killed at any
 // of them: a folder, a single file and a Shapefile's set of files beside other files.

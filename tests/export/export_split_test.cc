@@ -38,7 +38,7 @@ std::map<std::string, int64_t> layerCounts(const fs::path& dataSet) {
 struct IndexRow {
   std::string file;
   std::string holds;
-  std::map<std::string, int64_t> counts;  // stations, routes, lines, links, track_points
+  std::map<std::string, int64_t> counts;  // stations, routes, lines, links, track_points, bytes
   std::string note;
 };
 
@@ -47,7 +47,7 @@ std::vector<IndexRow> readIndex(const fs::path& folder) {
   std::vector<IndexRow> index;
   for (const auto& row : rows.rows) {
     IndexRow one{row.at("file"), row.at("holds"), {}, row.at("note")};
-    for (const char* column : {"stations", "routes", "lines", "links", "track_points"}) {
+    for (const char* column : {"stations", "routes", "lines", "links", "track_points", "bytes"}) {
       one.counts[column] = std::stoll(row.at(column));
     }
     index.push_back(one);
@@ -70,11 +70,13 @@ struct SplitCase {
   std::vector<std::string> options;
   int64_t maxPoints = 0;
   int64_t maxFeatures = 0;
+  int64_t maxBytes = 0;
 };
 
 // Each part holds what the index says; stations, lines and links add up to the whole export's;
-// routes too, or more where the index says a route was cut; no track over --max-points and no
-// file over --max-features unless the index says why.
+// routes too, or more where the index says a route was cut; no track over --max-points, no
+// file over --max-features and none over --max-bytes unless the index says why; each file's
+// bytes those of the index.
 void checkSplit(const fs::path& folder, const std::string& input, const FormatCase& format,
                 const SplitCase& split) {
   const std::string whole = "whole" + format.extension;
@@ -103,6 +105,12 @@ void checkSplit(const fs::path& folder, const std::string& input, const FormatCa
     }
     if (split.maxFeatures > 0 && row.note.find("spread over") == std::string::npos) {
       EXPECT_LE(features, split.maxFeatures);
+    }
+    const int64_t bytes = static_cast<int64_t>(fs::file_size(folder / name / row.file));
+    EXPECT_EQ(bytes, row.counts.at("bytes"));
+    if (split.maxBytes > 0 && bytes > split.maxBytes) {
+      EXPECT_EQ(features, 1);
+      EXPECT_NE(row.note.find("cannot be cut, kept whole"), std::string::npos) << row.note;
     }
     if (format.extension != ".gpx") continue;
     EXPECT_EQ(read.contains("track_points") ? read["track_points"] : 0,
@@ -139,9 +147,11 @@ void checkSplit(const fs::path& folder, const std::string& input, const FormatCa
   }
 }
 
-// The limits for the input: `features` a file, small enough to cut the input into several.
-std::vector<SplitCase> splits(int64_t features) {
+// The limits for the input: `features` and `bytes` a file, small enough to cut the input into
+// several.
+std::vector<SplitCase> splits(int64_t features, int64_t bytes) {
   const std::string limit = std::to_string(features);
+  const std::string size = std::to_string(bytes);
   return {
       {{"--split", "operator"}},
       {{"--split", "kind"}},
@@ -151,6 +161,11 @@ std::vector<SplitCase> splits(int64_t features) {
       {{"--max-points", "20"}, 20},
       {{"--max-features", limit}, 0, features},
       {{"--split", "operator", "--max-points", "200", "--max-features", limit}, 200, features},
+      {{"--max-bytes", size}, 0, 0, bytes},
+      {{"--split", "mesh", "--max-points", "200", "--max-features", limit, "--max-bytes", size},
+       200,
+       features,
+       bytes},
   };
 }
 
@@ -168,8 +183,12 @@ TEST_P(SplitWays, PartsReadBackAndAddUpToTheWhole) {
                   .status,
               0);
   }
+  // A file a few times the smallest of its format (some 460 bytes of GPX, 104 KiB of GPKG).
+  const std::map<std::string, int64_t> bytes =
+      GetParam() == "sample" ? std::map<std::string, int64_t>{{".gpx", 2500}, {".gpkg", 140000}}
+                             : std::map<std::string, int64_t>{{".gpx", 60000}, {".gpkg", 200000}};
   for (const FormatCase& format : {kGpx, kGpkg}) {
-    for (const SplitCase& split : splits(features)) {
+    for (const SplitCase& split : splits(features, bytes.at(format.extension))) {
       SCOPED_TRACE(format.extension + " " + split.options[0] + " " + split.options[1]);
       checkSplit(folder.path(), "rail.txt", format, split);
     }
@@ -189,26 +208,190 @@ TEST(SplitExport, ARouteOverALimitIsCutAndTheIndexSaysSo) {
   EXPECT_EQ(exported.out,
             "waypoints 13, tracks 10 -> k.gpx (GPX, EPSG:4326 from EPSG:4301 by EPSG:15484)\n"
             "10 files and index.csv in k.gpx\n");
-  EXPECT_EQ(
-      readFileBytes(folder / "k.gpx" / "index.csv"),
-      "file,holds,stations,routes,lines,links,track_points,note\n"
-      "stations-1.gpx,stations,3,0,0,0,0,\n"
-      "stations-2.gpx,stations,3,0,0,0,0,\n"
-      "stations-3.gpx,stations,3,0,0,0,0,\n"
-      "stations-4.gpx,stations,3,0,0,0,0,\n"
-      "stations-5.gpx,stations,1,0,0,0,0,\n"
-      "kind2-1.gpx,kind 2,0,3,0,0,23,\"route 12000100 cut into 4 tracks of at most --max-points; "
-      "route 12000100 spread over 2 files (more features than --max-features), this file 1 of "
-      "them\"\n"
-      "kind2-2.gpx,kind 2,0,1,0,0,2,\"route 12000100 spread over 2 files (more features than "
-      "--max-features), this file 2 of them\"\n"
-      "kind3.gpx,kind 3,0,2,0,0,13,route 22000200 cut into 2 tracks of at most --max-points\n"
-      "kind4.gpx,kind 4,0,1,0,0,2,\n"
-      "kind5.gpx,kind 5,0,3,0,0,14,route 51000300 cut into 2 tracks of at most --max-points\n");
+  EXPECT_EQ(readFileBytes(folder / "k.gpx" / "index.csv"),
+            "file,holds,stations,routes,lines,links,track_points,bytes,note\n"
+            "stations-1.gpx,stations,3,0,0,0,0,1133,\n"
+            "stations-2.gpx,stations,3,0,0,0,0,1161,\n"
+            "stations-3.gpx,stations,3,0,0,0,0,1154,\n"
+            "stations-4.gpx,stations,3,0,0,0,0,1185,\n"
+            "stations-5.gpx,stations,1,0,0,0,0,689,\n"
+            "kind2-1.gpx,kind 2,0,3,0,0,23,3288,\"route 12000100 cut into 4 tracks of at most "
+            "--max-points; route 12000100 spread over 2 files (more features than --max-features), "
+            "this file 1 of them\"\n"
+            "kind2-2.gpx,kind 2,0,1,0,0,2,1042,\"route 12000100 spread over 2 files (more features "
+            "than --max-features), this file 2 of them\"\n"
+            "kind3.gpx,kind 3,0,2,0,0,13,2242,route 22000200 cut into 2 tracks of at most "
+            "--max-points\n"
+            "kind4.gpx,kind 4,0,1,0,0,2,1055,\n"
+            "kind5.gpx,kind 5,0,3,0,0,14,2730,route 51000300 cut into 2 tracks of at most "
+            "--max-points\n");
   // The cut route's tracks are numbered in their names.
   LayerRows tracks = readLayer(folder / "k.gpx" / "kind2-1.gpx", "tracks");
   ASSERT_FALSE(tracks.rows.empty());
   EXPECT_TRUE(tracks.rows[0].at("name").ends_with(" (1/4)")) << tracks.rows[0].at("name");
+}
+
+// --max-bytes as measured: a route that alone takes more is cut at whole segments into tracks
+// spread over files, a piece of one segment that cannot be cut stays whole, and the index and
+// the summary say so; every file's bytes are those of the index.
+TEST(SplitExport, AByteLimitCutsARouteAndKeepsWhatCannotBeCutWhole) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult exported =
+      runExport(folder.path(), {"--split", "kind", "--max-bytes", "1400", "sample.txt", "b.gpx"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out,
+            "waypoints 13, tracks 12 -> b.gpx (GPX, EPSG:4326 from EPSG:4301 by EPSG:15484)\n"
+            "17 files and index.csv in b.gpx\n"
+            "1 files over --max-bytes, each one feature that cannot be cut: see index.csv\n");
+  EXPECT_EQ(
+      readFileBytes(folder / "b.gpx" / "index.csv"),
+      "file,holds,stations,routes,lines,links,track_points,bytes,note\n"
+      "stations-1.gpx,stations,3,0,0,0,0,1133,\n"
+      "stations-2.gpx,stations,3,0,0,0,0,1161,\n"
+      "stations-3.gpx,stations,3,0,0,0,0,1154,\n"
+      "stations-4.gpx,stations,3,0,0,0,0,1185,\n"
+      "stations-5.gpx,stations,1,0,0,0,0,689,\n"
+      "kind2-1.gpx,kind 2,0,1,0,0,4,1153,\"route 12000100 cut into 6 tracks to keep each file "
+      "within --max-bytes; route 12000100 spread over 6 files (more than --max-bytes), this file "
+      "1 of them\"\n"
+      "kind2-2.gpx,kind 2,0,1,0,0,3,1101,\"route 12000100 spread over 6 files (more than "
+      "--max-bytes), this file 2 of them\"\n"
+      "kind2-3.gpx,kind 2,0,1,0,0,6,1274,\"route 12000100 spread over 6 files (more than "
+      "--max-bytes), this file 3 of them\"\n"
+      "kind2-4.gpx,kind 2,0,1,0,0,7,1356,\"route 12000100 spread over 6 files (more than "
+      "--max-bytes), this file 4 of them\"\n"
+      "kind2-5.gpx,kind 2,0,1,0,0,3,1102,\"route 12000100 spread over 6 files (more than "
+      "--max-bytes), this file 5 of them\"\n"
+      "kind2-6.gpx,kind 2,0,1,0,0,2,1042,\"route 12000100 spread over 6 files (more than "
+      "--max-bytes), this file 6 of them\"\n"
+      "kind3-1.gpx,kind 3,0,1,0,0,5,1257,\"route 22000200 cut into 2 tracks to keep each file "
+      "within --max-bytes; route 22000200 spread over 2 files (more than --max-bytes), this file "
+      "1 of them\"\n"
+      "kind3-2.gpx,kind 3,0,1,0,0,8,1443,\"route 22000200 spread over 2 files (more than "
+      "--max-bytes), this file 2 of them; one feature of more than --max-bytes that cannot be "
+      "cut, kept whole\"\n"
+      "kind4.gpx,kind 4,0,1,0,0,2,1055,\n"
+      "kind5-1.gpx,kind 5,0,1,0,0,3,1093,\n"
+      "kind5-2.gpx,kind 5,0,1,0,0,7,1382,\"route 51000300 cut into 2 tracks to keep each file "
+      "within --max-bytes; route 51000300 spread over 2 files (more than --max-bytes), this file "
+      "1 of them\"\n"
+      "kind5-3.gpx,kind 5,0,1,0,0,4,1171,\"route 51000300 spread over 2 files (more than "
+      "--max-bytes), this file 2 of them\"\n");
+  for (const auto& entry : fs::directory_iterator(folder / "b.gpx")) {
+    if (entry.path().filename() == "index.csv") continue;
+    EXPECT_TRUE(entry.file_size() <= 1400 || entry.path().filename() == "kind3-2.gpx")
+        << entry.path();
+  }
+}
+
+// A limit below the format's smallest file (one empty layer, measured as written) is a usage
+// error that leaves nothing behind; the smallest itself is a limit the export keeps, each file
+// over it one feature kept whole.
+TEST(SplitExport, AByteLimitBelowTheSmallestFileIsAUsageError) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  for (const char* format : {"GPX", "GPKG", "ESRI Shapefile"}) {
+    SCOPED_TRACE(format);
+    ToolResult refused =
+        runExport(folder.path(), {"-f", format, "--max-bytes", "1", "sample.txt", "parts"});
+    EXPECT_EQ(refused.status, 2);
+    const std::string said =
+        "railconv-export: " + (folder / "parts").string() + ": --max-bytes 1 is less than the ";
+    ASSERT_TRUE(refused.err.starts_with(said)) << refused.err;
+    const int64_t smallest = std::stoll(refused.err.substr(said.size()));
+    EXPECT_EQ(refused.err.substr(said.size() + std::to_string(smallest).size()),
+              std::string(" bytes of the smallest ") + format + " file (one empty layer)\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"sample.txt"}));
+    const std::string below = std::to_string(smallest - 1);
+    EXPECT_EQ(runExport(folder.path(), {"-f", format, "--max-bytes", below, "sample.txt", "parts"})
+                  .status,
+              2);
+    ToolResult kept = runExport(folder.path(), {"-q", "-f", format, "--max-bytes",
+                                                std::to_string(smallest), "sample.txt", "parts"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    for (const auto& row : readLayer(folder / "parts" / "index.csv", "index").rows) {
+      if (std::stoll(row.at("bytes")) <= smallest) continue;
+      EXPECT_NE(row.at("note").find("cannot be cut, kept whole"), std::string::npos)
+          << row.at("file");
+      int64_t features = 0;
+      for (const char* layer : {"stations", "routes", "lines", "links"})
+        features += std::stoll(row.at(layer));
+      EXPECT_EQ(features, 1) << row.at("file");
+    }
+    fs::remove_all(folder / "parts");
+  }
+}
+
+// The bytes of a part as the index counts them: every file of its folder, or its file with those
+// beside it that share its name.
+int64_t measuredBytes(const fs::path& part) {
+  int64_t bytes = 0;
+  if (fs::is_directory(part)) {
+    for (const auto& entry : fs::recursive_directory_iterator(part)) {
+      if (entry.is_regular_file()) bytes += static_cast<int64_t>(entry.file_size());
+    }
+    return bytes;
+  }
+  const std::string stem = part.stem().string();
+  for (const auto& entry : fs::directory_iterator(part.parent_path())) {
+    if (entry.path().stem() == stem) bytes += static_cast<int64_t>(entry.file_size());
+  }
+  return bytes;
+}
+
+// Every GDAL format --formats lists keeps --max-bytes at three times its smallest file, as the
+// index counts a file's bytes; every part reads back in ogrinfo.
+TEST(SplitExport, EveryFormatKeepsAByteLimit) {
+  ScratchFolder folder;
+  fs::copy_file(RAILCONV_SAMPLE, folder / "sample.txt");
+  ToolResult listing = runExport(folder.path(), {"--formats"});
+  std::istringstream lines(listing.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  while (std::getline(lines, line)) {
+    std::string format = line.substr(2, 18);
+    format.erase(format.find_last_not_of(' ') + 1);
+    if (format == "SVG" || format == "HTML") continue;
+    SCOPED_TRACE(format);
+    ToolResult probe =
+        runExport(folder.path(), {"-f", format, "--max-bytes", "1", "sample.txt", "parts"});
+    const size_t at = probe.err.find("is less than the ");
+    // A format whose smallest file is empty (GeoJSONSeq) takes any limit.
+    const int64_t smallest = at == std::string::npos ? 1 : std::stoll(probe.err.substr(at + 17));
+    fs::remove_all(folder / "parts");
+    const int64_t limit = 3 * smallest;
+    ToolResult exported =
+        runExport(folder.path(), {"-q", "-f", format, "--split", "kind", "--max-bytes",
+                                  std::to_string(limit), "sample.txt", "parts"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    for (const IndexRow& row : readIndex(folder / "parts")) {
+      SCOPED_TRACE(row.file);
+      const int64_t bytes = measuredBytes(folder / "parts" / row.file);
+      EXPECT_EQ(bytes, row.counts.at("bytes"));
+      if (bytes > limit) {
+        EXPECT_NE(row.note.find("cannot be cut, kept whole"), std::string::npos) << row.note;
+      }
+      // A folder of layer files: each of them.
+      std::vector<fs::path> layers = {folder / "parts" / row.file};
+      if (fs::is_directory(layers.front())) {
+        const fs::path inside = layers.front();
+        layers.clear();
+        for (const auto& entry : fs::directory_iterator(inside)) {
+          const std::string extension = entry.path().extension().string();
+          if (extension == ".csv" || extension == ".shp" || extension == ".fgb" ||
+              extension == ".tab") {
+            layers.push_back(entry.path());
+          }
+        }
+        EXPECT_FALSE(layers.empty());
+      }
+      for (const fs::path& layer : layers) {
+        EXPECT_EQ(runTool({"ogrinfo", "-ro", "-so", "-al", layer.string()}).status, 0) << layer;
+      }
+    }
+    fs::remove_all(folder / "parts");
+  }
 }
 
 // Whole or nothing: a part the file system refuses leaves no OUTPUT, as for any export.

@@ -1,6 +1,6 @@
 // The map formats as railconv-export finds them: by name, by extension and in --formats; and
 // the manual page's list of formats against the format table.
-#include "app/map_formats.h"
+#include "app/railconv-export/map_formats.h"
 
 #include <gtest/gtest.h>
 

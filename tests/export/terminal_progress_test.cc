@@ -1,5 +1,5 @@
 // The progress bar as a terminal shows it, and the interrupt it watches for.
-#include "app/terminal_progress.h"
+#include "app/railconv-export/terminal_progress.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

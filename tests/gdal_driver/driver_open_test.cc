@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "input/record_layout.h"
 #include "tests/e2e/small_network.h"
 #include "tests/export/railconv_outputs.h"
 #include "tests/gdal_driver/gdal_session.h"
@@ -112,7 +113,9 @@ TEST(RailwayDataSet, FaultsAreRailconvsFailureLines) {
   e2e::RailwayFile network = e2e::smallNetwork();
   std::string whole = network.bytes();
   std::string badDigit = whole;
-  badDigit[badDigit.find("ND ") + 16] = 'x';  // in the longitude of the first node
+  // A letter in the longitude of the first node, after its first column.
+  badDigit[badDigit.find(record_layout::kNodeRecord.tag) +
+           record_layout::kNodeRecord[record_layout::NodeField::longitude].offset() + 1] = 'x';
   e2e::RailwayFile tooManyReferences = network;
   tooManyReferences.lines[0].references.assign(1501, {1001, 2001});
   struct Case {

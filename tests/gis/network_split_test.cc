@@ -65,5 +65,37 @@ TEST(SplitLimits, TracksCutAtWholeSegments) {
             "segment of more points than --max-points, kept whole");
 }
 
+// A byte budget (a weight a file may take) cuts a route that alone weighs more into tracks that
+// fit, each file within it but for one track of a single segment, which a lighter budget could
+// not make smaller; a route under the budget stays whole.
+TEST(SplitLimits, ABudgetCutsARouteIntoTracksThatFit) {
+  NetworkFeatures features = sampleFeatures();
+  std::vector<NetworkPart> whole = splitNetwork(features, {}, {NetworkLayer::routes});
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_FALSE(cannotBeSmaller(whole[0]));  // two routes
+  const int64_t budget = kFeatureWeight + 2;
+  std::vector<NetworkPart> parts =
+      splitNetwork(features, {}, {NetworkLayer::routes}, {{"routes", budget}});
+  ASSERT_EQ(parts.size(), 3u);  // the route's two tracks in a file each, the other route
+  for (const NetworkPart& part : parts) {
+    SCOPED_TRACE(part.name);
+    EXPECT_EQ(part.group, "routes");
+    EXPECT_TRUE(partWeight(part) <= budget || cannotBeSmaller(part)) << partWeight(part);
+  }
+  EXPECT_TRUE(cannotBeSmaller(parts[0]));  // the segment of three points alone
+  EXPECT_EQ(parts[0].features.routes[0].parts.size(), 1u);
+  EXPECT_EQ(parts[0].note,
+            "route 21000100 cut into 2 tracks to keep each file within --max-bytes; route "
+            "21000100 spread over 2 files (more than --max-bytes), this file 1 of them");
+  EXPECT_EQ(parts[1].name, "routes-2");
+  EXPECT_EQ(parts[2].features.routes[0].name, "Tohoku");
+  // A station alone cannot be made smaller.
+  std::vector<NetworkPart> stations =
+      splitNetwork(features, {}, {NetworkLayer::stations}, {{"stations", 1}});
+  ASSERT_FALSE(stations.empty());
+  EXPECT_EQ(stations.size(), features.stations.size());
+  EXPECT_TRUE(cannotBeSmaller(stations[0]));
+}
+
 }  // namespace
 }  // namespace railconv::gis_test

@@ -10,9 +10,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "input/record_layout.h"
 #include "tests/support/railway_text.h"
 #include "textio/fields.h"
 #include "textio/run_failure.h"
@@ -213,6 +215,54 @@ TEST(LineReferenceRows, ReadAsTheFieldCursorReadsThem) {
       std::vector<std::pair<int64_t, int64_t>> got;
       for (const LinkReference& ref : refs) got.emplace_back(ref.refKeyA, ref.refKeyB);
       ASSERT_EQ(got, *expected) << "row \"" << row << "\"";
+    }
+  }
+}
+
+// Node rows, the ten-column station code among their fields, read as FieldCursor reads
+// them, field for field by the record layout.
+TEST(NodeRecord, ReadAsTheFieldCursorReadsIt) {
+  using record_layout::FieldKind;
+  using record_layout::kNodeRecord;
+  using record_layout::NodeField;
+  std::mt19937_64 random(20270105);
+  for (int i = 0; i < 20000; ++i) {
+    std::string row;
+    for (const auto& field : kNodeRecord.fields) {
+      const auto width = static_cast<size_t>(field.width);
+      row +=
+          field.kind == FieldKind::text ? std::string(kNodeRecord.tag) : randomField(random, width);
+    }
+    if (random() % 8 == 0) row.resize(random() % row.size());
+    std::optional<NodeRecord> expected;
+    RecordReader unit = readerOver(row + "\r\n");
+    int expectedFailure = failureOf([&] {
+      FieldCursor cursor(row, unit);
+      NodeRecord node;
+      for (const auto& field : kNodeRecord.fields) {
+        const auto width = static_cast<size_t>(field.width);
+        if (field.kind == FieldKind::text) {
+          cursor.skipChars(width);
+          continue;
+        }
+        const int64_t value =
+            field.kind == FieldKind::int32 ? cursor.readInt32(width) : cursor.readInt64(width);
+        if (field.id == NodeField::longitude) node.nodeLon = static_cast<int32_t>(value);
+        if (field.id == NodeField::latitude) node.nodeLat = static_cast<int32_t>(value);
+        if (field.id == NodeField::stationFlag) node.isStation = static_cast<int32_t>(value);
+        if (field.id == NodeField::stationCode) node.stationCode = value;
+      }
+      expected = node;
+    });
+    RecordReader reader = readerOver(row + "\r\n");
+    NodeRecord got;
+    int failure = failureOf([&] { got = readNodeRecord(reader); });
+    ASSERT_EQ(failure, expectedFailure) << "row \"" << row << "\"";
+    if (expected) {
+      ASSERT_EQ(std::tuple(got.nodeLon, got.nodeLat, got.isStation, got.stationCode),
+                std::tuple(expected->nodeLon, expected->nodeLat, expected->isStation,
+                           expected->stationCode))
+          << "row \"" << row << "\"";
     }
   }
 }

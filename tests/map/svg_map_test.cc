@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "features/route_style.h"
@@ -97,6 +98,81 @@ TEST(SvgMap, TitleCountsLegendStationsAndFurniture) {
   EXPECT_NE(svg.find("\xC2\xB0"
                      "E</text>"),
             std::string::npos);
+}
+
+// Every text of the picture but the names of its network (its title, the names' group and the
+// <title>s are the data's own).
+std::vector<std::string> furnitureTextsIn(const std::string& svg) {
+  std::string rest = svg;
+  size_t names = rest.find("<g id=\"names\"");
+  rest.erase(names, rest.find("</g>", names) - names);
+  std::vector<std::string> texts;
+  for (size_t from = 0; (from = rest.find("<text", from)) != std::string::npos;) {
+    size_t open = rest.find('>', from) + 1;
+    size_t close = rest.find("</text>", open);
+    texts.push_back(rest.substr(open, close - open));
+    from = close;
+  }
+  return texts;
+}
+
+TEST(SvgMap, EveryTextInTheMapsLanguage) {
+  const struct {
+    Language language;
+    std::vector<std::string_view> shown;
+    // The words of the map that are not English in it: units, the datum, the title.
+    std::vector<std::string_view> latin;
+  } cases[] = {
+      {Language::english,
+       {"6 stations (1 unnamed) \xC2\xB7 5 routes (1 unnamed) \xC2\xB7 WGS 84 \xC2\xB7 3 "
+        "outliers left out of the extent",
+        "JR (kinds 1, 2)", "kind 3", "unnamed route", "station", "unnamed station",
+        "outlying position", "N"},
+       {}},
+      {Language::japanese,
+       // 駅 6（うち無名 1） · 路線 5（うち無名 1） · WGS 84 · 範囲外の位置 3
+       // 件は地図に含めていません
+       {"\xE9\xA7\x85 6\xEF\xBC\x88\xE3\x81\x86\xE3\x81\xA1\xE7\x84\xA1\xE5\x90\x8D 1"
+        "\xEF\xBC\x89 \xC2\xB7 \xE8\xB7\xAF\xE7\xB7\x9A 5\xEF\xBC\x88\xE3\x81\x86\xE3\x81"
+        "\xA1\xE7\x84\xA1\xE5\x90\x8D 1\xEF\xBC\x89 \xC2\xB7 WGS 84 \xC2\xB7 \xE7\xAF\x84"
+        "\xE5\x9B\xB2\xE5\xA4\x96\xE3\x81\xAE\xE4\xBD\x8D\xE7\xBD\xAE 3 \xE4\xBB\xB6\xE3"
+        "\x81\xAF\xE5\x9C\xB0\xE5\x9B\xB3\xE3\x81\xAB\xE5\x90\xAB\xE3\x82\x81\xE3\x81"
+        "\xA6\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93",
+        "JR\xE7\xB7\x9A\xEF\xBC\x88\xE7\xA8\xAE\xE5\x88\xA5 1\xE3\x83\xBB"
+        "2\xEF\xBC\x89",                                     // JR線（種別
+                                                             // 1・2）
+        "\xE7\xA8\xAE\xE5\x88\xA5 3",                        // 種別 3
+        "\xE7\x84\xA1\xE5\x90\x8D\xE8\xB7\xAF\xE7\xB7\x9A",  // 無名路線
+        "\xE9\xA7\x85",                                      // 駅
+        "\xE7\x84\xA1\xE5\x90\x8D\xE9\xA7\x85",              // 無名駅
+        "\xE7\xAF\x84\xE5\x9B\xB2\xE5\xA4\x96\xE3\x81\xAE\xE4\xBD\x8D\xE7\xBD\xAE",  // 範囲外の位置
+        "\xE5\x8C\x97"},                                                             // 北
+       {"sample.txt", "JR", "WGS", "km", "m"}},
+  };
+  for (const auto& c : cases) {
+    MapOptions options = optionsTitled("sample.txt");
+    options.language = c.language;
+    std::vector<std::string> texts = furnitureTextsIn(renderSvgMap(outlierNetwork(), options));
+    for (std::string_view shown : c.shown) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+    }
+    // The graticule's labels: "140.8°E" or "東経140.8°".
+    std::string_view east = c.language == Language::english ? "\xC2\xB0"
+                                                              "E"
+                                                            : "\xE6\x9D\xB1\xE7\xB5\x8C";
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+      return text.find(east) != std::string::npos;
+    }));
+    if (c.language != Language::japanese) continue;
+    for (std::string text : texts) {
+      for (std::string_view word : c.latin) {
+        for (size_t at; (at = text.find(word)) != std::string::npos;) text.erase(at, word.size());
+      }
+      EXPECT_TRUE(std::none_of(text.begin(), text.end(),
+                               [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+          << "English left: " << text;
+    }
+  }
 }
 
 // The names of the picture, in order.

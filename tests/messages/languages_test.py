@@ -8,6 +8,7 @@ Exits 77 (skipped) when no ja_JP.UTF-8 locale is installed and none can be made 
 """
 import os
 import pty
+import signal
 import shutil
 import subprocess
 import sys
@@ -81,6 +82,47 @@ def run_on_terminal(argv, folder, env, stdin=b""):
     return os.waitstatus_to_exitcode(status), shown
 
 
+def read_until(fd, marker, seen=b""):
+    """What `fd` gives until `marker` shows (or it ends)."""
+    while marker not in seen:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
+def interrupted(folder, env, on_terminal):
+    """railconv stopped by SIGTERM at its prompt: what standard error showed, standard output
+    and error a terminal or pipes, standard input a pipe kept open."""
+    read_stdin, write_stdin = os.pipe()
+    if on_terminal:
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.chdir(folder)
+            os.dup2(read_stdin, 0)
+            os.execve(RAILCONV, [RAILCONV], env)
+        os.close(read_stdin)
+        shown = read_until(terminal, b">> ")
+        os.kill(pid, signal.SIGTERM)
+        shown = read_until(terminal, b"\n", shown[shown.rfind(b">> ") + 3:])
+        os.waitpid(pid, 0)
+        os.close(terminal)
+        os.close(write_stdin)
+        return shown
+    process = subprocess.Popen([RAILCONV], cwd=folder, env=env, stdin=read_stdin,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    os.close(read_stdin)
+    read_until(process.stdout.fileno(), b">> ")
+    process.send_signal(signal.SIGTERM)
+    _, err = process.communicate(timeout=60)
+    os.close(write_stdin)
+    return err
+
+
 def fresh_folder(scratch, name):
     folder = os.path.join(scratch, name)
     os.makedirs(folder)
@@ -131,6 +173,13 @@ PIPED_CASES = [
     ("export --help", [EXPORT, "--help"], "", "stdout",
      "  --overwrite        replace an existing OUTPUT",
      "  --overwrite        既にある 出力 を 置き換える"),
+    ("export --help: a value's name", [EXPORT, "--help"], "", "stdout",
+     "  --fail-on LEVEL    with --check", "  --fail-on 段階     --check と共に"),
+    ("export --lang", [EXPORT, "--lang", "de", "rail.txt", "o.svg"], "", "stderr",
+     "--lang takes ja or en, not 'de'", "--lang の値は ja か en です（「de」ではありません）"),
+    ("export: a map's option for another format", [EXPORT, "--lang", "ja", "rail.txt", "o.gpkg"],
+     "", "stderr", "--lang sets the language of a map (SVG and HTML); GPKG draws none",
+     "--lang は地図（SVG と HTML）の言語を決めるものです。GPKG は地図を描きません"),
     ("export usage error", [EXPORT, "--crs", "up", "rail.txt", "o.gpkg"], "", "stderr",
      "--crs takes wgs84 or native, not 'up'", "--crs の値は wgs84 か native です（「up」ではありません）"),
     ("check finding", [EXPORT, "--check", "rail.txt"], "", "stdout",
@@ -218,6 +267,53 @@ def run_cases(scratch, locpath):
         check(seen[0] == seen[1] and b"station ledger" in seen[0],
               f"{name}: not the same English bytes under C and ja_JP.UTF-8")
     same_bytes_in_every_locale(scratch, locpath)
+    interruption_line(scratch, locpath)
+    map_in_the_messages_language(scratch, locpath)
+    styles_in_the_messages_language(scratch, locpath)
+
+
+def styles_in_the_messages_language(scratch, locpath):
+    """A GeoPackage's styles name the route classes as QGIS's legend shows them, in the
+    messages' language; the values they match stay English."""
+    import sqlite3
+    for locale, label in (("C", 'label="JR (kinds 1, 2)"'), ("ja_JP.UTF-8", 'label="JR線（種別 1・2）"')):
+        folder = fresh_folder(scratch, "styles-" + locale)
+        run_piped([EXPORT, "-q", "rail.txt", "o.gpkg"], folder, environment(locale, locpath))
+        with sqlite3.connect(os.path.join(folder, "o.gpkg")) as database:
+            qml = database.execute("SELECT styleQML FROM layer_styles WHERE f_table_name = "
+                                   "'routes'").fetchone()[0]
+        check(label in qml and 'value="jr"' in qml,
+              f"styles under {locale}: no {label!r} for the value jr")
+
+
+def map_in_the_messages_language(scratch, locpath):
+    """Without --lang a map speaks the messages' language; --lang chooses whatever the locale."""
+    for locale, lang, legend in (("C", [], ">unnamed station<"),
+                                 ("ja_JP.UTF-8", [], ">無名駅<"),
+                                 ("C", ["--lang", "ja"], ">無名駅<"),
+                                 ("ja_JP.UTF-8", ["--lang", "en"], ">unnamed station<")):
+        folder = fresh_folder(scratch, "map-" + locale + "".join(lang))
+        run_piped([EXPORT, "-q", *lang, "rail.txt", "map.svg"], folder,
+                  environment(locale, locpath))
+        with open(os.path.join(folder, "map.svg"), encoding="utf-8") as svg:
+            check(legend in svg.read(), f"map under {locale} {lang}: no {legend!r} in its legend")
+
+
+INTERRUPTED = b"railconv: interrupted (SIGTERM): the files in this folder are incomplete\r\n"
+
+
+def interruption_line(scratch, locpath):
+    """On a terminal the line of an interruption is in the user's language; piped, the English
+    line in every locale."""
+    for locale, expected in (("C", INTERRUPTED.decode()),
+                             ("ja_JP.UTF-8", "railconv: 中断しました（SIGTERM）")):
+        env = environment(locale, locpath)
+        folder = fresh_folder(scratch, "interrupted-" + locale)
+        shown = interrupted(folder, env, on_terminal=True).decode("utf-8", errors="replace")
+        check(expected.strip() in shown, f"interruption on a terminal under {locale}: no "
+                                         f"{expected!r} in {shown!r}")
+        err = interrupted(folder, env, on_terminal=False)
+        check(err == INTERRUPTED, f"interruption piped under {locale}: {err!r}")
 
 
 def transcript(folder, argv, stdin, env):

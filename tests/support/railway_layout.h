@@ -1,26 +1,84 @@
-// The rows of a railway data file in their fixed columns: the one place where the tests
-// state the layout of the counts row and of the five record kinds (nodes, links with their
-// point rows, lines with their reference rows, the station and route ledgers). Every test's
-// railway files are built from these rows: the reader tests' rows
-// (tests/support/railway_text.h), the in-memory runs' files (tests/app/railway_rows.h) and the
-// files that the end-to-end tests hand to the programs (tests/e2e/railway_file_builder.h).
+// The rows of a railway data file in their fixed columns, written from the record layout
+// (input/record_layout.h): every test's railway files are built from these rows, the reader
+// tests' rows (tests/support/railway_text.h), the in-memory runs' files
+// (tests/app/railway_rows.h) and the files that the end-to-end tests hand to the programs
+// (tests/e2e/railway_file_builder.h). The counts row, read as a list of values, is written
+// here as well.
 //
 // Each row is returned without its row end. A field that railconv does not read is a
 // parameter as well, so that a test can fill it (the readers must pass over it); the defaults
 // are the values that the end-to-end fixtures were written with.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "input/record_layout.h"
 #include "tests/support/test_text.h"
 
 namespace railconv::railway_layout {
 
+using record_layout::FieldKind;
+using record_layout::kItemsPerRow;
+using record_layout::LineField;
+using record_layout::LinkField;
+using record_layout::NodeField;
+using record_layout::PointField;
+using record_layout::ReferenceField;
+using record_layout::RouteField;
+using record_layout::StationField;
 using test_text::intColumns;
 using test_text::textColumns;
+
+// A record's row (or an item's columns) as the layout places its fields, one after the other:
+// an integer field 0 and a text blank until set, the tag the record's.
+template <class FieldId, size_t N>
+class RecordRow {
+ public:
+  using Layout = record_layout::RecordLayout<FieldId, N>;
+
+  explicit RecordRow(const record_layout::RecordLayout<FieldId, N>& layout) : layout_(layout) {
+    for (const auto& field : layout.fields) {
+      cell(field.id) = field.kind == FieldKind::text ? textColumns("", width(field.id))
+                                                     : intColumns(0, width(field.id));
+    }
+    if (!layout.tag.empty()) cells_[0] = layout.tag;
+  }
+
+  // The value right-aligned in the field's columns (written whole when it needs more).
+  RecordRow& set(FieldId id, int64_t value) {
+    cell(id) = intColumns(value, width(id));
+    return *this;
+  }
+  // The bytes left-aligned in the field's columns, blank-padded or cut.
+  RecordRow& setText(FieldId id, std::string_view bytes) {
+    cell(id) = textColumns(bytes, width(id));
+    return *this;
+  }
+  // The field's columns exactly as given, whatever their length (a blank or a bad field).
+  RecordRow& setColumns(FieldId id, std::string_view columns) {
+    cell(id) = std::string(columns);
+    return *this;
+  }
+
+  std::string text() const {
+    std::string row;
+    for (const std::string& c : cells_) row += c;
+    return row;
+  }
+
+ private:
+  std::string& cell(FieldId id) { return cells_.at(static_cast<size_t>(id)); }
+  size_t width(FieldId id) const { return static_cast<size_t>(layout_[id].width); }
+
+  const Layout& layout_;
+  std::array<std::string, N> cells_;
+};
 
 // The second row: seven integers separated by blanks, the first and the sixth not read.
 inline std::string countsRow(int64_t nodeRows, int64_t linkRows, int64_t lineRows,
@@ -30,80 +88,93 @@ inline std::string countsRow(int64_t nodeRows, int64_t linkRows, int64_t lineRow
          std::to_string(routeCount);
 }
 
-// A node record: longitude in columns 16-23, latitude 24-31, the station flag 32-33 (its
-// columns as they stand, so that a blank or a bad flag can be written), the station code 34-43.
+// A node record; the station flag's columns as they stand, so that a blank or a bad flag can
+// be written.
 inline std::string nodeRow(int64_t lon, int64_t lat, std::string_view isStationField,
                            int64_t stationCode, int64_t nodeNumber = 1) {
-  return "ND " + intColumns(nodeNumber, 6) + intColumns(0, 6) + intColumns(lon, 8) +
-         intColumns(lat, 8) + std::string(isStationField) + intColumns(stationCode, 10) +
-         intColumns(0, 3) + intColumns(0, 2) + intColumns(0, 6) + intColumns(0, 6);
+  return RecordRow(record_layout::kNodeRecord)
+      .set(NodeField::number, nodeNumber)
+      .set(NodeField::longitude, lon)
+      .set(NodeField::latitude, lat)
+      .setColumns(NodeField::stationFlag, isStationField)
+      .set(NodeField::stationCode, stationCode)
+      .text();
 }
 
-// The fields of a link header row that railconv does not read.
-struct LinkHeaderExtras {
-  int64_t nodeA = 0;
-  int64_t nodeB = 0;
-  int64_t nodeC = 0;
-  int64_t kind = 0;
-  int64_t code = 0;
-};
-
-// A link header row: key A in columns 4-9, key B 28-33, the point count 46-51.
-inline std::string linkHeaderRow(int64_t keyA, int64_t keyB, int64_t pointCount,
-                                 const LinkHeaderExtras& extras = {}) {
-  return "LK " + intColumns(keyA, 6) + intColumns(extras.nodeA, 6) + intColumns(extras.nodeB, 6) +
-         intColumns(extras.nodeC, 6) + intColumns(keyB, 6) + intColumns(extras.kind, 2) +
-         intColumns(extras.code, 10) + intColumns(pointCount, 6);
+// A link header row; `otherFields` fills fields that railconv does not read.
+inline std::string linkHeaderRow(
+    int64_t keyA, int64_t keyB, int64_t pointCount,
+    const std::vector<std::pair<LinkField, int64_t>>& otherFields = {}) {
+  RecordRow row(record_layout::kLinkHeader);
+  for (const auto& [field, value] : otherFields) row.set(field, value);
+  return row.set(LinkField::keyA, keyA)
+      .set(LinkField::keyB, keyB)
+      .set(LinkField::pointCount, pointCount)
+      .text();
 }
 
-// The point rows of a link: five (longitude, latitude) pairs of 8 + 8 columns to a row,
-// `tail` after the last pair of every row. No point gives no row (callers decide what stands
-// in its place). Any type with `lon` and `lat` members.
+// The point rows of a link: five points to a row, `tail` after the last point of every row.
+// No point gives no row (callers decide what stands in its place). Any type with `lon` and
+// `lat` members.
 template <class PointLike>
 std::vector<std::string> pointRows(const std::vector<PointLike>& points,
                                    std::string_view tail = "") {
   std::vector<std::string> rows;
   for (size_t i = 0; i < points.size(); ++i) {
-    if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intColumns(points[i].lon, 8) + intColumns(points[i].lat, 8);
-    if (i % 5 == 4 || i + 1 == points.size()) rows.back() += tail;
+    if (i % kItemsPerRow == 0) rows.emplace_back();
+    rows.back() += RecordRow(record_layout::kPointItem)
+                       .set(PointField::longitude, points[i].lon)
+                       .set(PointField::latitude, points[i].lat)
+                       .text();
+    if (i % kItemsPerRow == kItemsPerRow - 1 || i + 1 == points.size()) rows.back() += tail;
   }
   return rows;
 }
 
-// A line header row: the line flag in columns 36-37 (its columns as they stand), the route
-// code 38-47, the reference count 48-53.
+// A line header row; the line flag's columns as they stand.
 inline std::string lineHeaderRow(std::string_view lineFlagField, int64_t routeCode,
                                  int64_t referenceCount, int64_t lineNumber = 1) {
-  return "LN " + intColumns(lineNumber, 6) + intColumns(0, 6) + intColumns(0, 6) +
-         intColumns(0, 6) + intColumns(0, 8) + std::string(lineFlagField) +
-         intColumns(routeCode, 10) + intColumns(referenceCount, 6);
+  return RecordRow(record_layout::kLineHeader)
+      .set(LineField::serial, lineNumber)
+      .setColumns(LineField::lineFlag, lineFlagField)
+      .set(LineField::routeCode, routeCode)
+      .set(LineField::referenceCount, referenceCount)
+      .text();
 }
 
-// The reference rows of a line: five (key A, key B) pairs of 6 + 6 columns to a row, each
-// followed by its two columns that railconv does not read (as they stand). No reference gives no
-// row. Any type with `keyA` and `keyB` members.
+// The reference rows of a line: five references to a row, each with its field that railconv
+// does not read as it stands. No reference gives no row. Any type with `keyA` and `keyB`
+// members.
 template <class ReferenceLike>
 std::vector<std::string> referenceRows(const std::vector<ReferenceLike>& references,
                                        std::string_view extraField = "  ") {
   std::vector<std::string> rows;
   for (size_t i = 0; i < references.size(); ++i) {
-    if (i % 5 == 0) rows.emplace_back();
-    rows.back() += intColumns(references[i].keyA, 6) + intColumns(references[i].keyB, 6) +
-                   std::string(extraField);
+    if (i % kItemsPerRow == 0) rows.emplace_back();
+    rows.back() += RecordRow(record_layout::kReferenceItem)
+                       .set(ReferenceField::keyA, references[i].keyA)
+                       .set(ReferenceField::keyB, references[i].keyB)
+                       .setColumns(ReferenceField::tracks, extraField)
+                       .text();
   }
   return rows;
 }
 
-// A station ledger record: the code in columns 4-13, the name 17-76 (blank-padded or cut).
+// A station ledger record; the name blank-padded or cut.
 inline std::string stationRow(int64_t code, std::string_view name) {
-  return "ST " + intColumns(code, 10) + intColumns(0, 3) + textColumns(name, 60);
+  return RecordRow(record_layout::kStationRecord)
+      .set(StationField::code, code)
+      .setText(StationField::name, name)
+      .text();
 }
 
-// A route ledger record: the code in columns 4-13, the kind 17-18, the name 19-76.
+// A route ledger record; the name blank-padded or cut to its 58 columns.
 inline std::string routeRow(int64_t code, int64_t kind, std::string_view name) {
-  return "RT " + intColumns(code, 10) + intColumns(0, 3) + intColumns(kind, 2) +
-         textColumns(name, 58);
+  return RecordRow(record_layout::kRouteRecord)
+      .set(RouteField::code, code)
+      .set(RouteField::kind, kind)
+      .setText(RouteField::name, name)
+      .text();
 }
 
 }  // namespace railconv::railway_layout

@@ -56,9 +56,13 @@ inline std::string nodeRow(int64_t lon, int64_t lat, int64_t isStation, int64_t 
 
 // The 51 columns of a link header row, without the row end; the fields not read hold values.
 inline std::string linkHeaderText(int64_t keyA, int64_t keyB, int64_t pointCount) {
-  return railway_layout::linkHeaderRow(
-      keyA, keyB, pointCount,
-      {.nodeA = 11, .nodeB = 22, .nodeC = 33, .kind = 1, .code = 1234567890});
+  using railway_layout::LinkField;
+  return railway_layout::linkHeaderRow(keyA, keyB, pointCount,
+                                       {{LinkField::serial, 11},
+                                        {LinkField::mesh, 22},
+                                        {LinkField::lengthMetres, 33},
+                                        {LinkField::tracks, 1},
+                                        {LinkField::routeCode, 1234567890}});
 }
 
 inline std::string linkHeaderRow(int64_t keyA, int64_t keyB, int64_t pointCount) {

@@ -1,6 +1,6 @@
 #include "tests/support/run_in_memory.h"
 
-#include "app/run_sequence.h"
+#include "app/railconv/run_sequence.h"
 #include "textio/run_failure.h"
 
 namespace railconv {

@@ -197,6 +197,44 @@ TEST(RecordReader, NoRowLeftIsEndOfFile) {
   }
 }
 
+// Skipped rows are the rows that readRow would give: the same rows follow, and running out
+// of rows is the same end of file, whatever the pieces the bytes come in.
+TEST(RecordReader, SkippedRowsAreReadRows) {
+  const std::string longRow(kMaxRowLength + 5, 'z');
+  const std::string texts[] = {
+      "a\nbb\r\nccc\n\ndddd",
+      "one\ntwo\nthree\n",
+      "x\n" + longRow + "\nafter\n" + longRow,
+      "\n\n\n",
+      "",
+  };
+  for (const std::string& text : texts) {
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+      if (piece == 1 && text.size() > kMaxRowLength) continue;  // a million reads
+      for (int64_t skipped : {-1, 0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(testing::Message() << "text of " << text.size() << " bytes, pieces of "
+                                        << piece << ", " << skipped << " skipped");
+        RecordReader byRows(std::make_unique<PieceSource>(text, piece), kRailUnit);
+        RecordReader bySkip(std::make_unique<PieceSource>(text, piece), kRailUnit);
+        std::optional<int> rowsFailure;
+        if (auto failure = runToOutcome([&] {
+                             for (int64_t i = 0; i < skipped; ++i) byRows.readRow();
+                           }).failure) {
+          rowsFailure = failure->number();
+        }
+        std::optional<int> skipFailure;
+        if (auto failure = runToOutcome([&] { bySkip.skipRows(skipped); }).failure) {
+          skipFailure = failure->number();
+        }
+        EXPECT_EQ(skipFailure, rowsFailure);
+        if (!rowsFailure) {
+          EXPECT_EQ(allRows(bySkip), allRows(byRows));
+        }
+      }
+    }
+  }
+}
+
 TEST(RecordReader, ReadErrorIsOpenFailure) {
   RecordReader reader(std::make_unique<BrokenSource>("a\nb"), kRailUnit);
   EXPECT_EQ(reader.readRow(), "a");

@@ -256,6 +256,44 @@ TEST(RecordWriter, ManyRowsReachTheSinkInOrder) {
   EXPECT_TRUE(out == expected);
 }
 
+// Rows laid out in place are handed on in the same blocks as the same rows written one by one,
+// to a file (blocks of the buffer, across many of them) and to a device (each row).
+TEST(RecordWriter, RowsLaidOutInPlaceGoInTheBlocksOfRowsWrittenOneByOne) {
+  for (bool isDevice : {false, true}) {
+    for (int count : {0, 1, 7, 60000}) {
+      SCOPED_TRACE(testing::Message() << count << " rows, " << (isDevice ? "device" : "file"));
+      auto rowText = [](int i) {
+        char row[16];
+        std::snprintf(row, sizeof row, "T%10d", i);
+        return std::string(row);
+      };
+      RecordingSink::Log oneByOne;
+      RecordingSink::Log inPlace;
+      {
+        RecordWriter writer(std::make_unique<RecordingSink>(oneByOne, 0, false, isDevice),
+                            kTrackUnit);
+        writer.writeLiteral("head").finish();
+        for (int i = 0; i < count; ++i) writer.writeLiteral(rowText(i)).finish();
+        writer.writeLiteral("tail").finish();
+        writer.close();
+      }
+      {
+        RecordWriter writer(std::make_unique<RecordingSink>(inPlace, 0, false, isDevice),
+                            kTrackUnit);
+        writer.writeLiteral("head").finish();
+        writer.writeFinishedRows(static_cast<size_t>(count), 11, [&](char* row, size_t i) {
+          std::string text = rowText(static_cast<int>(i));
+          std::copy(text.begin(), text.end(), row);
+        });
+        writer.writeLiteral("tail").finish();
+        writer.close();
+      }
+      EXPECT_GT(oneByOne.blocks.size(), count > 50000 ? size_t{2} : size_t{0});
+      EXPECT_TRUE(inPlace.blocks == oneByOne.blocks);
+    }
+  }
+}
+
 struct RowIntoCase {
   const char* name;
   size_t length;

@@ -432,6 +432,11 @@ def read_list_values(unit, targets, values):
 
 # ---------------------------------------------------------------------------------------
 # Railway data file records
+#
+# The columns are written out here, reader by reader, on purpose: railconv, its tests, railgen
+# and the fuzz corpus take them from one table (input/record_layout.h), and this model is the
+# independent second reading that the difference test holds railconv to. Reading that table
+# here would let a wrong column pass both.
 # ---------------------------------------------------------------------------------------
 
 

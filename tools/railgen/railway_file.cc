@@ -1,49 +1,15 @@
 #include "tools/railgen/railway_file.h"
 
-#include <stdexcept>
 #include <string_view>
+
+#include "tools/railgen/record_row.h"
 
 namespace railgen {
 namespace {
 
+using namespace railconv::record_layout;
+
 constexpr std::string_view kRowEnd = "\r\n";
-constexpr int kItemsPerRow = 5;
-
-// Record tags in columns 1-3; the reader ignores them.
-constexpr std::string_view kNodeTag = "ND ";
-constexpr std::string_view kLinkTag = "LK ";
-constexpr std::string_view kLineTag = "LN ";
-constexpr std::string_view kStationTag = "ST ";
-constexpr std::string_view kRouteTag = "RT ";
-
-// Appends `value` right-aligned in `width` columns. The generator only makes values that
-// fit, so one that does not is a fault in the generator, not in the data.
-void putInt(std::string& out, std::int64_t value, int width) {
-  char digits[24];
-  int length = 0;
-  const bool negative = value < 0;
-  std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  do {
-    digits[length++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) digits[length++] = '-';
-  if (length > width) throw std::logic_error("value does not fit its field");
-  out.append(static_cast<std::size_t>(width - length), ' ');
-  while (length > 0) out.push_back(digits[--length]);
-}
-
-void putBlanks(std::string& out, int width) {
-  out.append(static_cast<std::size_t>(width), ' ');
-}
-
-// Appends `text` left-aligned and blank-padded to `width` bytes.
-void putText(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() > width) throw std::logic_error("text does not fit its field");
-  out.append(text);
-  out.append(width - text.size(), ' ');
-}
 
 void endRow(std::string& out) {
   out.append(kRowEnd);
@@ -87,80 +53,89 @@ void putHeader(std::string& out, const Network& network) {
 }
 
 void putNode(std::string& out, const Node& node) {
-  out.append(kNodeTag);
-  putInt(out, node.id, 6);
-  putInt(out, meshCode(node.position), 6);
-  putInt(out, node.position.lon, 8);
-  putInt(out, node.position.lat, 8);
-  putInt(out, node.stationFlag, 2);
+  RecordRow row(kNodeRecord);
+  row.set(NodeField::number, node.id)
+      .set(NodeField::mesh, meshCode(node.position))
+      .set(NodeField::longitude, node.position.lon)
+      .set(NodeField::latitude, node.position.lat)
+      .set(NodeField::stationFlag, node.stationFlag)
+      .set(NodeField::prefecture, node.prefecture)
+      .set(NodeField::linkEnds, node.linkEnds)
+      .set(NodeField::elevation, node.elevation)
+      .set(NodeField::lineSerial, node.lineSerial);
   if (node.stationFlag == 0) {
-    putBlanks(out, 10);  // a blank field reads as 0
+    row.set(NodeField::stationCode, std::string_view());  // a blank field reads as 0
   } else {
-    putInt(out, node.stationCode, 10);
+    row.set(NodeField::stationCode, node.stationCode);
   }
-  putInt(out, node.prefecture, 3);
-  putInt(out, node.linkEnds, 2);
-  putInt(out, node.elevation, 6);
-  putInt(out, node.lineSerial, 6);
+  row.appendTo(out);
   endRow(out);
 }
 
 void putLink(std::string& out, const Network& network, const Link& link) {
   const GeoPoint start = link.pointCount > 0 ? network.points[link.firstPoint] : GeoPoint{};
-  out.append(kLinkTag);
-  putInt(out, link.keyA, 6);
-  putInt(out, link.serial, 6);
-  putInt(out, meshCode(start), 6);
-  putInt(out, link.lengthMetres, 6);
-  putInt(out, link.keyB, 6);
-  putInt(out, link.tracks, 2);
-  putInt(out, link.routeCode, 10);
-  putInt(out, link.pointCount, 6);
+  RecordRow(kLinkHeader)
+      .set(LinkField::keyA, link.keyA)
+      .set(LinkField::serial, link.serial)
+      .set(LinkField::mesh, meshCode(start))
+      .set(LinkField::lengthMetres, link.lengthMetres)
+      .set(LinkField::keyB, link.keyB)
+      .set(LinkField::tracks, link.tracks)
+      .set(LinkField::routeCode, link.routeCode)
+      .set(LinkField::pointCount, link.pointCount)
+      .appendTo(out);
   endRow(out);
   for (std::int32_t m = 0; m < link.pointCount; ++m) {
     const GeoPoint p = network.points[link.firstPoint + static_cast<std::size_t>(m)];
-    putInt(out, p.lon, 8);
-    putInt(out, p.lat, 8);
+    RecordRow(kPointItem)
+        .set(PointField::longitude, p.lon)
+        .set(PointField::latitude, p.lat)
+        .appendTo(out);
     if (m % kItemsPerRow == kItemsPerRow - 1 || m + 1 == link.pointCount) endRow(out);
   }
   if (link.pointCount <= 0) endRow(out);
 }
 
 void putLine(std::string& out, const Network& network, const Line& line) {
-  out.append(kLineTag);
-  putInt(out, line.serial, 6);
-  putInt(out, line.firstNode, 6);
-  putInt(out, line.lastNode, 6);
-  putInt(out, line.stationCount, 6);
-  putInt(out, line.lengthMetres, 8);
-  putInt(out, line.flag, 2);
-  putInt(out, line.routeCode, 10);
-  putInt(out, line.referenceCount, 6);
+  RecordRow(kLineHeader)
+      .set(LineField::serial, line.serial)
+      .set(LineField::firstNode, line.firstNode)
+      .set(LineField::lastNode, line.lastNode)
+      .set(LineField::stationCount, line.stationCount)
+      .set(LineField::lengthMetres, line.lengthMetres)
+      .set(LineField::lineFlag, line.flag)
+      .set(LineField::routeCode, line.routeCode)
+      .set(LineField::referenceCount, line.referenceCount)
+      .appendTo(out);
   endRow(out);
   for (std::int32_t m = 0; m < line.referenceCount; ++m) {
     const Reference& r = network.references[line.firstReference + static_cast<std::size_t>(m)];
-    putInt(out, r.keyA, 6);
-    putInt(out, r.keyB, 6);
-    putInt(out, r.tracks, 2);
+    RecordRow(kReferenceItem)
+        .set(ReferenceField::keyA, r.keyA)
+        .set(ReferenceField::keyB, r.keyB)
+        .set(ReferenceField::tracks, r.tracks)
+        .appendTo(out);
     if (m % kItemsPerRow == kItemsPerRow - 1 || m + 1 == line.referenceCount) endRow(out);
   }
   if (line.referenceCount <= 0) endRow(out);
 }
 
 void putStation(std::string& out, const Station& station) {
-  out.append(kStationTag);
-  putInt(out, station.code, 10);
-  putInt(out, station.prefecture, 3);
-  putText(out, station.name, 60);
+  RecordRow(kStationRecord)
+      .set(StationField::code, station.code)
+      .set(StationField::prefecture, station.prefecture)
+      .set(StationField::name, std::string_view(station.name))
+      .appendTo(out);
   endRow(out);
 }
 
 void putRoute(std::string& out, const Route& route) {
-  out.append(kRouteTag);
-  putInt(out, route.code, 10);
-  putInt(out, route.operatorNumber, 3);
-  putInt(out, route.kind, 2);
-  putText(out, route.name, 58);
+  RecordRow(kRouteRecord)
+      .set(RouteField::code, route.code)
+      .set(RouteField::operatorNumber, route.operatorNumber)
+      .set(RouteField::kind, route.kind)
+      .set(RouteField::name, std::string_view(route.name))
+      .appendTo(out);
   endRow(out);
 }
 

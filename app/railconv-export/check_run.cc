@@ -1,0 +1,71 @@
+#include "app/railconv-export/check_run.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/railconv/host_file_system.h"
+#include "check/check_report.h"
+#include "check/data_check.h"
+#include "features/export_failure.h"
+#include "textio/shift_jis_utf8.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace railconv {
+
+CheckOutcome runDataCheck(const ExportOptions& options) {
+  HostFileSystem files;
+  CheckResult result = checkRailwayData(files, options.railwayDataFile);
+  // JSON is UTF-8, where the path that Windows gives is code page 932.
+  if (options.checkJson && kPathsAreCodePage932) {
+    result.railwayDataFile = Utf8Text(TextRule::console).utf8Of(result.railwayDataFile);
+  }
+  CheckOutcome outcome;
+  outcome.exitStatus = checkExitStatus(result, options.failOn);
+  outcome.standardOutput = options.checkJson ? checkJson(result, options.failOn)
+                                             : checkSummary(result, kSummaryItemsEach);
+  if (result.stopStatus) {
+    std::string line = findingText(*result.of(CheckKind::stop).front());
+    constexpr std::string_view railconvName = "railconv: ";
+    if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
+    outcome.standardError = "railconv-export: " + line + "\n";
+  }
+  return outcome;
+}
+
+#ifndef _WIN32
+// The Windows program writes its replies through the C runtime (export_main_windows.cc).
+int writeCheckOutcome(const CheckOutcome& outcome) {
+  errno = 0;
+  if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
+    int error = errno != 0 ? errno : ENOSPC;
+    std::string line = "railconv-export: cannot write the check's report to standard output: ";
+    line += std::strerror(error);
+    ConsoleSink(STDERR_FILENO).write(outcome.standardError + line + "\n");
+    return kOutputRefusedStatus;
+  }
+  ConsoleSink(STDERR_FILENO).write(outcome.standardError);
+  return outcome.exitStatus;
+}
+#endif
+
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Language language) {
+  HostFileSystem files;
+  CheckResult result = checkRailwayData(files, railwayDataFile);
+  MapProblems problems;
+  for (const CheckKindRow& row : kCheckKinds) {
+    std::vector<const Finding*> found = result.of(row.kind);
+    const auto check = static_cast<int32_t>(problems.checks.size());
+    problems.checks.push_back(
+        {trIn(language, row.title.data()), static_cast<int64_t>(found.size())});
+    for (size_t i = 0; i < found.size() && i < kMostProblemsEachCheck; ++i) {
+      problems.items.push_back({check, findingRows(*found[i], language),
+                                findingTextIn(*found[i], language), found[i]->anchor});
+    }
+  }
+  return problems;
+}
+
+}  // namespace railconv

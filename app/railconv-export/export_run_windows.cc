@@ -1,0 +1,196 @@
+// railconv-export's run in the Windows build, which has no GDAL and no PROJ: the maps alone.
+// The railway data file is read as railconv.exe reads it, the positions are shifted to WGS84
+// by the shift of features/geocentric_shift.h (PROJ's own steps, so the map has the same
+// decimals as on Linux), and the map is written under a private name beside OUTPUT and moved
+// onto OUTPUT when complete.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "app/railconv-export/export_run.h"
+#include "features/export_failure.h"
+#include "features/geocentric_shift.h"
+#include "features/japan_area.h"
+#include "features/network_collector.h"
+#include "features/positions_lacking.h"
+#include "features/shown_names.h"
+#include "textio/run_failure.h"
+#include "textio/shift_jis_utf16.h"
+#include "textio/windows_file_system.h"
+
+namespace railconv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgram = "railconv-export: ";
+
+std::string failureLine(const RunFailure& failure) {
+  std::string line = failure.line();
+  constexpr std::string_view railconvName = "railconv: ";
+  if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
+  return std::string(kProgram) + line + "\n";
+}
+
+fs::path pathOf(const std::string& name) {
+  return fs::path(wideFromCodePage932Replacing(name, L'?'));
+}
+
+std::string shownPath(const std::string& name) {
+  std::error_code ignored;
+  return codePage932FromWide(fs::absolute(pathOf(name), ignored).lexically_normal().wstring());
+}
+
+// A position that is not on the globe (a latitude beyond the poles) stays as it is, as on
+// Linux: the maps mark it as an outlier.
+LonLat shifted(LonLat tokyo) {
+  if (!isOnTheGlobe(tokyo)) return tokyo;
+  return shiftTokyoToWgs84(tokyo).value_or(tokyo);
+}
+
+// The features on the CRS the map is written on, and that CRS.
+OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
+  if (features.datum == Datum::wgs84) return OutputCrs{kWgs84Epsg, ""};
+  if (choice == CrsChoice::native) return OutputCrs{kTokyoEpsg, ""};
+  for (StationFeature& station : features.stations) station.position = shifted(station.position);
+  for (LonLat& point : features.points) point = shifted(point);
+  features.datum = Datum::wgs84;
+  return OutputCrs{kWgs84Epsg, std::string(kTokyoToWgs84Operation)};
+}
+
+std::string systemMessage(DWORD error) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide = length > 0 && text != nullptr ? std::wstring(text, length) : L"error";
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.')) {
+    wide.pop_back();
+  }
+  return codePage932FromWide(wide);
+}
+
+// An OUTPUT that exists is replaced with --overwrite only, and only when it is a file.
+void checkOutputTarget(const fs::path& output, bool overwrite) {
+  const DWORD existing = GetFileAttributesW(output.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES) return;
+  if (!overwrite)
+    throw ExportFailure(kOutputExistsStatus, "exists; give --overwrite to replace it");
+  if ((existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw ExportFailure(kOutputExistsStatus, "is a folder; a map replaces a file only");
+  }
+}
+
+// OUTPUT written whole or not at all: the map goes to a private name beside it and is moved
+// onto it when complete; a refused write leaves OUTPUT as it was.
+std::vector<WrittenLayer> writeInPlace(const NetworkFeatures& features, const OutputCrs& crs,
+                                       const ExportFormat& format, const ExportOptions& options,
+                                       ProgressReport& progress) {
+  const fs::path output = fs::absolute(pathOf(options.output));
+  checkOutputTarget(output, options.overwrite);
+  const fs::path staging =
+      output.parent_path() / (L"." + output.filename().wstring() + L".railconv-export-" +
+                              std::to_wstring(GetCurrentProcessId()));
+  DeleteFileW(staging.c_str());
+  std::unique_ptr<NetworkWriter> writer = format.makeWriter(options.write);
+  std::vector<WrittenLayer> layers;
+  try {
+    layers = writer->write(features, crs, staging, progress);
+  } catch (...) {
+    DeleteFileW(staging.c_str());
+    throw;
+  }
+  if (!MoveFileExW(staging.c_str(), output.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(staging.c_str());
+    throw ExportFailure(kOutputRefusedStatus,
+                        "cannot move the map into place: " + systemMessage(error));
+  }
+  return layers;
+}
+
+// "stations 13, routes 5 -> sample.svg (SVG, EPSG:4326 from EPSG:4301 by EPSG:15484)", as
+// the Linux build's summary has it.
+std::string summaryLine(const std::vector<WrittenLayer>& layers, const ExportFormat& format,
+                        const OutputCrs& crs, int sourceEpsg, const std::string& output,
+                        const std::vector<std::string>& withoutPositions) {
+  std::string line;
+  for (const WrittenLayer& layer : layers) {
+    if (!line.empty()) line += ", ";
+    line += layer.name + " " + std::to_string(layer.features);
+    if (layer.leftOut > 0) {
+      line += " (" + std::to_string(layer.leftOut) + " without positions left out)";
+    }
+  }
+  line += " -> " + output + " (" + format.name + ", EPSG:" + std::to_string(crs.epsg);
+  if (!crs.operation.empty()) {
+    line += " from EPSG:" + std::to_string(sourceEpsg) + " by " + crs.operation;
+  }
+  line += ")\n";
+  for (const std::string& row : withoutPositions) line += "  " + row + ": written without it\n";
+  return line;
+}
+
+}  // namespace
+
+std::string outOfMemoryLine(const std::string& railwayDataFile) {
+  WindowsFileSystem files;
+  return failureLine(
+      RunFailure(kOutOfMemory, kRailwayDataUnit, files.pathForMessages(railwayDataFile)));
+}
+
+ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
+                        ProgressReport& progress) {
+  ExportOutcome outcome;
+  try {
+    // An OUTPUT that will be refused is refused before the railway data file is read.
+    checkOutputTarget(fs::absolute(pathOf(options.output)), options.overwrite);
+    NetworkFeatures features;
+    const RunOutcome stop = runToOutcome([&] {
+      WindowsFileSystem files;
+      features = collectNetworkFeatures(files, options.railwayDataFile);
+    });
+    outcome.exitStatus = stop.exitStatus;
+    if (stop.failure) {
+      outcome.errorLine = failureLine(*stop.failure);
+    } else if (stop.capacityLimit) {
+      outcome.errorLine =
+          std::string(kProgram) + shownPath(options.railwayDataFile) +
+          ": stopped at a capacity limit: " + std::string(stop.capacityLimit->text) + " " +
+          std::to_string(stop.capacityLimit->value) + "\n";
+    } else {
+      if (options.datum) features.datum = *options.datum;
+      progress.advance(0);
+      const int sourceEpsg = epsgOfDatum(features.datum);
+      const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
+      if (options.strict && !withoutPositions.empty()) {
+        std::string more =
+            withoutPositions.size() > 1
+                ? " (and " + std::to_string(withoutPositions.size() - 1) + " more rows)"
+                : "";
+        throw ExportFailure(kPositionsLackingStatus,
+                            withoutPositions.front() + more + "; nothing written (--strict)");
+      }
+      const OutputCrs crs = moveToOutputCrs(features, options.crs);
+      keepWhatAMapDraws(features, options.write.layers);
+      std::vector<WrittenLayer> layers = writeInPlace(features, crs, format, options, progress);
+      outcome.summary =
+          summaryLine(layers, format, crs, sourceEpsg, options.output, withoutPositions);
+    }
+  } catch (const ExportFailure& failure) {
+    outcome.exitStatus = failure.exitStatus();
+    outcome.errorLine =
+        std::string(kProgram) + shownPath(options.output) + ": " + failure.message() + "\n";
+  } catch (const std::bad_alloc&) {
+    outcome.exitStatus = kOutOfMemory;
+    outcome.errorLine = outOfMemoryLine(options.railwayDataFile);
+  }
+  return outcome;
+}
+
+}  // namespace railconv
