@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "messages/messages.h"
+#include "textio/json_string.h"
 #include "textio/shift_jis_utf8.h"
 
 namespace railconv {
@@ -57,24 +58,6 @@ std::string severityShown(Severity severity) {
       return tr("error");
   }
   return "";
-}
-
-void appendJsonString(std::string_view text, std::string& out) {
-  out += '"';
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
 }
 
 // A text of the file, as the reports show it: converted as the console shows names, control

@@ -544,7 +544,7 @@ std::vector<const Finding*> CheckResult::of(CheckKind kind) const {
   return found;
 }
 
-CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFile) {
+CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFile, Datum datum) {
   CheckResult result;
   RowTrackingFiles tracked(files);
   result.railwayDataFile = tracked.pathForMessages(railwayDataFile);
@@ -555,7 +555,7 @@ CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFi
   const RunOutcome outcome = runToOutcome([&] {
     runLoadPass(run, check);
     // The check lists every track file name built twice instead of stopping at the first.
-    walkNetwork(run, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
+    walkNetwork(run, datum, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
   });
   if (outcome.failure) {
     result.stopStatus = outcome.exitStatus;

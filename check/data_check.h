@@ -51,10 +51,11 @@ struct CheckResult {
   std::vector<const Finding*> of(CheckKind kind) const;
 };
 
-// Reads `railwayDataFile` on `files` as railconv would. A fault that stops railconv ends the
-// reading there and is the last finding (railconv's failure line or capacity row, with the
-// row that met it); what was found before it stays.
-CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFile);
+// Reads `railwayDataFile` on `files` as railconv would, its positions on `datum` (the runner's,
+// from datumOfRailwayDataFile). A fault that stops railconv ends the reading there and is the
+// last finding (railconv's failure line or capacity row, with the row that met it); what was
+// found before it stays.
+CheckResult checkRailwayData(FileSystem& files, const std::string& railwayDataFile, Datum datum);
 
 // The distance beyond which a station node counts as far from every line.
 inline constexpr double kFarFromLinesKilometres = 1.0;

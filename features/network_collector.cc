@@ -101,14 +101,15 @@ void NetworkCollector::linesEnd(const LineCounts& counts) {
   features_.unnamedRoutes = counts.unnamedCount;
 }
 
-NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile) {
+NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile,
+                                       Datum datum) {
   RunContext run(files);
   run.inputFileName = railwayDataFile;
   LoadObserver silent;
   runLoadPass(run, silent);
   NetworkCollector collector;
   WalkSink* sinks[] = {&collector};
-  walkNetwork(run, sinks);
+  walkNetwork(run, datum, sinks);
   return std::move(collector.features());
 }
 

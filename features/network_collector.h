@@ -38,9 +38,11 @@ class NetworkCollector final : public WalkSink {
   std::vector<LinkReference> references_;    // of the line whose segments come
 };
 
-// The network of the railway data file `railwayDataFile` on `files`, read as railconv reads
-// it: the load pass, then the walk with the collector as its only sink (no console row, no
-// output file). Stops leave as RunFailure or CapacityStop.
-NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile);
+// The network of the railway data file `railwayDataFile` on `files`, its positions on `datum`
+// (the runner's, from datumOfRailwayDataFile), read as railconv reads it: the load pass, then
+// the walk with the collector as its only sink (no console row, no output file). Stops leave
+// as RunFailure or CapacityStop.
+NetworkFeatures collectNetworkFeatures(FileSystem& files, const std::string& railwayDataFile,
+                                       Datum datum);
 
 }  // namespace railconv

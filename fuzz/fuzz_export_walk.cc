@@ -157,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem exportFiles;
   exportFiles.files[name] = input;
   NetworkFeatures features;
-  RunOutcome exported = runToOutcome([&] { features = collectNetworkFeatures(exportFiles, name); });
+  RunOutcome exported = runToOutcome(
+      [&] { features = collectNetworkFeatures(exportFiles, name, datumOfRailwayDataFile(name)); });
   if (exportFiles.files.size() != 1 || exportFiles.files[name] != input) {
     finding("the export's reading wrote a file or changed the input");
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/capacity_stop_text.h"
 #include "features/network_collector.h"
 #include "features/network_layers.h"
 #include "gdal_driver/row_layer.h"
@@ -116,26 +117,25 @@ class NetworkDataSet final : public GDALDataset {
 // The capacity stop as railconv-export words it, with railconv's name.
 std::string capacityLine(const CapacityLimit& limit, const std::string& path) {
   VsiFileSystem files;
-  return "railconv: " + files.pathForMessages(path) +
-         ": stopped at a capacity limit: " + std::string(limit.text) + " " +
-         std::to_string(limit.value);
+  return "railconv: " + capacityStopText(files.pathForMessages(path), limit);
 }
 
 }  // namespace
 
 std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
-                                                 std::optional<Datum> datum) {
+                                                 std::optional<Datum> stated) {
   try {
     VsiFileSystem files;
+    const Datum datum = datumOfRailwayDataFile(path, stated);
     std::shared_ptr<NetworkFeatures> features;
-    const RunOutcome stop = runToOutcome(
-        [&] { features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path)); });
+    const RunOutcome stop = runToOutcome([&] {
+      features = std::make_shared<NetworkFeatures>(collectNetworkFeatures(files, path, datum));
+    });
     if (stop.failure) {
       CPLError(CE_Failure, CPLE_OpenFailed, "%s", stop.failure->line().c_str());
     } else if (stop.capacityLimit) {
       CPLError(CE_Failure, CPLE_OpenFailed, "%s", capacityLine(*stop.capacityLimit, path).c_str());
     } else {
-      if (datum) features->datum = *datum;
       return std::make_unique<NetworkDataSet>(path, std::move(features));
     }
   } catch (const std::bad_alloc&) {

@@ -14,9 +14,10 @@
 namespace railconv {
 
 // The data set of the railway data file `path` (any name GDAL's file system opens), its
-// datum from the file's name unless `datum` says otherwise. A file that railconv would stop
-// on gives GDAL an error with railconv's failure line, and no data set.
+// datum the `stated` one (the DATUM open option), else the one the file's name marks. A file
+// that railconv would stop on gives GDAL an error with railconv's failure line, and no data
+// set.
 std::unique_ptr<GDALDataset> openRailwayDataFile(const std::string& path,
-                                                 std::optional<Datum> datum);
+                                                 std::optional<Datum> stated);
 
 }  // namespace railconv

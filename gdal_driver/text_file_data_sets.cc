@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 #include "gdal_driver/station_pot_text.h"
 #include "gdal_driver/track_file_text.h"
 #include "gdal_driver/vsi_lines.h"
-#include "gis/field_text.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 namespace {
@@ -43,8 +44,9 @@ struct FileScan {
   std::vector<RowMark<Parser>> marks;
 };
 
-// Reads the file once: every row is handed to `onRow` with the reading's state, every line
-// that cannot be read is a warning with its number; false when the file cannot be read.
+// Reads the file once: every row is handed to `onRow` with the reading's state and the place
+// after its line, every line that cannot be read is a warning with its number; false when the
+// file cannot be read.
 template <class Parser, class OnRow>
 bool scanFile(const std::string& path, FileScan<Parser>& scan, OnRow onRow) {
   VsiLines lines(path);
@@ -58,7 +60,7 @@ bool scanFile(const std::string& path, FileScan<Parser>& scan, OnRow onRow) {
     }
     if (!row) continue;
     extendEnvelope(scan.extent, row->lon, row->lat);
-    onRow(*row, scan.parser);
+    onRow(*row, scan.parser, lines.place());
     if (++scan.rows % kRowsBetweenMarks == 0) {
       scan.marks.push_back({lines.place(), scan.parser, scan.rows});
     }
@@ -166,50 +168,180 @@ class StreamedLayer final : public RowLayer {
   bool reported_ = false;
 };
 
-// The one feature of a track file's `track` layer, its segments as the parts of one
-// MultiLineString (a segment without points adds no part), built when it is asked for.
+// Where a segment of a track file starts, to read it again from there: the place after the
+// line of its first point, the reading's state there, that point, and the segment's index
+// among those with points (from 0).
+struct SegmentMark {
+  VsiLines::Place place;
+  TrackFileParser parser;
+  TrackPointRow firstPoint;
+  int64_t segment = 0;
+};
+
+// The segments of a track file that hold points, as the scan of the whole file finds them: a
+// mark at the first and then at a segment at least kRowsBetweenMarks segments or points after
+// the last mark, so that a read by FID reads a bounded stretch of the file.
+class SegmentScan {
+ public:
+  void addPoint(const TrackPointRow& row, const TrackFileParser& parser,
+                const VsiLines::Place& after) {
+    ++pointsSinceMark_;
+    if (parser.segmentNumber() == lastNumber_) return;
+    lastNumber_ = parser.segmentNumber();
+    if (marks_.empty() || count_ - marks_.back().segment >= kRowsBetweenMarks ||
+        pointsSinceMark_ >= kRowsBetweenMarks) {
+      marks_.push_back({after, parser, row, count_});
+      pointsSinceMark_ = 0;
+    }
+    ++count_;
+  }
+  int64_t count() const { return count_; }
+  std::vector<SegmentMark> takeMarks() { return std::move(marks_); }
+
+ private:
+  std::vector<SegmentMark> marks_;
+  int64_t count_ = 0;
+  int64_t lastNumber_ = 0;
+  int64_t pointsSinceMark_ = 0;
+};
+
+// One segment read from the file: its header's name (Shift-JIS bytes), its number in the file
+// and its points.
+struct SegmentRead {
+  std::string name;
+  int64_t number = 0;
+  std::unique_ptr<OGRLineString> line;
+};
+
+// The segments of a track file found again by their index, in bounded memory: read on from the
+// segment last read, or from the last mark before the one asked for.
+class SegmentReading {
+ public:
+  SegmentReading(std::string path, std::vector<SegmentMark> marks)
+      : path_(std::move(path)), marks_(std::move(marks)) {}
+
+  // Segment `index`; false when the file no longer holds it (it changed since it was opened).
+  bool read(int64_t index, SegmentRead& segment) {
+    const SegmentMark* mark = markBefore(index);
+    if (mark == nullptr) return false;
+    // Reading on from the segment last read, unless the mark is nearer.
+    if (!lines_ || index < next_ || !pending_ || mark->segment > next_) {
+      if (!startAt(*mark)) return false;
+    }
+    while (next_ < index) {
+      if (!readNext(nullptr)) return false;
+    }
+    return readNext(&segment);
+  }
+
+ private:
+  const SegmentMark* markBefore(int64_t index) const {
+    auto after = std::upper_bound(
+        marks_.begin(), marks_.end(), index,
+        [](int64_t wanted, const SegmentMark& mark) { return wanted < mark.segment; });
+    return after == marks_.begin() ? nullptr : &*std::prev(after);
+  }
+
+  bool startAt(const SegmentMark& mark) {
+    if (!lines_) lines_ = std::make_unique<VsiLines>(path_);
+    if (!lines_->isOpen() || !lines_->seek(mark.place)) {
+      lines_.reset();
+      return false;
+    }
+    parser_ = mark.parser;
+    pending_ = mark.firstPoint;
+    next_ = mark.segment;
+    return true;
+  }
+
+  // Reads the segment whose first point is pending, into `segment` when there is one; the
+  // first point of the segment after it stays pending.
+  bool readNext(SegmentRead* segment) {
+    if (!pending_) return false;
+    int64_t number = parser_.segmentNumber();
+    if (segment != nullptr) {
+      segment->name = parser_.segmentName();
+      segment->number = number;
+      segment->line = std::make_unique<OGRLineString>();
+      segment->line->addPoint(pending_->lon, pending_->lat);
+    }
+    pending_.reset();
+    while (std::optional<TextLine> line = lines_->next()) {
+      std::optional<TrackPointRow> point = parser_.read(*line);
+      if (!point) continue;
+      if (parser_.segmentNumber() != number) {
+        pending_ = std::move(point);
+        break;
+      }
+      if (segment != nullptr) segment->line->addPoint(point->lon, point->lat);
+    }
+    ++next_;
+    return true;
+  }
+
+  std::string path_;
+  std::vector<SegmentMark> marks_;
+  std::unique_ptr<VsiLines> lines_;
+  TrackFileParser parser_;
+  std::optional<TrackPointRow> pending_;  // the first point of segment next_
+  int64_t next_ = 0;
+};
+
+// A track file's `track` layer: one feature a segment that holds points, as the file gives
+// them (each under its own header, with its name and number), so that a feature holds one
+// segment's points and a file of any size reads in bounded memory. The fields are GPX's own
+// for a track: `name` the segment's name (the file's where the segment has none), `desc` the
+// datum line, `src` the file's name, `number` the segment's number in the file.
 class TrackLayer final : public RowLayer {
  public:
-  TrackLayer(const OGRSpatialReference* srs, std::string path, std::string name,
-             std::string description, std::optional<OGREnvelope> extent)
+  TrackLayer(const OGRSpatialReference* srs, std::string path, std::string fileName,
+             std::string description, const std::optional<OGREnvelope>& extent, SegmentScan& scan)
       : RowLayer("track", wkbMultiLineString, srs),
-        path_(std::move(path)),
-        name_(std::move(name)),
+        path_(path),
+        fileName_(std::move(fileName)),
         description_(std::move(description)),
-        extent_(std::move(extent)) {
+        extent_(extent),
+        segments_(scan.count()),
+        reading_(std::move(path), scan.takeMarks()) {
     addField("name", OFTString);
     addField("desc", OFTString);
+    addField("src", OFTString);
+    addField("number", OFTInteger);  // GPX's own type for it
   }
 
  protected:
-  int64_t rowCount() const override { return 1; }
-  void fillFeature(int64_t, OGRFeature& feature) override {
-    feature.SetField(0, name_.c_str());
-    feature.SetField(1, description_.c_str());
-    auto lines = std::make_unique<OGRMultiLineString>();
-    VsiLines reading(path_);
-    TrackFileParser parser;
-    OGRLineString* segment = nullptr;
-    int64_t segmentNumber = 0;
-    while (std::optional<TextLine> line = reading.next()) {
-      std::optional<TrackPointRow> point = parser.read(*line);
-      if (!point) continue;
-      if (segment == nullptr || parser.segmentNumber() != segmentNumber) {
-        segmentNumber = parser.segmentNumber();
-        segment = new OGRLineString();
-        lines->addGeometryDirectly(segment);
+  int64_t rowCount() const override { return segments_; }
+  void fillFeature(int64_t row, OGRFeature& feature) override {
+    SegmentRead segment;
+    if (!reading_.read(row, segment)) {
+      if (!reported_) {
+        reported_ = true;
+        CPLError(CE_Failure, CPLE_FileIO,
+                 "%s: changed since it was opened; segment %lld is not there", path_.c_str(),
+                 static_cast<long long>(row) + 1);
       }
-      segment->addPoint(point->lon, point->lat);
+      return;
     }
-    if (!lines->IsEmpty()) feature.SetGeometryDirectly(lines.release());
+    std::string name = names_.utf8(segment.name);
+    feature.SetField(0, name.empty() ? fileName_.c_str() : name.c_str());
+    feature.SetField(1, description_.c_str());
+    feature.SetField(2, fileName_.c_str());
+    if (segment.number <= INT_MAX) feature.SetField(3, static_cast<int>(segment.number));
+    auto lines = std::make_unique<OGRMultiLineString>();
+    lines->addGeometryDirectly(segment.line.release());
+    feature.SetGeometryDirectly(lines.release());
   }
   std::optional<OGREnvelope> extentOfAllRows() override { return extent_; }
 
  private:
   std::string path_;
-  std::string name_;
+  std::string fileName_;
   std::string description_;
   std::optional<OGREnvelope> extent_;
+  int64_t segments_;
+  SegmentReading reading_;
+  FieldText names_{TextRule::name};
+  bool reported_ = false;
 };
 
 class TextFileDataSet final : public GDALDataset {
@@ -299,10 +431,14 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, std::optiona
   FileScan<TrackFileParser> scan;
   bool hasTimes = false;
   bool hasAltitudes = false;
-  if (!scanFile(path, scan, [&](const TrackPointRow& row, const TrackFileParser&) {
-        hasTimes = hasTimes || !row.date.empty();
-        hasAltitudes = hasAltitudes || row.altitude.has_value();
-      })) {
+  SegmentScan segments;
+  if (!scanFile(path, scan,
+                [&](const TrackPointRow& row, const TrackFileParser& parser,
+                    const VsiLines::Place& after) {
+                  hasTimes = hasTimes || !row.date.empty();
+                  hasAltitudes = hasAltitudes || row.altitude.has_value();
+                  segments.addPoint(row, parser, after);
+                })) {
     failToRead(path);
     return nullptr;
   }
@@ -310,8 +446,6 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, std::optiona
   if (!datum) warnOfUnknownDatum(path, whole.datum(), whole.datumLine());
   auto dataSet = std::make_unique<TextFileDataSet>(path, epsgOf(whole.datum(), datum));
   std::string description = FieldText(TextRule::name).utf8(whole.datumLine());
-  std::optional<OGREnvelope> extent = scan.extent;
-
   // The points first: GPX, the format most track files go to, holds its waypoints before
   // its tracks. Fields of GPX's own names, so that ogr2ogr -f GPX takes them as they are.
   int timeField = hasTimes ? 1 : -1;
@@ -334,16 +468,16 @@ std::unique_ptr<GDALDataset> openTrackFile(const std::string& path, std::optiona
   if (hasTimes) points.addField("time", OFTDateTime);
   if (hasAltitudes) points.addField("ele", OFTReal);
 
-  // The track: the file's name, its datum line, and its segments as the parts of one
-  // MultiLineString.
-  dataSet->addLayer(
-      std::make_unique<TrackLayer>(dataSet->srs(), path, fileNameText(path), description, extent));
+  // The track, a feature a segment.
+  dataSet->addLayer(std::make_unique<TrackLayer>(dataSet->srs(), path, fileNameText(path),
+                                                 description, scan.extent, segments));
   return dataSet;
 }
 
 std::unique_ptr<GDALDataset> openStationPot(const std::string& path, std::optional<Datum> datum) {
   FileScan<StationPotParser> scan;
-  if (!scanFile(path, scan, [](const PotPoint&, const StationPotParser&) {})) {
+  if (!scanFile(path, scan,
+                [](const PotPoint&, const StationPotParser&, const VsiLines::Place&) {})) {
     failToRead(path);
     return nullptr;
   }

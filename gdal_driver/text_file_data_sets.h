@@ -1,9 +1,9 @@
-// railconv's own outputs as GDAL data sets: a PCX5 track file as its points and its track (one
-// feature, a MultiLineString of its segments); station.pot as its points. The datum line
-// decides the CRS; a line that cannot be read is a warning with its number. Files of any size
-// are read as GDAL's drivers read big files: the open reads the file once for the counts, the
-// extent, the datum and marks to come back to; features are read from the file as they are
-// asked for, in bounded memory (the track's one feature holds all its points).
+// railconv's own outputs as GDAL data sets: a PCX5 track file as its points and its track (a
+// feature a segment, as each segment stands under its own header); station.pot as its points.
+// The datum line decides the CRS; a line that cannot be read is a warning with its number.
+// Files of any size are read as GDAL's drivers read big files: the open reads the file once
+// for the counts, the extent, the datum and marks to come back to; features are read from the
+// file as they are asked for, in bounded memory.
 #pragma once
 
 #include <gdal_priv.h>

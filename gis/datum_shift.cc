@@ -18,13 +18,6 @@
 namespace railconv {
 namespace {
 
-// Japan with its outlying islands, as EPSG bounds it. The operation is chosen once for this
-// area rather than point by point, so every feature of one export gets the same shift.
-constexpr double kJapanWest = 122.83;
-constexpr double kJapanSouth = 20.37;
-constexpr double kJapanEast = 154.05;
-constexpr double kJapanNorth = 45.54;
-
 std::string epsgName(int code) {
   return "EPSG:" + std::to_string(code);
 }
@@ -84,8 +77,10 @@ TokyoToWgs84::TokyoToWgs84() : proj_(std::make_unique<Proj>()) {
   p.target = proj_create(p.context, epsgName(kWgs84Epsg).c_str());
   if (p.source == nullptr || p.target == nullptr) p.fail(p.lastError());
   p.factory = proj_create_operation_factory_context(p.context, nullptr);
-  proj_operation_factory_context_set_area_of_interest(p.context, p.factory, kJapanWest, kJapanSouth,
-                                                      kJapanEast, kJapanNorth);
+  // The operation is chosen once for Japan's area (features/japan_area.h) rather than point by
+  // point, so every feature of one export gets the same shift.
+  proj_operation_factory_context_set_area_of_interest(
+      p.context, p.factory, kJapanAreaWest, kJapanAreaSouth, kJapanAreaEast, kJapanAreaNorth);
   proj_operation_factory_context_set_spatial_criterion(p.context, p.factory,
                                                        PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
   proj_operation_factory_context_set_grid_availability_use(

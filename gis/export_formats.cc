@@ -39,9 +39,12 @@ const std::vector<ExportFormat>& formatTable() {
     table.back().use.precisionOption = true;
     table.back().options = {"--precision"};
     // KML through GDAL's own driver, which streams each placemark to the file as it comes:
-    // the national network in about the time of GeoJSON and in bounded memory. It writes the
-    // shared styles into each placemark (it has no shared Style element); a folder per layer,
-    // every placemark named and described.
+    // the national network in about the time of GeoJSON and in bounded memory. It writes a
+    // line's style (its pen: colour and width) into the line's placemark, and that is all it
+    // writes of styles: no shared Style element, no styleUrl, nothing of the data set's style
+    // table and no style for a point, so stations show the reader's own pin (GDAL 3.6; libkml,
+    // which has them all, holds the whole document in memory: bench/README.md). A folder per
+    // layer, every placemark named and described.
     table.push_back({"KML", "", {".kml"}, {}, {}});
     table.back().use.wgs84Only = true;
     table.back().options = {"--precision"};

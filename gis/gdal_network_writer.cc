@@ -14,13 +14,13 @@
 #include "features/line_geometry.h"
 #include "features/network_layers.h"
 #include "features/shown_names.h"
-#include "gis/field_text.h"
 #include "gis/gdal_messages.h"
 #include "gis/guarded_files.h"
 #include "gis/layer_styles.h"
 #include "gis/ogr_network_features.h"
 #include "gis/qgis_sidecar.h"
 #include "messages/messages.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 namespace {

@@ -271,21 +271,45 @@ std::string kindList(const std::vector<int>& kinds) {
 }
 
 // SLD pieces.
-std::string sldEquals(std::string_view property, int value) {
+std::string sldEquals(std::string_view property, std::string_view literal) {
   return "<ogc:PropertyIsEqualTo><ogc:PropertyName>" + std::string(property) +
-         "</ogc:PropertyName><ogc:Literal>" + std::to_string(value) +
+         "</ogc:PropertyName><ogc:Literal>" + std::string(literal) +
          "</ogc:Literal></ogc:PropertyIsEqualTo>";
 }
 
+std::string sldEquals(std::string_view property, int value) {
+  return sldEquals(property, std::to_string(value));
+}
+
+// in_ledger is a boolean where the layer_styles table goes (a GeoPackage), stored as 0 or 1:
+// QGIS compares a boolean with 1 as text ("true" = "1" is false) and draws by neither
+// in_ledger = 'true' nor in_ledger = 1 alone, so the filter takes both forms.
+std::string sldInLedger(bool inLedger) {
+  return "<ogc:Or>" + sldEquals("in_ledger", inLedger ? "true" : "false") +
+         sldEquals("in_ledger", inLedger ? 1 : 0) + "</ogc:Or>";
+}
+
+// A rule's name, title, filter and scales: shown from 1:`shownFrom` in (0: at every scale).
+std::string sldRuleStart(std::string_view name, std::string_view title, const std::string& filter,
+                         double shownFrom) {
+  std::string start = "<se:Rule><se:Name>" + xmlEscaped(name) +
+                      "</se:Name><se:Description><se:Title>" + xmlEscaped(title) +
+                      "</se:Title></se:Description>" + filter;
+  if (shownFrom > 0) {
+    start += "<se:MaxScaleDenominator>" + scaleNumber(shownFrom) + "</se:MaxScaleDenominator>";
+  }
+  return start;
+}
+
 std::string sldLineRule(std::string_view name, std::string_view title, const std::string& filter,
-                        std::string_view colour, std::string_view dash, double width) {
-  std::string rule =
-      "<se:Rule><se:Name>" + xmlEscaped(name) + "</se:Name><se:Description><se:Title>" +
-      xmlEscaped(title) + "</se:Title></se:Description>" + filter +
-      "<se:LineSymbolizer><se:Stroke>"
-      "<se:SvgParameter name=\"stroke\">" +
-      std::string(colour) + "</se:SvgParameter><se:SvgParameter name=\"stroke-width\">" +
-      number(width) + "</se:SvgParameter>";
+                        double shownFrom, std::string_view colour, std::string_view dash,
+                        double width) {
+  std::string rule = sldRuleStart(name, title, filter, shownFrom) +
+                     "<se:LineSymbolizer><se:Stroke>"
+                     "<se:SvgParameter name=\"stroke\">" +
+                     std::string(colour) +
+                     "</se:SvgParameter><se:SvgParameter name=\"stroke-width\">" + number(width) +
+                     "</se:SvgParameter>";
   if (!dash.empty()) {
     rule += "<se:SvgParameter name=\"stroke-dasharray\">" + dashLengths(dash, width, " ") +
             "</se:SvgParameter>";
@@ -295,13 +319,43 @@ std::string sldLineRule(std::string_view name, std::string_view title, const std
 }
 
 std::string sldPointRule(std::string_view name, std::string_view title, const std::string& filter,
-                         std::string_view colour, double size) {
-  return "<se:Rule><se:Name>" + xmlEscaped(name) + "</se:Name><se:Description><se:Title>" +
-         xmlEscaped(title) + "</se:Title></se:Description>" + filter +
+                         double shownFrom, std::string_view colour, double size) {
+  return sldRuleStart(name, title, filter, shownFrom) +
          "<se:PointSymbolizer><se:Graphic><se:Mark><se:WellKnownName>circle</se:WellKnownName>"
          "<se:Fill><se:SvgParameter name=\"fill\">" +
          std::string(colour) + "</se:SvgParameter></se:Fill></se:Mark><se:Size>" + number(size) +
          "</se:Size></se:Graphic></se:PointSymbolizer></se:Rule>";
+}
+
+// The names of a layer as the QML has them, in an SLD's pixels: the text of the field `field`
+// with a white halo, route names along the line (following its bends, the parts of a route
+// grouped), station names beside their dots (the text's left end 5 pixels right of the dot, as
+// the default anchor places it); from 1:`namedFrom` in.
+std::string sldLabelRule(NetworkLayer layer, std::string_view field, double namedFrom) {
+  bool alongLine = layer != NetworkLayer::stations;
+  std::string placement =
+      alongLine ? "<se:LinePlacement><se:PerpendicularOffset>0</se:PerpendicularOffset>"
+                  "</se:LinePlacement>"
+                : "<se:PointPlacement><se:Displacement><se:DisplacementX>5</se:DisplacementX>"
+                  "<se:DisplacementY>0</se:DisplacementY></se:Displacement></se:PointPlacement>";
+  std::string rule =
+      sldRuleStart(std::string(layerSchema(layer).name) + "_names",
+                   trIn(messagesLanguage(), trLater("names")), "", namedFrom) +
+      "<se:TextSymbolizer><se:Label><ogc:PropertyName>" + xmlEscaped(field) +
+      "</ogc:PropertyName></se:Label><se:Font><se:SvgParameter name=\"font-family\">Sans "
+      "Serif</se:SvgParameter><se:SvgParameter name=\"font-size\">" +
+      number(alongLine ? 11 : 10) + "</se:SvgParameter></se:Font><se:LabelPlacement>" + placement +
+      "</se:LabelPlacement><se:Halo><se:Radius>2</se:Radius><se:Fill><se:SvgParameter "
+      "name=\"fill\">#ffffff</se:SvgParameter></se:Fill></se:Halo><se:Fill><se:SvgParameter "
+      "name=\"fill\">" +
+      std::string(alongLine ? "#333333" : "#111111") + "</se:SvgParameter></se:Fill>";
+  if (alongLine) {
+    rule +=
+        "<se:VendorOption name=\"followLine\">true</se:VendorOption>"
+        "<se:VendorOption name=\"maxAngleDelta\">25</se:VendorOption>"
+        "<se:VendorOption name=\"group\">yes</se:VendorOption>";
+  }
+  return rule + "</se:TextSymbolizer></se:Rule>";
 }
 
 std::string sldDocument(std::string_view layerName, const std::string& rules) {
@@ -320,14 +374,25 @@ std::string sldDocument(std::string_view layerName, const std::string& rules) {
 
 std::string sldRouteFilter(const RouteStyle& style) {
   if (style.routeClass == unnamedRouteClass()) {
-    return "<ogc:Filter>" + sldEquals("in_ledger", 0) + "</ogc:Filter>";
+    return "<ogc:Filter>" + sldInLedger(false) + "</ogc:Filter>";
   }
-  if (style.routeClass == otherKindsClass()) return "<se:ElseFilter/>";
-  std::vector<int> kinds = kindsOf(style.routeClass);
+  // The other kinds as those of no named class, not an ElseFilter, which QGIS reads as a rule
+  // for every feature.
+  bool otherKinds = style.routeClass == otherKindsClass();
+  std::vector<int> kinds;
+  for (int kind = 0; kind <= 99; ++kind) {
+    RouteFeature route;
+    route.kind = kind;
+    RouteClass routeClass = routeClassOf(route);
+    if (otherKinds ? routeClass != otherKindsClass() : routeClass == style.routeClass) {
+      kinds.push_back(kind);
+    }
+  }
   std::string anyKind;
   for (int kind : kinds) anyKind += sldEquals("kind", kind);
   if (kinds.size() > 1) anyKind = "<ogc:Or>" + anyKind + "</ogc:Or>";
-  return "<ogc:Filter><ogc:And>" + sldEquals("in_ledger", 1) + anyKind + "</ogc:And></ogc:Filter>";
+  if (otherKinds) anyKind = "<ogc:Not>" + anyKind + "</ogc:Not>";
+  return "<ogc:Filter><ogc:And>" + sldInLedger(true) + anyKind + "</ogc:And></ogc:Filter>";
 }
 
 // "#1a5fb4" as an OGR style colour ("#1a5fb4" too) with its opacity.
@@ -461,28 +526,34 @@ std::string qgisCombinedStyle(std::span<const NetworkLayer> layers, std::string_
 }
 
 std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName) {
+  LayerScales scales = scalesOf(layer);
   std::string rules;
   switch (layer) {
     case NetworkLayer::routes:
       for (const RouteStyle& style : routeStyles()) {
         rules += sldLineRule(style.cssClass, routeClassLabel(style, messagesLanguage()),
-                             sldRouteFilter(style), style.colour, style.dash, kRouteWidthPx);
+                             sldRouteFilter(style), scales.shownFrom, style.colour, style.dash,
+                             kRouteWidthPx);
       }
       break;
     case NetworkLayer::stations:
       rules += sldPointRule(kStationClass, shownLabel("station"),
-                            "<ogc:Filter>" + sldEquals("in_ledger", 1) + "</ogc:Filter>",
+                            "<ogc:Filter>" + sldInLedger(true) + "</ogc:Filter>", scales.shownFrom,
                             kStationColour, 6);
       rules += sldPointRule(kUnnamedStationClass, shownLabel("unnamed station"),
-                            "<ogc:Filter>" + sldEquals("in_ledger", 0) + "</ogc:Filter>",
+                            "<ogc:Filter>" + sldInLedger(false) + "</ogc:Filter>", scales.shownFrom,
                             kUnnamedStationColour, 10);
       break;
     case NetworkLayer::lines:
-      rules += sldLineRule("line", shownLabel("line"), "", kLineColour, "", 1.3);
+      rules += sldLineRule("line", shownLabel("line"), "", scales.shownFrom, kLineColour, "", 1.3);
       break;
     case NetworkLayer::links:
-      rules += sldLineRule("link", shownLabel("link"), "", kLinkColour, "", 1);
+      rules += sldLineRule("link", shownLabel("link"), "", scales.shownFrom, kLinkColour, "", 1);
       break;
+  }
+  if (!scales.nameField.empty()) {
+    rules += sldLabelRule(layer, scales.nameField,
+                          scales.namedFrom > 0 ? scales.namedFrom : scales.shownFrom);
   }
   return sldDocument(layerName, rules);
 }

@@ -26,7 +26,8 @@ std::string qgisLayerStyle(NetworkLayer layer);
 // The same symbols, names and scales as one style for a file that holds `layers` as one, the
 // layer of each feature in its field `layerField` (GeoJSON): rules on that field.
 std::string qgisCombinedStyle(std::span<const NetworkLayer> layers, std::string_view layerField);
-// The same as an SLD document, for clients other than QGIS. `layerName` names the layer in it.
+// The same symbols, names and scales as an SLD document, for clients other than QGIS (and
+// QGIS's own "Load style" of an SLD file). `layerName` names the layer in it.
 std::string sldLayerStyle(NetworkLayer layer, std::string_view layerName);
 
 // The QGIS expression that gives a route's class (its RouteStyle::cssClass) from the fields

@@ -11,7 +11,7 @@
 
 #include "features/network_features.h"
 #include "features/network_layers.h"
-#include "gis/field_text.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 

@@ -21,6 +21,7 @@
 #include "features/network_layers.h"
 #include "gis/split_index.h"
 #include "messages/messages.h"
+#include "textio/posix_file_system.h"
 
 namespace railconv {
 namespace {
@@ -36,14 +37,10 @@ namespace fs = std::filesystem;
   throw ExportFailure(kOutputRefusedStatus, formatText(tr("%s: %s"), {what, reason}));
 }
 
-FileIdentity identityOf(const struct stat& info) {
-  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-}
-
 std::optional<FileIdentity> linkIdentity(const fs::path& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  return identityOf(info);
+  return fileIdentityOf(info);
 }
 
 // A file that an export of a folder format writes: "<layer>.<anything>".
@@ -467,7 +464,7 @@ struct HeldFolders {
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return identityOf(info);
+  return fileIdentityOf(info);
 }
 
 fs::path absoluteOutputPath(const fs::path& output) {

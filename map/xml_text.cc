@@ -84,25 +84,4 @@ std::string xmlText(std::string_view utf8) {
   return out;
 }
 
-// A JSON string that a page can hold in a data block: "<", ">" and "&" escaped too, so that
-// nothing in it closes the block or reads as markup.
-void appendJsonText(std::string_view text, std::string& out) {
-  out += '"';
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&' || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 }  // namespace railconv

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/json_string.h"
+
 namespace railconv {
 
 // Appends `utf8` to `out` so that it reads back as the same text: the five markup characters
@@ -16,6 +18,8 @@ std::string xmlText(std::string_view utf8);
 
 // Appends `text` (UTF-8) as a JSON string that a page can hold in a data block: "<", ">" and
 // "&" escaped too, so that nothing in it closes the block or reads as markup.
-void appendJsonText(std::string_view text, std::string& out);
+inline void appendJsonText(std::string_view text, std::string& out) {
+  appendJsonString(text, out, JsonStringUse::inPage);
+}
 
 }  // namespace railconv

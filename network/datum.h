@@ -18,16 +18,15 @@ inline constexpr int epsgOfDatum(Datum datum) {
   return datum == Datum::wgs84 ? kWgs84Epsg : kTokyoEpsg;
 }
 
-// The datum a typed name marks: WGS84 when "2K" (exact case) stands anywhere in it, directory
-// parts included; the Tokyo datum otherwise.
-inline Datum datumOfTypedName(std::string_view typedName) {
+// The datum of a railway data file's positions, decided once for a run before its walk: the
+// one stated for it (railconv-export's --datum, the GDAL driver's DATUM open option), else the
+// one its typed name marks, WGS84 when "2K" (exact case) stands anywhere in it, directory
+// parts included, the Tokyo datum otherwise. The walk tells its sinks the value it is given
+// (network/network_walk.h), so that the walk and the runner see the same one.
+inline Datum datumOfRailwayDataFile(std::string_view typedName,
+                                    std::optional<Datum> stated = std::nullopt) {
+  if (stated) return *stated;
   return typedName.find("2K") != std::string_view::npos ? Datum::wgs84 : Datum::tokyo;
-}
-
-// The datum of a railway data file's positions: the one stated for it (railconv-export's
-// --datum, the GDAL driver's DATUM open option), else the one its typed name marks.
-inline Datum datumOfRailwayDataFile(std::string_view typedName, std::optional<Datum> stated) {
-  return stated.value_or(datumOfTypedName(typedName));
 }
 
 }  // namespace railconv

@@ -16,14 +16,14 @@ namespace {
 
 class Walk {
  public:
-  Walk(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules)
-      : run_(run), sinks_(sinks), rules_(rules) {}
+  Walk(RunContext& run, Datum datum, std::span<WalkSink* const> sinks, WalkRules rules)
+      : run_(run), datum_(datum), sinks_(sinks), rules_(rules) {}
 
   void run() {
     // Opened before any sink writes, so that an input changed since the load pass stops the
     // run with no output of this reading.
     RecordReader reader = openTextForReading(run_.files, kRailwayDataUnit, run_.inputFileName);
-    tell([&](WalkSink& sink) { sink.walkBegins(run_, datumOfTypedName(run_.inputFileName)); });
+    tell([&](WalkSink& sink) { sink.walkBegins(run_, datum_); });
     tell([](WalkSink& sink) { sink.stationsBegin(); });
     readTitle(reader);
     // The ledger counts stay those of the load pass; the section extents are read afresh.
@@ -129,6 +129,7 @@ class Walk {
   }
 
   RunContext& run_;
+  const Datum datum_;
   std::span<WalkSink* const> sinks_;
   WalkRules rules_;
   std::unordered_set<std::string> createdFileNames_;
@@ -137,8 +138,8 @@ class Walk {
 
 }  // namespace
 
-void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules) {
-  Walk walk(run, sinks, rules);
+void walkNetwork(RunContext& run, Datum datum, std::span<WalkSink* const> sinks, WalkRules rules) {
+  Walk walk(run, datum, sinks, rules);
   try {
     walk.run();
   } catch (const CapacityStop&) {

@@ -1,7 +1,9 @@
 // The second reading of the railway data file, as a walk over the network: every station node
 // and every written line's segments go, in file order, to the sinks the caller gives. The walk
 // holds the rules (which station a node names, which track file a line goes to, the segment
-// numbers, the track file names, the datum) and no file format; the sinks hold the formats.
+// numbers, the track file names) and no file format; the sinks hold the formats. The datum of
+// the positions is the caller's, decided before the walk (datumOfRailwayDataFile), and the
+// walk tells it to every sink as it begins.
 //
 // Run it after runLoadPass over the same RunContext. It extends the ledgers with unnamed
 // stations and routes, opens the railway data file again (unit 10) and opens nothing else:
@@ -16,7 +18,9 @@
 // finishBeforeStop() (a refused write there is a RunFailure and wins over the capacity stop).
 //
 // A program that wants the network without railconv's files or console runs
-//   RunOutcome outcome = runToOutcome([&] { runLoadPass(run, observer); walkNetwork(run, sinks);
+//   RunOutcome outcome = runToOutcome([&] {
+//     runLoadPass(run, observer);
+//     walkNetwork(run, datumOfRailwayDataFile(run.inputFileName, stated), sinks);
 //   });
 // with its own sinks only: outcome.capacityLimit names the limit of a capacity stop, and
 // outcome.failure the failure. What the events leave out stands in the RunContext: route codes,
@@ -70,7 +74,7 @@ class WalkSink {
   virtual ~WalkSink() = default;
 
   // The load pass is done; nothing of the second reading has happened yet. `run` stays valid
-  // for the whole walk.
+  // for the whole walk; `datum` is the one the walk was given.
   virtual void walkBegins(const RunContext& /*run*/, Datum /*datum*/) {}
   // The railway data file is open again; its title row comes next.
   virtual void stationsBegin() {}
@@ -107,7 +111,9 @@ struct WalkRules {
   bool stopAtRepeatedTrackFile = true;
 };
 
-// Walks the railway data file named by run.inputFileName; see the top of this file.
-void walkNetwork(RunContext& run, std::span<WalkSink* const> sinks, WalkRules rules = {});
+// Walks the railway data file named by run.inputFileName, whose positions are on `datum`; see
+// the top of this file.
+void walkNetwork(RunContext& run, Datum datum, std::span<WalkSink* const> sinks,
+                 WalkRules rules = {});
 
 }  // namespace railconv

@@ -37,11 +37,11 @@ FailureNumber openFailureNumber(int error, OpenMode mode) {
   }
 }
 
-namespace {
-
-FileIdentity identityOf(const struct stat& info) {
+FileIdentity fileIdentityOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
+
+namespace {
 
 // A name the file system cannot take as it stands: empty, or holding a NUL byte.
 void checkNameIsAcceptable(const UnitId& unit, std::string_view name) {
@@ -90,7 +90,7 @@ void waitUntilReady(int fd, short events) {
 std::optional<FileIdentity> regularFileAt(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return identityOf(info);
+  return fileIdentityOf(info);
 }
 
 // What a reading compares with the first: a file rewritten in place keeps its identity but
@@ -179,7 +179,7 @@ int PosixFileSystem::openInput(const UnitId& unit, const std::string& path) {
     ::close(fd);
     failRun(kOpenFailure, unit.number, unit.path);
   }
-  inputs_.insert(identityOf(info));
+  inputs_.insert(fileIdentityOf(info));
   inputDescriptors_.emplace(path, KeptInput{fd, versionOf(info)});
   return fd;
 }
@@ -228,7 +228,7 @@ int PosixFileSystem::openCreatedFileToAppend(const UnitId& unit, const std::stri
     failRun(openFailureNumber(error, OpenMode::append), unit.number, unit.path);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || identityOf(info) != created) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fileIdentityOf(info) != created) {
     ::close(fd);
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
@@ -267,7 +267,7 @@ int PosixFileSystem::openOutput(const UnitId& unit, const std::string& path, Ope
 
 void PosixFileSystem::refuseInput(const UnitId& unit, const std::string& path) const {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && isInput(identityOf(info))) {
+  if (::stat(path.c_str(), &info) == 0 && isInput(fileIdentityOf(info))) {
     failRun(kCannotOverwrite, unit.number, unit.path);
   }
 }
@@ -288,8 +288,8 @@ std::unique_ptr<ByteSink> PosixFileSystem::openForWriting(const UnitId& unit, st
   }
   auto sink = std::make_unique<FdSink>(fd, Ownership::owned,
                                        S_ISREG(info.st_mode) ? SinkKind::file : SinkKind::device);
-  if (isInput(identityOf(info))) failRun(kCannotOverwrite, unit.number, unit.path);
-  if (mode == OpenMode::createExclusive) created_[path] = identityOf(info);
+  if (isInput(fileIdentityOf(info))) failRun(kCannotOverwrite, unit.number, unit.path);
+  if (mode == OpenMode::createExclusive) created_[path] = fileIdentityOf(info);
   // Emptied before anything is written, so it holds exactly this run's rows even if the run
   // writes none. Only regular files can be cut; a device is written as it is.
   if (mode == OpenMode::truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {

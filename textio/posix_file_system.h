@@ -25,7 +25,12 @@
 #include "textio/run_failure.h"
 #include "textio/text_file.h"
 
+struct stat;
+
 namespace railconv {
+
+// The identity of the file that `info` describes, as stat, lstat or fstat filled it in.
+FileIdentity fileIdentityOf(const struct stat& info);
 
 class PosixFileSystem : public FileSystem {
  public:

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/railconv-export/program_lines.h"
 #include "app/railconv/host_file_system.h"
 #include "check/check_report.h"
 #include "check/data_check.h"
@@ -17,7 +18,7 @@ namespace railconv {
 
 CheckOutcome runDataCheck(const ExportOptions& options) {
   HostFileSystem files;
-  CheckResult result = checkRailwayData(files, options.railwayDataFile);
+  CheckResult result = checkRailwayData(files, options.railwayDataFile, options.inputDatum);
   // JSON is UTF-8, where the path that Windows gives is code page 932.
   if (options.checkJson && kPathsAreCodePage932) {
     result.railwayDataFile = Utf8Text(TextRule::console).utf8Of(result.railwayDataFile);
@@ -27,10 +28,7 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   outcome.standardOutput = options.checkJson ? checkJson(result, options.failOn)
                                              : checkSummary(result, kSummaryItemsEach);
   if (result.stopStatus) {
-    std::string line = findingText(*result.of(CheckKind::stop).front());
-    constexpr std::string_view railconvName = "railconv: ";
-    if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
-    outcome.standardError = "railconv-export: " + line + "\n";
+    outcome.standardError = exportLineOf(findingText(*result.of(CheckKind::stop).front()));
   }
   return outcome;
 }
@@ -51,9 +49,15 @@ int writeCheckOutcome(const CheckOutcome& outcome) {
 }
 #endif
 
-MapProblems mapProblemsOf(const std::string& railwayDataFile, Language language) {
+MapProblemsFinder mapProblemsFinder(Datum datum, Language language) {
+  return [datum, language](const std::string& railwayDataFile) {
+    return mapProblemsOf(railwayDataFile, datum, language);
+  };
+}
+
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Datum datum, Language language) {
   HostFileSystem files;
-  CheckResult result = checkRailwayData(files, railwayDataFile);
+  CheckResult result = checkRailwayData(files, railwayDataFile, datum);
   MapProblems problems;
   for (const CheckKindRow& row : kCheckKinds) {
     std::vector<const Finding*> found = result.of(row.kind);

@@ -6,6 +6,7 @@
 
 #include "app/railconv-export/export_command_line.h"
 #include "map/map_problems.h"
+#include "map/map_writer.h"
 
 namespace railconv {
 
@@ -25,9 +26,12 @@ CheckOutcome runDataCheck(const ExportOptions& options);
 // refused output, as an export's is: a line on standard error that says so, and exit 4.
 int writeCheckOutcome(const CheckOutcome& outcome);
 
-// The findings of the check of `railwayDataFile` for the map page's problems layer: every
-// check with its count, and up to kMostProblemsEachCheck findings of each with its place, in
-// `language`.
-MapProblems mapProblemsOf(const std::string& railwayDataFile, Language language);
+// The findings of the check of `railwayDataFile`, on `datum`, for the map page's problems
+// layer: every check with its count, and up to kMostProblemsEachCheck findings of each with
+// its place, in `language`.
+MapProblems mapProblemsOf(const std::string& railwayDataFile, Datum datum, Language language);
+
+// mapProblemsOf on `datum` in `language`, for the map page.
+MapProblemsFinder mapProblemsFinder(Datum datum, Language language);
 
 }  // namespace railconv

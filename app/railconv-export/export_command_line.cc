@@ -448,12 +448,19 @@ class ArgumentReader {
                        ? tr("RAILWAY_DATA_FILE and OUTPUT are both needed")
                        : formatText(tr("unexpected argument '%s'"), {positional[2]}));
     }
-    line_.options.railwayDataFile = std::string(positional[0]);
+    nameRailwayDataFile(positional[0]);
     line_.options.output = std::string(positional[1]);
     return line_;
   }
 
  private:
+  // The railway data file, and its datum decided once and for the whole run: --datum's
+  // (wherever it stands on the line), else the one the name marks.
+  void nameRailwayDataFile(std::string_view name) {
+    line_.options.railwayDataFile = std::string(name);
+    line_.options.inputDatum = datumOfRailwayDataFile(name, line_.options.datum);
+  }
+
   // --check takes the railway data file alone; of the other options only --datum applies.
   ExportCommandLine checkLine(const std::vector<std::string_view>& positional) {
     if (positional.size() != 1) {
@@ -467,7 +474,7 @@ class ArgumentReader {
         return usage(std::string(name) + " shapes what is written; --check writes nothing");
     }
     line_.action = ExportAction::checkData;
-    line_.options.railwayDataFile = std::string(positional[0]);
+    nameRailwayDataFile(positional[0]);
     return line_;
   }
 
@@ -680,7 +687,7 @@ std::string exportVersionText() {
 
 std::optional<std::string> formatMisfit(const ExportFormat& format, const ExportOptions& options) {
   if (format.use.wgs84Only && options.crs == CrsChoice::native &&
-      datumOfRailwayDataFile(options.railwayDataFile, options.datum) == Datum::tokyo) {
+      options.inputDatum == Datum::tokyo) {
     return formatText(tr("%s holds WGS84 positions only; --crs native would write "
                          "Tokyo-datum positions as if they were WGS84"),
                       {format.name});

@@ -30,6 +30,9 @@ struct ExportOptions {
   std::string format;                // -f NAME; empty: OUTPUT's extension decides
   CrsChoice crs = CrsChoice::wgs84;  // --crs
   std::optional<Datum> datum;        // --datum; without it, "2K" in the file name decides
+  // The railway data file's datum, decided once the file is named (datumOfRailwayDataFile):
+  // the walk, the export, the check and the fit check all read this one.
+  Datum inputDatum = Datum::tokyo;
   bool overwrite = false;
   bool quiet = false;
   MapSize mapSize;                      // --size WxH, for the map formats

@@ -21,6 +21,7 @@
 #include "app/railconv-export/map_formats.h"
 #include "app/railconv-export/terminal_progress.h"
 #include "app/railconv/command_line.h"
+#include "app/railconv/run_signals.h"
 #include "gis/export_formats.h"
 #include "messages/messages.h"
 #include "textio/posix_file_system.h"
@@ -34,22 +35,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void noteInterrupt(int number) {
   if (interrupted == 0) interrupted = number;
-}
-
-// An interrupt is noted and the export stops at its next feature; a signal that was ignored
-// when the program started (nohup) stays ignored. A file-size limit does not end the process
-// either: the write then fails, GDAL reports it, and the private folder goes.
-void prepareSignals() {
-  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction before {};
-    ::sigaction(number, nullptr, &before);
-    if (before.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = noteInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(number, &action, nullptr);
-  }
-  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Texts for the user; a console that has gone away does not change the exit status.
@@ -107,7 +92,7 @@ const std::string& outOfMemoryText(const std::string* made = nullptr) {
 // Memory can run out before the export has begun (GDAL registering its drivers): that is
 // failure 41 on the railway data file too, as every later want of memory is.
 int main(int argc, char** argv) {
-  ::signal(SIGPIPE, SIG_IGN);
+  railconv::ignoreConsoleLoss();
   railconv::useUserLanguage("railconv-export");
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const railconv::ExportCommandLine line = railconv::interpretExportCommandLine(arguments);
@@ -134,7 +119,9 @@ int runProgram(const railconv::ExportCommandLine& line) {
   if (line.action == ExportAction::checkData) {
     return writeCheckOutcome(runDataCheck(line.options));
   }
-  const FormatCatalog catalog(mapFormats(mapOptionsOf(line.options)));
+  const MapOptions map = mapOptionsOf(line.options);
+  const FormatCatalog catalog(
+      mapFormats(map, mapProblemsFinder(line.options.inputDatum, map.language)));
   if (line.action == ExportAction::listFormats) return replyAskedFor(catalog.listing(), "", 0);
 
   const ExportOptions& options = line.options;
@@ -153,7 +140,10 @@ int runProgram(const railconv::ExportCommandLine& line) {
     return usageError(*misfit);
   }
 
-  prepareSignals();
+  // An interrupt is noted and the export stops at its next feature; a signal that was ignored
+  // when the program started (nohup) stays ignored. A file-size limit does not end the process
+  // either: the write then fails, GDAL reports it, and the private folder goes.
+  prepareSignalsForRun(noteInterrupt, Catching::everyTime);
   TerminalProgress progress(
       STDERR_FILENO,
       !options.quiet && ::isatty(STDERR_FILENO) == 1 ? ProgressBar::shown : ProgressBar::hidden,

@@ -178,7 +178,9 @@ int runProgram(const railconv::ExportCommandLine& line) {
     writeTo(stderr, outcome.standardError);
     return outcome.exitStatus;
   }
-  const std::vector<ExportFormat> formats = mapFormats(mapOptionsOnWindows(line.options));
+  const MapOptions map = mapOptionsOnWindows(line.options);
+  const std::vector<ExportFormat> formats =
+      mapFormats(map, mapProblemsFinder(line.options.inputDatum, map.language));
   if (line.action == ExportAction::listFormats) return replyAskedFor(formatListing(formats), "", 0);
 
   const ExportOptions& options = line.options;

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <new>
 
+#include "app/railconv-export/program_lines.h"
 #include "app/railconv/command_line.h"
 #include "app/railconv/failure_hint.h"
 #include "app/railconv/host_locale.h"
+#include "features/capacity_stop_text.h"
 #include "features/export_failure.h"
 #include "features/network_collector.h"
 #include "gis/network_export.h"
@@ -18,14 +20,8 @@
 namespace railconv {
 namespace {
 
-constexpr std::string_view kProgram = "railconv-export: ";
-
-// railconv's failure line, its own name replaced by this program's.
 std::string failureLine(const RunFailure& failure) {
-  std::string line = failure.line();
-  constexpr std::string_view railconvName = "railconv: ";
-  if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
-  return std::string(kProgram) + line + "\n";
+  return exportLineOf(failure.line());
 }
 
 // The hint of a railway data file that is not there, is no railway data file or may not be
@@ -49,20 +45,18 @@ std::string fullPath(const std::string& name) {
 }
 
 std::string capacityLine(const CapacityLimit& limit, const std::string& railwayDataFile) {
-  return std::string(kProgram) +
-         formatText(tr("%s: stopped at a capacity limit: %s %s"),
-                    {fullPath(railwayDataFile), limit.text, std::to_string(limit.value)}) +
-         "\n";
+  return std::string(kExportLinePrefix) +
+         capacityStopText(fullPath(railwayDataFile), limit, tr(kCapacityStopMessage)) + "\n";
 }
 
 std::string exportFailureLine(const ExportFailure& failure, const std::string& output) {
-  return std::string(kProgram) + fullPath(output) + ": " + failure.message() + "\n";
+  return std::string(kExportLinePrefix) + fullPath(output) + ": " + failure.message() + "\n";
 }
 
 std::string warningLines(const ExportSummary& summary, const std::string& output) {
   std::string lines;
   for (const std::string& warning : summary.warnings) {
-    lines += std::string(kProgram) +
+    lines += std::string(kExportLinePrefix) +
              formatText(tr("%s: warning: GDAL: %s"), {fullPath(output), warning}) + "\n";
   }
   return lines;
@@ -88,8 +82,8 @@ ExportSummary exportFile(const ExportOptions& options, const ExportFormat& forma
   // create twice stops the export with railconv's own line.
   HostNameFileSystem files(std::make_unique<PosixFileSystem>(),
                            fileNameEncoding(FileNameChoice::locale, environmentUsesUtf8()));
-  NetworkFeatures features = collectNetworkFeatures(files, options.railwayDataFile);
-  if (options.datum) features.datum = *options.datum;
+  NetworkFeatures features =
+      collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
   progress.advance(0);
   return exportNetwork(std::move(features), request, progress);
 }

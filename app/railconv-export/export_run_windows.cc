@@ -11,6 +11,8 @@
 #include <new>
 
 #include "app/railconv-export/export_run.h"
+#include "app/railconv-export/program_lines.h"
+#include "features/capacity_stop_text.h"
 #include "features/export_failure.h"
 #include "features/geocentric_shift.h"
 #include "features/japan_area.h"
@@ -26,13 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kProgram = "railconv-export: ";
-
 std::string failureLine(const RunFailure& failure) {
-  std::string line = failure.line();
-  constexpr std::string_view railconvName = "railconv: ";
-  if (line.starts_with(railconvName)) line.erase(0, railconvName.size());
-  return std::string(kProgram) + line + "\n";
+  return exportLineOf(failure.line());
 }
 
 fs::path pathOf(const std::string& name) {
@@ -153,18 +150,16 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     NetworkFeatures features;
     const RunOutcome stop = runToOutcome([&] {
       WindowsFileSystem files;
-      features = collectNetworkFeatures(files, options.railwayDataFile);
+      features = collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
     });
     outcome.exitStatus = stop.exitStatus;
     if (stop.failure) {
       outcome.errorLine = failureLine(*stop.failure);
     } else if (stop.capacityLimit) {
       outcome.errorLine =
-          std::string(kProgram) + shownPath(options.railwayDataFile) +
-          ": stopped at a capacity limit: " + std::string(stop.capacityLimit->text) + " " +
-          std::to_string(stop.capacityLimit->value) + "\n";
+          std::string(kExportLinePrefix) +
+          capacityStopText(shownPath(options.railwayDataFile), *stop.capacityLimit) + "\n";
     } else {
-      if (options.datum) features.datum = *options.datum;
       progress.advance(0);
       const int sourceEpsg = epsgOfDatum(features.datum);
       const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
@@ -184,8 +179,8 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     }
   } catch (const ExportFailure& failure) {
     outcome.exitStatus = failure.exitStatus();
-    outcome.errorLine =
-        std::string(kProgram) + shownPath(options.output) + ": " + failure.message() + "\n";
+    outcome.errorLine = std::string(kExportLinePrefix) + shownPath(options.output) + ": " +
+                        failure.message() + "\n";
   } catch (const std::bad_alloc&) {
     outcome.exitStatus = kOutOfMemory;
     outcome.errorLine = outOfMemoryLine(options.railwayDataFile);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/railconv-export/check_run.h"
 #include "map/map_writer.h"
 #include "messages/messages.h"
 
@@ -18,7 +17,7 @@ MapOptions mapOptionsOf(const ExportOptions& options) {
   return map;
 }
 
-std::vector<ExportFormat> mapFormats(const MapOptions& options) {
+std::vector<ExportFormat> mapFormats(const MapOptions& options, MapProblemsFinder findProblems) {
   // A map draws the stations and the routes; it takes its size, title and language.
   ExportFormat plain;
   plain.use.heldLayers = {NetworkLayer::stations, NetworkLayer::routes};
@@ -34,11 +33,8 @@ std::vector<ExportFormat> mapFormats(const MapOptions& options) {
   html.name = "HTML";
   html.description = tr("map of the network as an offline page: pan, zoom, search (railconv)");
   html.extensions = {".html", ".htm"};
-  html.makeWriter = [options](const WriteOptions& write) {
-    return makeHtmlMapWriter(options, write.layers,
-                             [language = options.language](const std::string& railwayDataFile) {
-                               return mapProblemsOf(railwayDataFile, language);
-                             });
+  html.makeWriter = [options, findProblems](const WriteOptions& write) {
+    return makeHtmlMapWriter(options, write.layers, findProblems);
   };
   return {svg, html};
 }

@@ -55,7 +55,7 @@ RunOutcome runConversion(RunContext& run, RecordWriter& console, RecordReader& c
       runLoadPass(run, report);
       OutputFiles files;
       WalkSink* sinks[] = {&files, &report};
-      walkNetwork(run, sinks);
+      walkNetwork(run, datumOfRailwayDataFile(run.inputFileName), sinks);
     } catch (const std::bad_alloc&) {
       failForWantOfMemory(run, nameRead);
     }

@@ -67,14 +67,19 @@ void ignoreConsoleLoss() {
 }
 
 void prepareSignalsForRun(bool errorOutputIsTerminal) {
-  ignore(SIGXFSZ);
   for (size_t i = 0; i < std::size(kInterruptions); ++i) {
-    const Interruption& interruption = kInterruptions[i];
+    if (!isIgnored(kInterruptions[i].number)) prepareLine(i, errorOutputIsTerminal);
+  }
+  prepareSignalsForRun(reportInterruption, Catching::once);
+}
+
+void prepareSignalsForRun(void (*handler)(int), Catching catching) {
+  ignore(SIGXFSZ);
+  for (const Interruption& interruption : kInterruptions) {
     if (isIgnored(interruption.number)) continue;
-    prepareLine(i, errorOutputIsTerminal);
     struct sigaction action {};
-    action.sa_handler = reportInterruption;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_handler = handler;
+    action.sa_flags = catching == Catching::once ? SA_RESETHAND : 0;
     sigemptyset(&action.sa_mask);
     // One line even when two of them come together.
     for (const Interruption& other : kInterruptions) sigaddset(&action.sa_mask, other.number);

@@ -16,4 +16,16 @@ void ignoreConsoleLoss();
 // user's language on a terminal; piped or redirected it is the English line scripts know.
 void prepareSignalsForRun(bool errorOutputIsTerminal);
 
+#ifndef _WIN32
+// How a run's handler meets a second interruption: `once`, the handler is reset as it is
+// entered (railconv's ends the process by the signal); `everyTime`, it stays (railconv-export's
+// notes the signal, and the export stops at its next feature).
+enum class Catching { once, everyTime };
+
+// The signals of a run that writes files, with `handler` for the interruptions: a file-size
+// limit does not end it, and each interruption that was not ignored when the program started
+// goes to `handler`, the other two held off while it runs.
+void prepareSignalsForRun(void (*handler)(int), Catching catching);
+#endif
+
 }  // namespace railconv

@@ -37,7 +37,7 @@ RailwayFile cleanFile() {
 CheckResult checked(const std::string& bytes) {
   MemoryFileSystem files;
   files.files["rail.txt"] = bytes;
-  return checkRailwayData(files, "rail.txt");
+  return checkRailwayData(files, "rail.txt", Datum::tokyo);
 }
 
 TEST(DataCheck, ACleanFileHasNothingToReport) {
@@ -273,7 +273,7 @@ TEST(DataCheck, AFaultThatStopsRailconvIsTheLastFindingWithItsRow) {
     EXPECT_EQ(checkExitStatus(result), fault.status) << fault.what;
   }
   MemoryFileSystem none;
-  CheckResult missing = checkRailwayData(none, "absent.txt");
+  CheckResult missing = checkRailwayData(none, "absent.txt", Datum::tokyo);
   EXPECT_EQ(checkExitStatus(missing), 29);
   ASSERT_EQ(missing.findings.size(), 1u);
   EXPECT_TRUE(missing.findings[0].rows.empty());

@@ -63,6 +63,24 @@ TEST(ExportCommandLine, OptionsSetWhatTheySay) {
   }
 }
 
+TEST(ExportCommandLine, DecidesTheInputsDatumOnceTheFileIsNamed) {
+  struct Case {
+    std::vector<std::string_view> words;
+    Datum datum;
+  };
+  const Case cases[] = {
+      {{"in.txt", "out.gpkg"}, Datum::tokyo},
+      {{"data/in2K.txt", "out.gpkg"}, Datum::wgs84},
+      {{"in2K.txt", "out.gpkg", "--datum", "tokyo"}, Datum::tokyo},
+      {{"--check", "--datum=wgs84", "in.txt"}, Datum::wgs84},
+  };
+  for (const Case& c : cases) {
+    ExportCommandLine line = interpret(c.words);
+    ASSERT_NE(line.action, ExportAction::usageError) << c.words[0] << line.standardError;
+    EXPECT_EQ(line.options.inputDatum, c.datum) << c.words[0];
+  }
+}
+
 TEST(ExportCommandLine, MapSizeAndTitle) {
   ExportCommandLine plain = interpret({"dir/in.txt", "map.svg"});
   EXPECT_EQ(plain.options.mapSize.width, MapSize{}.width);

@@ -23,6 +23,7 @@ namespace railconv::export_test {
 namespace {
 
 namespace fs = std::filesystem;
+using gis_test::fieldTypes;
 using gis_test::LayerRows;
 using gis_test::readFileBytes;
 using gis_test::readLayer;
@@ -384,6 +385,36 @@ TEST(ExportProgram, StylesTravelWithTheData) {
               std::string::npos)
         << file;
   }
+
+  // libkml's .kmz: a file a layer, the shared styles in style/style.kml and every placemark
+  // pointing there; GDAL reads every layer back whole, the codes as text of every digit.
+  ToolResult kmz = runExport(folder.path(), {"-f", "LIBKML", "sample.txt", "shared.kmz"});
+  ASSERT_EQ(kmz.status, 0) << kmz.err;
+  ToolResult inside = runTool(
+      {"python3", "-c",
+       "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(sorted(z.namelist()))\n"
+       "for name in ('style/style.kml', 'layers/routes.kml', 'layers/stations.kml'):\n"
+       "    sys.stdout.write(z.read(name).decode())",
+       (folder / "shared.kmz").string()});
+  ASSERT_EQ(inside.status, 0) << inside.err;
+  EXPECT_TRUE(
+      inside.out.starts_with("['doc.kml', 'layers/', 'layers/lines.kml', "
+                             "'layers/links.kml', 'layers/routes.kml', "
+                             "'layers/stations.kml', 'style/', 'style/style.kml']"))
+      << inside.out;
+  for (const char* expected :
+       {"<Style id=\"jr\">", "<Style id=\"station\">", "<IconStyle>",
+        "<styleUrl>style/style.kml#jr</styleUrl>", "<styleUrl>style/style.kml#station</styleUrl>",
+        "<styleUrl>style/style.kml#unnamed_station</styleUrl>"}) {
+    EXPECT_NE(inside.out.find(expected), std::string::npos) << expected;
+  }
+  const std::pair<const char*, size_t> kmzLayers[] = {
+      {"stations", 13}, {"routes", 5}, {"lines", 6}, {"links", 14}};
+  for (const auto& [layer, count] : kmzLayers) {
+    EXPECT_EQ(readLayer(folder / "shared.kmz", layer).rows.size(), count) << layer;
+  }
+  EXPECT_EQ(fieldTypes(folder / "shared.kmz", "routes")["code"], "String");
+  EXPECT_EQ(readLayer(folder / "shared.kmz", "routes").rows[0]["code"], "12000100");
 
   std::string gpx = readFileBytes(folder / "sample.gpx");
   EXPECT_NE(gpx.find("<desc>code 12000100, kind 2</desc>\n  <type>kind 2</type>"),

@@ -29,7 +29,7 @@ std::string twoLinesOfThreeLinks() {
 TEST(NetworkCollector, HoldsEveryLinksPointsOnceAndThePartsNameTheLinkTheirSegmentMatched) {
   MemoryFileSystem files;
   files.files["rail.txt"] = twoLinesOfThreeLinks();
-  NetworkFeatures features = collectNetworkFeatures(files, "rail.txt");
+  NetworkFeatures features = collectNetworkFeatures(files, "rail.txt", Datum::tokyo);
 
   ASSERT_EQ(features.links.size(), 3u);
   const PointRange first{0, 3}, second{3, 2}, third{5, 4};

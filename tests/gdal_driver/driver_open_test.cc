@@ -196,14 +196,39 @@ TEST(TextDataSets, TrackFileAsTrackAndPoints) {
   EXPECT_EQ(epsgOfLayer(*dataSet, 0), 4301);
   // The points first, as GPX holds them, then the track.
   EXPECT_STREQ(dataSet->GetLayer(0)->GetName(), "points");
+  // A feature a segment, named by its header, numbered as in the file.
   OGRLayer& track = *dataSet->GetLayerByName("track");
-  ASSERT_EQ(track.GetFeatureCount(), 1);
-  std::unique_ptr<OGRFeature> whole(track.GetNextFeature());
-  EXPECT_STREQ(whole->GetFieldAsString("name"), "21a.trk");
-  EXPECT_STREQ(whole->GetFieldAsString("desc"),
-               "M  G Tokyo                116 +7.398450e+02 +1.003748e-05");
-  std::string wkt = whole->GetGeometryRef()->exportToWkt();
-  EXPECT_EQ(wkt, "MULTILINESTRING ((139.25 35.5,139.35 35.6),(140 36))");
+  ASSERT_EQ(track.GetFeatureCount(), 2);
+  struct Segment {
+    const char* name;
+    GIntBig number;
+    const char* wkt;
+  };
+  const Segment segments[] = {{"A(0001)", 1, "MULTILINESTRING ((139.25 35.5,139.35 35.6))"},
+                              {"A(0002)", 2, "MULTILINESTRING ((140 36))"}};
+  for (const Segment& want : segments) {
+    std::unique_ptr<OGRFeature> segment(track.GetNextFeature());
+    ASSERT_TRUE(segment) << want.name;
+    EXPECT_STREQ(segment->GetFieldAsString("name"), want.name);
+    EXPECT_EQ(segment->GetFieldAsInteger64("number"), want.number);
+    EXPECT_STREQ(segment->GetFieldAsString("src"), "21a.trk");
+    EXPECT_STREQ(segment->GetFieldAsString("desc"),
+                 "M  G Tokyo                116 +7.398450e+02 +1.003748e-05");
+    EXPECT_EQ(segment->GetGeometryRef()->exportToWkt(), want.wkt);
+  }
+  EXPECT_FALSE(std::unique_ptr<OGRFeature>(track.GetNextFeature()));
+  // One track without segment headers, as older writers wrote it: named by the file.
+  MemoryFile old("/vsimem/old.trk",
+                 "H  SOFTWARE NAME & VERSION\nU  LAT LON DEG\nT  N35.0000000 E139.0000000\n"
+                 "T  N35.5000000 E139.5000000\n");
+  GDALDatasetUniquePtr oldSet = openWithDriver(old.path());
+  ASSERT_TRUE(oldSet);
+  OGRLayer& oldTrack = *oldSet->GetLayerByName("track");
+  ASSERT_EQ(oldTrack.GetFeatureCount(), 1);
+  std::unique_ptr<OGRFeature> whole(oldTrack.GetNextFeature());
+  EXPECT_STREQ(whole->GetFieldAsString("name"), "old.trk");
+  EXPECT_EQ(whole->GetFieldAsInteger("number"), 1);
+  EXPECT_EQ(whole->GetGeometryRef()->exportToWkt(), "MULTILINESTRING ((139 35,139.5 35.5))");
 
   OGRLayer& points = *dataSet->GetLayerByName("points");
   ASSERT_EQ(points.GetFeatureCount(), 3);

@@ -216,29 +216,26 @@ TEST_P(DriverOnFiles, RailconvsOutputsComeBackThroughOgr2ogr) {
     EXPECT_EQ(gpx.err, "") << file;
     GDALDatasetUniquePtr back(GDALDataset::Open((folder() / "out.gpx").c_str(), GDAL_OF_VECTOR));
     ASSERT_TRUE(back) << file;
-    OGRLayer& tracks = *back->GetLayerByName("tracks");
-    ASSERT_EQ(tracks.GetFeatureCount(), 1) << file;
-    std::unique_ptr<OGRFeature> track(tracks.GetNextFeature());
+    // A track a segment that holds points, each of one part.
     std::vector<TrackSegment> withPoints;
     size_t points = 0;
     for (const TrackSegment& segment : segments) {
       if (!segment.empty()) withPoints.push_back(segment);
       points += segment.size();
     }
-    const OGRGeometry* geometry = track->GetGeometryRef();
-    if (withPoints.empty()) {
-      EXPECT_TRUE(geometry == nullptr || geometry->IsEmpty()) << file;
-    } else {
-      ASSERT_NE(geometry, nullptr) << file;
-      const OGRMultiLineString* parts = geometry->toMultiLineString();
-      ASSERT_EQ(static_cast<size_t>(parts->getNumGeometries()), withPoints.size()) << file;
-      for (size_t s = 0; s < withPoints.size(); ++s) {
-        const OGRLineString* part = parts->getGeometryRef(static_cast<int>(s));
-        ASSERT_EQ(static_cast<size_t>(part->getNumPoints()), withPoints[s].size()) << file;
-        for (size_t p = 0; p < withPoints[s].size(); ++p) {
-          EXPECT_EQ(fixed(part->getY(static_cast<int>(p)), 10), withPoints[s][p].lat) << file;
-          EXPECT_EQ(fixed(part->getX(static_cast<int>(p)), 11), withPoints[s][p].lon) << file;
-        }
+    OGRLayer& tracks = *back->GetLayerByName("tracks");
+    ASSERT_EQ(static_cast<size_t>(tracks.GetFeatureCount()), withPoints.size()) << file;
+    for (size_t s = 0; s < withPoints.size(); ++s) {
+      std::unique_ptr<OGRFeature> track(tracks.GetNextFeature());
+      ASSERT_TRUE(track && track->GetGeometryRef()) << file;
+      EXPECT_STREQ(track->GetFieldAsString("src"), file.c_str());
+      const OGRMultiLineString* parts = track->GetGeometryRef()->toMultiLineString();
+      ASSERT_EQ(parts->getNumGeometries(), 1) << file;
+      const OGRLineString* part = parts->getGeometryRef(0);
+      ASSERT_EQ(static_cast<size_t>(part->getNumPoints()), withPoints[s].size()) << file;
+      for (size_t p = 0; p < withPoints[s].size(); ++p) {
+        EXPECT_EQ(fixed(part->getY(static_cast<int>(p)), 10), withPoints[s][p].lat) << file;
+        EXPECT_EQ(fixed(part->getX(static_cast<int>(p)), 11), withPoints[s][p].lon) << file;
       }
     }
     EXPECT_EQ(static_cast<size_t>(back->GetLayerByName("waypoints")->GetFeatureCount()), points)

@@ -29,13 +29,18 @@ def with_gdal(railway, track, counts, points, segments):
     assert 0.001 < abs(wgs84[0] - tokyo[0]) < 0.01, (tokyo, wgs84)
     shifted = None
     trk = gdal.OpenEx(track, gdal.OF_VECTOR)
-    whole = trk.GetLayerByName("track")
-    assert whole.GetFeatureCount() == 1
-    feature = whole.GetNextFeature()
-    geometry = feature.GetGeometryRef()
-    assert geometry.GetGeometryType() == ogr.wkbMultiLineString
-    assert 0 < geometry.GetGeometryCount() <= segments, (geometry.GetGeometryCount(), segments)
-    assert feature.GetField("name") == track.rsplit("/", 1)[-1]
+    # A feature a segment that holds points, of one part each, with every point between them.
+    track_layer = trk.GetLayerByName("track")
+    assert 0 < track_layer.GetFeatureCount() <= segments, (track_layer.GetFeatureCount(), segments)
+    in_parts = 0
+    for feature in track_layer:
+        geometry = feature.GetGeometryRef()
+        assert geometry.GetGeometryType() == ogr.wkbMultiLineString
+        assert geometry.GetGeometryCount() == 1
+        in_parts += geometry.GetGeometryRef(0).GetPointCount()
+        assert feature.GetField("src") == track.rsplit("/", 1)[-1]
+        assert 0 < feature.GetField("number") <= segments
+    assert in_parts == points, (in_parts, points)
     assert trk.GetLayerByName("points").GetFeatureCount() == points
     print("GDAL's Python bindings: %s; track %d points" % (got, points))
 
@@ -55,7 +60,8 @@ def with_qgis(railway, track, counts, points, segments):
         got = {name: qgis_layer(railway, name) for name in counts}
         assert got == {name: (count, "EPSG:4301") for name, count in counts.items()}, got
         assert qgis_layer(track, "points") == (points, "EPSG:4301")
-        assert qgis_layer(track, "track") == (1, "EPSG:4301")
+        count, crs = qgis_layer(track, "track")
+        assert 0 < count <= segments and crs == "EPSG:4301", (count, crs)
         print("QGIS: %s; track %d points" % (counts, points))
     finally:
         application.exitQgis()

@@ -133,8 +133,11 @@ std::vector<std::string> skippedWarnings(const std::string& path,
 
 TEST(StreamedTextFiles, TrackFileReadsAsTheWholeFileReader) {
   registerDrivers();
-  // Segments across the marks (every 4,096 points), one without points, one of one point.
-  const std::vector<std::vector<int>> shapes = {{10000}, {37, 4096, 0, 1, 5000, 900}};
+  // Segments across the marks (every 4,096 points or segments), one without points, one of one
+  // point, and more segments than a mark spans.
+  std::vector<int> many(9000, 2);
+  many[4095] = 0;
+  const std::vector<std::vector<int>> shapes = {{10000}, {37, 4096, 0, 1, 5000, 900}, many};
   for (const std::vector<int>& shape : shapes) {
     std::string bytes = bigTrackFile(shape);
     TrackFileContent content = readTrackFile(bytes);
@@ -144,13 +147,19 @@ TEST(StreamedTextFiles, TrackFileReadsAsTheWholeFileReader) {
     ASSERT_TRUE(dataSet);
     EXPECT_EQ(messages.texts(CE_Warning), skippedWarnings(file.path(), content.skipped));
     std::vector<ExpectedPoint> all;
-    std::vector<std::vector<ExpectedPoint>> parts;
-    for (const TrackSegmentRows& segment : content.segments) {
+    struct Part {
+      std::string name;
+      GIntBig number;
+      std::vector<ExpectedPoint> points;
+    };
+    std::vector<Part> parts;
+    for (size_t s = 0; s < content.segments.size(); ++s) {
+      const TrackSegmentRows& segment = content.segments[s];
       std::string name = "\xE5\x90\x8D" + segment.name.substr(2);  // 名 in UTF-8
-      if (!segment.points.empty()) parts.emplace_back();
+      if (!segment.points.empty()) parts.push_back({name, static_cast<GIntBig>(s + 1), {}});
       for (const TrackPointRow& row : segment.points) {
         all.push_back({row.lon, row.lat, name});
-        parts.back().push_back(all.back());
+        parts.back().points.push_back(all.back());
       }
     }
     ASSERT_EQ(all.size(), static_cast<size_t>(std::accumulate(shape.begin(), shape.end(), 0)));
@@ -160,19 +169,33 @@ TEST(StreamedTextFiles, TrackFileReadsAsTheWholeFileReader) {
     EXPECT_STREQ(timed->GetFieldAsString("time"), "1995/01/01 00:00:03+00");
     EXPECT_EQ(timed->GetFieldAsDouble("ele"), 12.5);
 
+    // The track, a feature a segment with points: in order, then by FID back and forth.
     OGRLayer& track = *dataSet->GetLayerByName("track");
-    std::unique_ptr<OGRFeature> whole(track.GetNextFeature());
-    ASSERT_TRUE(whole);
-    const OGRMultiLineString* lines = whole->GetGeometryRef()->toMultiLineString();
-    ASSERT_EQ(lines->getNumGeometries(), static_cast<int>(parts.size()));
-    for (int p = 0; p < lines->getNumGeometries(); ++p) {
-      const OGRLineString* line = lines->getGeometryRef(p);
-      ASSERT_EQ(line->getNumPoints(), static_cast<int>(parts[p].size())) << "part " << p;
+    ASSERT_EQ(track.GetFeatureCount(), static_cast<GIntBig>(parts.size()));
+    auto expectPart = [&](OGRFeature* feature, size_t p) {
+      ASSERT_TRUE(feature) << "part " << p;
+      EXPECT_EQ(feature->GetFID(), static_cast<GIntBig>(p + 1));
+      EXPECT_EQ(feature->GetFieldAsString("name"), parts[p].name) << "part " << p;
+      EXPECT_EQ(feature->GetFieldAsInteger64("number"), parts[p].number) << "part " << p;
+      const OGRMultiLineString* lines = feature->GetGeometryRef()->toMultiLineString();
+      ASSERT_EQ(lines->getNumGeometries(), 1) << "part " << p;
+      const OGRLineString* line = lines->getGeometryRef(0);
+      ASSERT_EQ(line->getNumPoints(), static_cast<int>(parts[p].points.size())) << "part " << p;
       for (int i = 0; i < line->getNumPoints(); ++i) {
-        ASSERT_EQ(line->getX(i), parts[p][i].x) << "part " << p << " point " << i;
-        ASSERT_EQ(line->getY(i), parts[p][i].y) << "part " << p << " point " << i;
+        ASSERT_EQ(line->getX(i), parts[p].points[i].x) << "part " << p << " point " << i;
+        ASSERT_EQ(line->getY(i), parts[p].points[i].y) << "part " << p << " point " << i;
       }
+    };
+    size_t p = 0;
+    for (auto& feature : track) expectPart(feature.get(), p++);
+    EXPECT_EQ(p, parts.size());
+    std::mt19937 random(27);
+    std::vector<size_t> reads = {parts.size() - 1, 0, parts.size() / 2, parts.size() / 2};
+    for (int k = 0; k < 20; ++k) reads.push_back(random() % parts.size());
+    for (size_t read : reads) {
+      expectPart(std::unique_ptr<OGRFeature>(track.GetFeature(read + 1)).get(), read);
     }
+    EXPECT_FALSE(std::unique_ptr<OGRFeature>(track.GetFeature(parts.size() + 1)));
   }
 }
 

@@ -53,7 +53,7 @@ TEST(GeocentricShift, WritesPROJsDecimalsAcrossJapansArea) {
 
 TEST(GeocentricShift, WritesPROJsDecimalsForTheSample) {
   PosixFileSystem files;
-  NetworkFeatures features = collectNetworkFeatures(files, RAILCONV_SAMPLE);
+  NetworkFeatures features = collectNetworkFeatures(files, RAILCONV_SAMPLE, Datum::tokyo);
   std::vector<LonLat> positions = features.points;
   for (const StationFeature& station : features.stations) positions.push_back(station.position);
   ASSERT_GT(positions.size(), 10u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,15 @@ struct Walked {
   RunOutcome outcome;
 };
 
-void walk(Walked& w, const std::string& fileName, const std::string& bytes) {
+void walk(Walked& w, const std::string& fileName, const std::string& bytes,
+          std::optional<Datum> stated = std::nullopt) {
   w.files.files[fileName] = bytes;
   w.run.inputFileName = textColumns(fileName, 80);
   w.outcome = runToOutcome([&] {
     LoadObserver quiet;
     runLoadPass(w.run, quiet);
     WalkSink* sinks[] = {&w.sink};
-    walkNetwork(w.run, sinks);
+    walkNetwork(w.run, datumOfRailwayDataFile(w.run.inputFileName, stated), sinks);
   });
 }
 
@@ -121,6 +123,29 @@ TEST(NetworkWalk, HandsEveryStationAndSegmentToTheSinkInFileOrderAndWritesNoFile
   EXPECT_EQ(w.sink.events, expected);
   EXPECT_EQ(w.files.files.size(), 1u) << "the walk opens nothing but the railway data file";
   EXPECT_EQ(w.run.routes.count(), 3);
+}
+
+// The datum is decided before the walk, and the sinks are told that one: a stated datum wins
+// over the name's mark.
+TEST(NetworkWalk, TellsTheSinksTheDatumStatedElseTheOneTheNameMarks) {
+  struct Case {
+    const char* fileName;
+    std::optional<Datum> stated;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"rail.txt", std::nullopt, "begin tokyo"},        {"rail2K.txt", std::nullopt, "begin wgs84"},
+      {"data2K/rail.txt", std::nullopt, "begin wgs84"},  // a folder's name marks it too
+      {"rail2k.txt", std::nullopt, "begin tokyo"},       // the exact case only
+      {"rail2K.txt", Datum::tokyo, "begin tokyo"},      {"rail.txt", Datum::wgs84, "begin wgs84"},
+  };
+  for (const Case& c : cases) {
+    Walked w;
+    walk(w, c.fileName, smallNetwork(), c.stated);
+    EXPECT_EQ(w.outcome.exitStatus, 0) << c.fileName;
+    ASSERT_FALSE(w.sink.events.empty()) << c.fileName;
+    EXPECT_EQ(w.sink.events.front(), c.told) << c.fileName;
+  }
 }
 
 TEST(NetworkWalk, ACapacityStopTellsTheSinksToFinishBeforeItLeaves) {
@@ -188,7 +213,7 @@ TEST(NetworkWalk, ACheckOfTheDataGoesOnPastARepeatedName) {
     LoadObserver quiet;
     runLoadPass(w.run, quiet);
     WalkSink* sinks[] = {&w.sink};
-    walkNetwork(w.run, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
+    walkNetwork(w.run, Datum::tokyo, sinks, WalkRules{.stopAtRepeatedTrackFile = false});
   });
   EXPECT_EQ(w.outcome.exitStatus, 0);
   EXPECT_EQ(std::count_if(w.sink.events.begin(), w.sink.events.end(),

@@ -35,7 +35,7 @@ RunOutcome convertAlone(RunContext& run) {
     runLoadPass(run, quiet);
     OutputFiles outputs;
     WalkSink* sinks[] = {&outputs};
-    walkNetwork(run, sinks);
+    walkNetwork(run, datumOfRailwayDataFile(run.inputFileName), sinks);
   });
 }
 

@@ -4,8 +4,9 @@
 For each railway data file: the export to GeoPackage, GeoJSON, Shapefiles, FlatGeobuf and KML,
 each layer loaded by QGIS as a valid layer with the feature counts of the export's summary and
 the layer's fields; the layers of every format but KML with their style (the GeoPackage's stored
-one, the others' .qml beside each file): a categorized renderer by route class (every route in
-the class its kind and in_ledger give; for GeoJSON's one file, rules by layer), route and
+one, QML and SLD alike, the others' .qml beside each file): a categorized renderer by route class
+(every route in the class its kind and in_ledger give; for GeoJSON's one file, rules by layer;
+for the SLD, rules that draw every feature in its class's colour), route and
 station names, and each layer and its names shown from its scale in; the GeoPackage drawn at a
 city's scale with stations and routes named and at a country's with no name; the GeoPackage rendered
 to a picture that shows the routes in at least four colours. With --picture, the sample's
@@ -16,6 +17,7 @@ usage: qgis_check.py RAILCONV_EXPORT WORK_FOLDER [--picture PNG | --render-only 
 """
 import os
 import re
+import sqlite3
 import subprocess
 import sys
 
@@ -24,8 +26,9 @@ os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 from qgis.core import (QgsApplication, QgsCoordinateReferenceSystem,  # noqa: E402
                        QgsCoordinateTransform, QgsExpression, QgsPointXY, QgsProject,
                        QgsRectangle,
-                       QgsExpressionContext, QgsExpressionContextUtils, QgsMapRendererSequentialJob,
-                       QgsMapSettings, QgsPalLayerSettings, QgsVectorLayer)
+                       QgsExpressionContext, QgsExpressionContextUtils, QgsFeatureRequest,
+                       QgsMapRendererSequentialJob, QgsMapSettings, QgsPalLayerSettings,
+                       QgsRenderContext, QgsVectorLayer)
 from qgis.PyQt.QtCore import QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QImage  # noqa: E402
 
@@ -156,6 +159,10 @@ def check_label_and_scale_styles(loaded, name, what, rules_by_layer=False):
         labels = [(rule.settings(), rule.minimumScale() or None)
                   for rule in loaded.labeling().rootRule().children()
                   if rule.filterExpression() == of_layer] if loaded.labelsEnabled() else []
+    elif loaded.renderer().type() == "RuleRenderer":
+        # An SLD's scales are its rules'.
+        shown = {rule.minimumScale() or None for rule in loaded.renderer().rootRule().children()}
+        labels = label_rules(loaded)
     else:
         shown = {loaded.minimumScale() if loaded.hasScaleBasedVisibility() else None}
         labels = label_rules(loaded)
@@ -172,6 +179,59 @@ def check_label_and_scale_styles(loaded, name, what, rules_by_layer=False):
         if name == "routes":
             check(settings.placement == QgsPalLayerSettings.Curved,
                   f"{what} routes: names placed {settings.placement}, not along the line")
+
+
+def check_same_classes(sld, qml, what):
+    """Every feature of the layer `sld` (a rule renderer read from an SLD) drawn as QGIS draws it
+    (the renderer's filter handed to the data provider, then its rules), by one symbol in the
+    colour that the categorized renderer of `qml` (the same layer by its QML) gives it."""
+    check(sld.renderer().type() == "RuleRenderer",
+          f"{what}: the SLD's renderer is {sld.renderer().type()}")
+    if sld.renderer().type() != "RuleRenderer" or qml.renderer().type() != "categorizedSymbol":
+        return
+    context = QgsExpressionContext()
+    context.appendScopes(QgsExpressionContextUtils.globalProjectLayerScopes(sld))
+    render_context = QgsRenderContext()
+    render_context.setExpressionContext(context)
+    renderer = sld.renderer().clone()
+    renderer.startRender(render_context, sld.fields())
+    request = QgsFeatureRequest()
+    if renderer.filter(sld.fields()):
+        request.setFilterExpression(renderer.filter(sld.fields()))
+    drawn = {}
+    for feature in sld.getFeatures(request):
+        context.setFeature(feature)
+        drawn[feature.id()] = [symbol.color().name()
+                               for symbol in renderer.symbolsForFeature(feature, render_context)]
+    renderer.stopRender(render_context)
+    colours = {category.value(): category.symbol().color().name()
+               for category in qml.renderer().categories()}
+    expression = QgsExpression(qml.renderer().classAttribute())
+    for feature in qml.getFeatures():
+        context.setFeature(feature)
+        expected = colours.get(expression.evaluate(context))
+        got = drawn.get(feature.id(), [])
+        check(got == [expected],
+              f"{what} {feature['code']}: drawn in {got}, the QML draws it in {expected}")
+
+
+def sld_layers(gpkg, base, what):
+    """Each of the GeoPackage's layers with the SLD its layer_styles row holds, loaded by QGIS's
+    own SLD reader (as Load Style loads an .sld file) in place of the stored QML."""
+    with sqlite3.connect(gpkg) as database:
+        stored = dict(database.execute("SELECT f_table_name, styleSLD FROM layer_styles"))
+    options = QgsVectorLayer.LayerOptions()
+    options.loadDefaultStyle = False
+    loaded = {}
+    for name in LAYERS:
+        path = f"{base}-{name}.sld"
+        with open(path, "w", encoding="utf-8") as sld:
+            sld.write(stored.get(name, ""))
+        loaded[name] = QgsVectorLayer(f"{gpkg}|layername={name}", name, "ogr", options)
+        check(not loaded[name].labelsEnabled(), f"{what} {name}: labelled before its SLD is loaded")
+        message, read = loaded[name].loadSldStyle(path)
+        check(read, f"{what} {name}: QGIS does not read its SLD: {message}")
+    return loaded
 
 
 def names_drawn(layers, centre_layer, scale):
@@ -285,6 +345,14 @@ def check_input(program, work, source, first, picture_to_compare):
             check_label_and_scale_styles(loaded[name], name, f"{what} GPKG")
         if first:
             check_names_by_scale(loaded, f"{what} GPKG")
+        # The same symbols, names and scales in the SLD beside the QML.
+        sld = sld_layers(gpkg, base, f"{what} GPKG SLD")
+        for name in LAYERS:
+            check_label_and_scale_styles(sld[name], name, f"{what} GPKG SLD")
+        for name in ("routes", "stations"):
+            check_same_classes(sld[name], loaded[name], f"{what} GPKG SLD {name}")
+        if first:
+            check_names_by_scale(sld, f"{what} GPKG SLD")
         image, _ = render([loaded["stations"], loaded["routes"]], base + "-qgis.png")
         if first:
             shown = colours_shown(image, loaded["routes"])

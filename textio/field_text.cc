@@ -1,4 +1,4 @@
-#include "gis/field_text.h"
+#include "textio/field_text.h"
 
 namespace railconv {
 

@@ -1,5 +1,6 @@
-// Texts for GIS fields: the Shift-JIS bytes of the outputs in UTF-8 by the project's text rules
-// (textio/shift_jis_utf8.h), so that a name reads the same in every export format and on the maps.
+// Texts for the fields of GIS formats and of GDAL's features: the Shift-JIS bytes of the
+// outputs in UTF-8 by the project's text rules (textio/shift_jis_utf8.h), so that a name reads
+// the same in every export format, on the maps and through the GDAL plugin.
 #pragma once
 
 #include <string>
