@@ -13,4 +13,7 @@ namespace railconv {
 // holds, in file order: stations, then links.
 std::vector<std::string> rowsWithoutPositions(const NetworkFeatures& features);
 
+// --strict's refusal of `rows` (not empty): the first row and how many more there are.
+std::string strictRefusal(const std::vector<std::string>& rows);
+
 }  // namespace railconv

@@ -45,12 +45,7 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
   summary.sourceEpsg = epsgOfDatum(features.datum);
   summary.withoutPositions = rowsWithoutPositions(features);
   if (request.strict && !summary.withoutPositions.empty()) {
-    std::string more =
-        summary.withoutPositions.size() > 1
-            ? " (and " + std::to_string(summary.withoutPositions.size() - 1) + " more rows)"
-            : "";
-    throw ExportFailure(kPositionsLackingStatus,
-                        summary.withoutPositions.front() + more + "; nothing written (--strict)");
+    throw ExportFailure(kPositionsLackingStatus, strictRefusal(summary.withoutPositions));
   }
   summary.crs = moveToOutputCrs(features, request.crs);
   if (request.simplifyMetres > 0) {
@@ -93,8 +88,10 @@ ExportSummary exportNetwork(NetworkFeatures features, const ExportRequest& reque
 std::string summaryLine(const ExportSummary& summary, const std::string& output) {
   std::string line;
   for (const WrittenLayer& layer : summary.layers) {
-    if (!line.empty()) line += ", ";
-    line += layer.name + " " + std::to_string(layer.features);
+    if (!line.empty()) line += tr(", ");
+    // Translators: a layer's name as --layers and GIS programs know it (kept as it is), and
+    // the number of its features.
+    line += formatText(tr("%1$s %2$s"), {layer.name, std::to_string(layer.features)});
     if (layer.leftOut > 0) {
       line += formatText(tr(" (%s without positions left out)"), {std::to_string(layer.leftOut)});
     }

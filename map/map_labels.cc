@@ -31,26 +31,63 @@ ZoomRange overlapZooms(double speed, double offset, double reach) {
   return {std::min(a, b), std::max(a, b)};
 }
 
+// A name's box as placed: `box` about the anchor, turned by `angle` about it.
+struct NameShape {
+  LabelBox box;
+  double angle = 0;
+};
+
 struct Placed {
   MapPoint anchor;
-  LabelBox box;
+  NameShape shape;
   int level;
 };
 
+// A box's centre (turned with it) and its two axes.
+struct Axes {
+  double centreX, centreY;
+  double halfWidth, halfHeight;
+  double ux, uy;  // along its width; across it is (-uy, ux)
+};
+
+Axes axesOf(const NameShape& shape) {
+  double c = std::cos(shape.angle);
+  double s = std::sin(shape.angle);
+  double x = (shape.box.left + shape.box.right) / 2;
+  double y = (shape.box.top + shape.box.bottom) / 2;
+  return {x * c - y * s,
+          x * s + y * c,
+          (shape.box.right - shape.box.left) / 2,
+          (shape.box.bottom - shape.box.top) / 2,
+          c,
+          s};
+}
+
+// How far a box reaches from its centre along the unit direction (nx, ny).
+double halfExtent(const Axes& a, double nx, double ny) {
+  return a.halfWidth * std::fabs(a.ux * nx + a.uy * ny) +
+         a.halfHeight * std::fabs(-a.uy * nx + a.ux * ny);
+}
+
 // The zoom up to which the two names overlap, when they do at some zoom from `fromZoom` on
 // (they move apart with the map while their boxes keep their size); 0 when they never do.
-double overlapUntil(const Placed& a, MapPoint anchor, const LabelBox& box, double fromZoom) {
-  // Centres and half sizes on each axis.
-  double aCentreX = (a.box.left + a.box.right) / 2;
-  double bCentreX = (box.left + box.right) / 2;
-  double aCentreY = (a.box.top + a.box.bottom) / 2;
-  double bCentreY = (box.top + box.bottom) / 2;
-  ZoomRange x = overlapZooms(anchor.x - a.anchor.x, bCentreX - aCentreX,
-                             (a.box.right - a.box.left + box.right - box.left) / 2);
-  ZoomRange y = overlapZooms(anchor.y - a.anchor.y, bCentreY - aCentreY,
-                             (a.box.bottom - a.box.top + box.bottom - box.top) / 2);
-  double from = std::max({x.from, y.from, fromZoom});
-  double to = std::min(x.to, y.to);
+// Two boxes overlap where their shadows overlap on each of the four directions of their
+// sides (turned boxes included), and on each the shadows move apart evenly with the zoom.
+double overlapUntil(const Placed& a, MapPoint anchor, const NameShape& shape, double fromZoom) {
+  Axes first = axesOf(a.shape);
+  Axes second = axesOf(shape);
+  const double directions[4][2] = {
+      {first.ux, first.uy}, {-first.uy, first.ux}, {second.ux, second.uy}, {-second.uy, second.ux}};
+  double from = fromZoom;
+  double to = std::numeric_limits<double>::infinity();
+  for (const auto& [nx, ny] : directions) {
+    ZoomRange range =
+        overlapZooms((anchor.x - a.anchor.x) * nx + (anchor.y - a.anchor.y) * ny,
+                     (second.centreX - first.centreX) * nx + (second.centreY - first.centreY) * ny,
+                     halfExtent(first, nx, ny) + halfExtent(second, nx, ny));
+    from = std::max(from, range.from);
+    to = std::min(to, range.to);
+  }
   return from < std::min(to, zoomOfLevel(kLastLabelLevel) * 1.0001) ? to : 0;
 }
 
@@ -69,7 +106,7 @@ class PlacedIndex {
 
   // 0 when the candidate fits from this level on, else the zoom up to which a name placed
   // before overlaps it. `reach`: how far the candidate's box reaches from its anchor.
-  double blockedUntil(MapPoint anchor, const LabelBox& box, double reach) const {
+  double blockedUntil(MapPoint anchor, const NameShape& shape, double reach) const {
     if (placed_.empty()) return 0;
     auto [cx, cy] = cellOf(anchor);
     int64_t around = static_cast<int64_t>(std::ceil((reach + mostReach_) / (zoom_ * cell_) + 1e-9));
@@ -78,7 +115,7 @@ class PlacedIndex {
         auto found = cells_.find(key(cx + dx, cy + dy));
         if (found == cells_.end()) continue;
         for (size_t i : found->second) {
-          double until = overlapUntil(placed_[i], anchor, box, zoom_);
+          double until = overlapUntil(placed_[i], anchor, shape, zoom_);
           if (until > 0) return until;
         }
       }
@@ -120,6 +157,22 @@ int levelAtLeast(double zoom) {
   return std::max(level, kFirstLabelLevel);
 }
 
+// The box of `box`'s corners turned by `angle` about the anchor.
+LabelBox turned(const LabelBox& box, double angle) {
+  double c = std::cos(angle);
+  double s = std::sin(angle);
+  LabelBox both{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (double x : {box.left, box.right}) {
+    for (double y : {box.top, box.bottom}) {
+      double tx = x * c - y * s;
+      double ty = x * s + y * c;
+      both = {std::min(both.left, tx), std::min(both.top, ty), std::max(both.right, tx),
+              std::max(both.bottom, ty)};
+    }
+  }
+  return both;
+}
+
 // How far from its anchor any part of a box reaches.
 double reachOf(const LabelBox& box) {
   return std::max(
@@ -132,7 +185,7 @@ double zoomOfLevel(int level) {
   return std::pow(2.0, level / 2.0);
 }
 
-LabelBox labelBoxOf(LabelSide side, double width) {
+LabelBox labelBoxOf(LabelSide side, double width, double angle) {
   LabelBox box;
   switch (side) {
     case LabelSide::right:
@@ -149,6 +202,7 @@ LabelBox labelBoxOf(LabelSide side, double width) {
       break;
     case LabelSide::onLine:
       box = {-width / 2, -0.25 * kEm - 2 * kHalfHeight, width / 2, -0.25 * kEm};
+      if (angle != 0) box = turned(box, angle);
       break;
   }
   return {box.left - kHalo, box.top - kHalo, box.right + kHalo, box.bottom + kHalo};
@@ -182,7 +236,7 @@ std::vector<std::optional<LabelPlacement>> placeLabels(
   double longest = kShortReach;
   for (const LabelCandidate& candidate : candidates) {
     for (LabelSide side : candidate.sides) {
-      longest = std::max(longest, reachOf(labelBoxOf(side, candidate.width)));
+      longest = std::max(longest, reachOf(labelBoxOf(side, candidate.width, candidate.angle)));
     }
   }
   PlacedIndex shortNames(kShortReach);
@@ -209,15 +263,17 @@ std::vector<std::optional<LabelPlacement>> placeLabels(
       }
       double soonest = std::numeric_limits<double>::infinity();
       for (LabelSide side : candidate.sides) {
-        LabelBox box = labelBoxOf(side, candidate.width);
-        double reach = reachOf(box);
-        double until = std::max(shortNames.blockedUntil(candidate.anchor, box, reach),
-                                longNames.blockedUntil(candidate.anchor, box, reach));
+        NameShape shape{labelBoxOf(side, candidate.width),
+                        side == LabelSide::onLine ? candidate.angle : 0};
+        double reach = reachOf(labelBoxOf(side, candidate.width, shape.angle));
+        double until = std::max(shortNames.blockedUntil(candidate.anchor, shape, reach),
+                                longNames.blockedUntil(candidate.anchor, shape, reach));
         if (until > 0) {
           soonest = std::min(soonest, until);
           continue;
         }
-        (reach <= kShortReach ? shortNames : longNames).add({candidate.anchor, box, level}, reach);
+        (reach <= kShortReach ? shortNames : longNames)
+            .add({candidate.anchor, shape, level}, reach);
         placements[i] = LabelPlacement{level, side};
         break;
       }

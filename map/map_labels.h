@@ -37,8 +37,10 @@ struct LabelBox {
   double bottom = 0;
 };
 
-// The box that `side` gives a name `width` pixels wide, halo included.
-LabelBox labelBoxOf(LabelSide side, double width);
+// The box that `side` gives a name `width` pixels wide, halo included. A name on a line
+// tilted by `angle` (radians, clockwise on the screen, within a quarter turn of level) is
+// written along it: its box holds the name so turned.
+LabelBox labelBoxOf(LabelSide side, double width, double angle = 0);
 
 // How wide a name of these UTF-8 bytes is on the screen, at most: CJK and full-width
 // characters take a full em, any other character most of one.
@@ -49,6 +51,7 @@ struct LabelCandidate {
   double width = 0;
   std::vector<LabelSide> sides;  // the places it may take, the preferred first
   double minZoom = 0;            // closer than this only (a route's name fits along its line)
+  double angle = 0;              // of the line under a name on it
 };
 
 struct LabelPlacement {

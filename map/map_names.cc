@@ -19,6 +19,15 @@ int32_t placementCode(const std::optional<LabelPlacement>& placement) {
   return (placement->level - kFirstLabelLevel) * 8 + static_cast<int32_t>(placement->side);
 }
 
+// The angle of a step, turned by half a turn where it would read upside down.
+double uprightAngle(double dx, double dy) {
+  constexpr double kQuarter = 1.5707963267948966;
+  double angle = std::atan2(dy, dx);
+  if (angle > kQuarter) angle -= 2 * kQuarter;
+  if (angle <= -kQuarter) angle += 2 * kQuarter;
+  return angle;
+}
+
 }  // namespace
 
 RunMiddle middleOf(const std::vector<TenthPoint>& run) {
@@ -40,6 +49,7 @@ RunMiddle middleOf(const std::vector<TenthPoint>& run) {
       double t = half / step;
       middle.at = {(run[i - 1].x + t * (run[i].x - run[i - 1].x)) / 10.0,
                    (run[i - 1].y + t * (run[i].y - run[i - 1].y)) / 10.0};
+      middle.angle = uprightAngle(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
       break;
     }
     half -= step;
@@ -65,6 +75,7 @@ RunMiddle middleOf(const std::vector<MapPoint>& run) {
       double t = half / step;
       middle.at = {run[i - 1].x + t * (run[i].x - run[i - 1].x),
                    run[i - 1].y + t * (run[i].y - run[i - 1].y)};
+      middle.angle = uprightAngle(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
       break;
     }
     half -= step;
@@ -91,8 +102,11 @@ PlacedNames placeNames(const NetworkFeatures& features, const MapProjection& pro
   for (size_t i : routeOrder) {
     double width = estimatedTextWidth(placed.routeNames[i]);
     const RunMiddle& middle = *routeMiddles[i];
-    candidates.push_back(
-        {middle.at, width, {LabelSide::onLine}, width / std::max(middle.extent, 1e-6)});
+    candidates.push_back({middle.at,
+                          width,
+                          {LabelSide::onLine},
+                          width / std::max(middle.extent, 1e-6),
+                          middle.angle});
     placed.names.push_back({true, i, middle.at, std::nullopt});
   }
   placed.stationNames.resize(features.stations.size());

@@ -16,10 +16,13 @@
 
 namespace railconv {
 
-// The middle of a run by its length on the map, and how far the run reaches.
+// The middle of a run by its length on the map, how far the run reaches, and the angle of
+// the line there (radians, clockwise on the screen, turned to read left to right: within a
+// quarter turn of level).
 struct RunMiddle {
   MapPoint at;
   double extent = 0;
+  double angle = 0;
 };
 
 RunMiddle middleOf(const std::vector<TenthPoint>& run);

@@ -7,9 +7,8 @@ import Feature from 'ol/Feature.js';
 import OlMap from 'ol/Map.js';
 import View from 'ol/View.js';
 import LineString from 'ol/geom/LineString.js';
-import MultiLineString from 'ol/geom/MultiLineString.js';
-import { douglasPeucker } from 'ol/geom/flat/simplify.js';
 import Point from 'ol/geom/Point.js';
+import RenderFeature from 'ol/render/Feature.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
 import MouseWheelZoom from 'ol/interaction/MouseWheelZoom.js';
 import VectorLayer from 'ol/layer/Vector.js';
@@ -22,34 +21,33 @@ import CircleStyle from 'ol/style/Circle.js';
 import Fill from 'ol/style/Fill.js';
 import Stroke from 'ol/style/Stroke.js';
 import Style from 'ol/style/Style.js';
-import Text from 'ol/style/Text.js';
 
-// The data block: base64 of the zlib stream of four parts (the data as JSON, then the counts,
-// the x steps and the y steps of the lines and dots, each zigzag varints), the sizes of the
-// first three in front.
+// The data block: base64 of the zlib stream of seven parts (the data as JSON, the counts, the
+// outline's x and y steps, the gaps, the detail's x and y steps; each but the JSON varints),
+// the sizes of the first six in front. The outline (every route's far-out points and the
+// stations' dots) is read at once; a route's full detail only when the view first needs it.
 async function loadData() {
-  const text = atob(document.getElementById('mapData').textContent);
+  const block = document.getElementById('mapData');
+  const text = atob(block.textContent);
+  block.remove(); // the text is read: the document need not keep it
   const packed = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
   const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  let at = 0;
+  const reader = { bytes, at: 0 };
   const sizes = [];
-  for (let k = 0; k < 3; k++) {
-    let value = 0;
-    for (let scale = 1; ; scale *= 128) {
-      const byte = bytes[at++];
-      value += (byte & 0x7f) * scale;
-      if (byte < 0x80) break;
-    }
-    sizes.push(value);
-  }
-  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(at, at + sizes[0])));
-  at += sizes[0];
-  const counts = { bytes, at, end: at + sizes[1] };
-  const xs = { bytes, at: counts.end, end: counts.end + sizes[2] };
-  const ys = { bytes, at: xs.end, end: bytes.length };
-  return { data, geometry: decodeGeometry(data, counts, xs, ys) };
+  for (let k = 0; k < 6; k++) sizes.push(unsignedOf(reader));
+  let at = reader.at;
+  const part = (size) => {
+    const part = { bytes, at, end: at + size };
+    at += size;
+    return part;
+  };
+  const json = part(sizes[0]);
+  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(json.at, json.end)));
+  const [counts, outlineXs, outlineYs, gaps, detailXs] = sizes.slice(1).map(part);
+  const detailYs = { bytes, at, end: bytes.length };
+  return { data, geometry: readGeometry(data, counts, outlineXs, outlineYs, { gaps, xs: detailXs, ys: detailYs }) };
 }
 
 function unsignedOf(reader) {
@@ -68,26 +66,70 @@ function signedOf(reader) {
   return value % 2 === 1 ? -(value + 1) / 2 : value / 2;
 }
 
-function decodeGeometry(data, counts, xs, ys) {
-  const unit = 1 / data.map.units;
+// The points of an outline that draw it farther out: each run's first, then each a number of
+// the outline's points on from the one before (0 ends the run).
+function farOf(flat, ends, steps) {
+  const far = [];
+  const farEnds = [];
+  let start = 0;
+  let s = 0;
+  for (const end of ends) {
+    let p = start;
+    far.push(flat[p], flat[p + 1]);
+    for (let step = steps[s++]; step > 0; step = steps[s++]) {
+      p += 2 * step;
+      far.push(flat[p], flat[p + 1]);
+    }
+    farEnds.push(far.length);
+    start = end;
+  }
+  return { flat: far, ends: farEnds };
+}
+
+// Map pixels with y up, as OpenLayers has them: [x, -y] of the converter's.
+function readGeometry(data, counts, xs, ys, detail) {
+  const units = data.map.units;
+  const unit = 1 / units;
   let ux = 0;
   let uy = 0;
-  const routes = [];
+  const outlines = new Array(data.routes.length);
+  const at = { gaps: detail.gaps.at, xs: detail.xs.at, ys: detail.ys.at };
   for (let r = 0; r < data.routes.length; r++) {
     const runs = [];
     const count = unsignedOf(counts);
+    let total = 0;
+    const farSteps = [];
     for (let k = 0; k < count; k++) {
       const points = unsignedOf(counts);
-      const flat = new Float64Array(points * 2);
-      for (let p = 0; p < points; p++) {
+      const kept = unsignedOf(counts);
+      const far = unsignedOf(counts);
+      for (let f = 1; f < far; f++) farSteps.push(unsignedOf(counts));
+      farSteps.push(0); // a run's end
+      runs.push([points, kept]);
+      total += kept;
+    }
+    const flat = new Float64Array(total * 2);
+    const ends = [];
+    const box = [Infinity, Infinity, -Infinity, -Infinity];
+    let p = 0;
+    for (const [, kept] of runs) {
+      for (let k = 0; k < kept; k++, p += 2) {
         ux += signedOf(xs);
         uy += signedOf(ys);
-        flat[2 * p] = ux * unit;
-        flat[2 * p + 1] = -uy * unit;
+        flat[p] = ux * unit;
+        flat[p + 1] = -uy * unit;
+        box[0] = Math.min(box[0], flat[p]);
+        box[1] = Math.min(box[1], flat[p + 1]);
+        box[2] = Math.max(box[2], flat[p]);
+        box[3] = Math.max(box[3], flat[p + 1]);
       }
-      runs.push(flat);
+      ends.push(p);
     }
-    routes.push(runs);
+    const from = { gaps: at.gaps, xs: at.xs, ys: at.ys };
+    at.gaps += unsignedOf(counts);
+    at.xs += unsignedOf(counts);
+    at.ys += unsignedOf(counts);
+    outlines[r] = { flat, ends, box, runs, from, far: farOf(flat, ends, farSteps) };
   }
   const stations = new Array(data.stations.length);
   for (let s = 0; s < stations.length; s++) {
@@ -95,7 +137,102 @@ function decodeGeometry(data, counts, xs, ys) {
     uy += signedOf(ys);
     stations[s] = [ux * unit, -uy * unit];
   }
-  return { routes, stations };
+
+  // A route's runs with every point: its outline's, and between each two of them the
+  // detail's, each a step from the point before.
+  const details = new Array(data.routes.length);
+  function detailOf(r) {
+    if (details[r]) return details[r];
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
+    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    const runs = [];
+    let o = 0;
+    for (const [points, kept] of outline.runs) {
+      const flat = new Float64Array(points * 2);
+      let p = 0;
+      for (let k = 0; k < kept; k++) {
+        flat[p++] = outline.flat[o];
+        flat[p++] = outline.flat[o + 1];
+        let x = outline.flat[o] * units;
+        let y = -outline.flat[o + 1] * units;
+        o += 2;
+        if (k + 1 === kept) break;
+        for (let g = unsignedOf(gaps); g > 0; g--) {
+          x += signedOf(dxs);
+          y += signedOf(dys);
+          flat[p++] = x * unit;
+          flat[p++] = -y * unit;
+        }
+      }
+      runs.push(flat);
+    }
+    details[r] = runs;
+    return runs;
+  }
+
+  // A route's detail in pieces that can be read alone: every run's outline steps in groups
+  // of `steps`, each piece where its bytes start and the box of its outline, which its
+  // points lie within a sixteenth of a pixel of.
+  function skipVarint(reader) {
+    while (reader.bytes[reader.at++] >= 0x80);
+  }
+  function piecesOf(r, steps) {
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
+    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    const pieces = [];
+    let o = 0;
+    for (const [, kept] of outline.runs) {
+      for (let k = 0; k + 1 < kept; k += steps) {
+        const count = Math.min(steps, kept - 1 - k);
+        const piece = { o: o + 2 * k, count, gaps: gaps.at, xs: dxs.at, ys: dys.at, points: count + 1, box: [Infinity, Infinity, -Infinity, -Infinity] };
+        for (let q = piece.o; q <= piece.o + 2 * count; q += 2) {
+          piece.box[0] = Math.min(piece.box[0], outline.flat[q]);
+          piece.box[1] = Math.min(piece.box[1], outline.flat[q + 1]);
+          piece.box[2] = Math.max(piece.box[2], outline.flat[q]);
+          piece.box[3] = Math.max(piece.box[3], outline.flat[q + 1]);
+        }
+        for (let step = 0; step < count; step++) {
+          const g = unsignedOf(gaps);
+          piece.points += g;
+          for (let i = 0; i < g; i++) {
+            skipVarint(dxs);
+            skipVarint(dys);
+          }
+        }
+        pieces.push(piece);
+      }
+      o += 2 * kept;
+    }
+    return pieces;
+  }
+  // A piece's points: its outline's, and between each two of them the detail's.
+  function pointsOf(r, piece) {
+    const outline = outlines[r];
+    const gaps = { bytes: detail.gaps.bytes, at: piece.gaps };
+    const dxs = { bytes: detail.xs.bytes, at: piece.xs };
+    const dys = { bytes: detail.ys.bytes, at: piece.ys };
+    const flat = new Float64Array(piece.points * 2);
+    let p = 0;
+    for (let k = 0, o = piece.o; k <= piece.count; k++, o += 2) {
+      flat[p++] = outline.flat[o];
+      flat[p++] = outline.flat[o + 1];
+      if (k === piece.count) break;
+      let x = outline.flat[o] * units;
+      let y = -outline.flat[o + 1] * units;
+      for (let g = unsignedOf(gaps); g > 0; g--) {
+        x += signedOf(dxs);
+        y += signedOf(dys);
+        flat[p++] = x * unit;
+        flat[p++] = -y * unit;
+      }
+    }
+    return flat;
+  }
+  return { outlines, stations, detailOf, piecesOf, pointsOf };
 }
 
 function main({ data, geometry }) {
@@ -130,45 +267,30 @@ function main({ data, geometry }) {
 
   // --- features ------------------------------------------------------------------------
 
-  // Two levels of detail. Far out (zoom below overviewZoom) each route is one feature whose
-  // lines are simplified, once, to a quarter of a pixel at that zoom; OpenLayers simplifies
-  // further to the view's pixel. Closer in the lines come in pieces of at most pieceLength
-  // points under a spatial index, so that the view costs only the pieces on the screen; they are
-  // built in idle time after the first drawing, or at once when the view needs them first.
-  const overviewZoom = 4;
-  const pieceLength = 256;
-  const overviewTolerance = 0.25 / overviewZoom;
+  // Three levels of detail. Far out (zoom below overviewZoom) each route is one render
+  // feature of its outline, which keeps the line within half a pixel there, and below zoom 2
+  // of fewer of its points, which the converter chose for that zoom: drawn as they are, with
+  // no simplification of their own, a drawing makes little to collect. Closer in the lines come in
+  // pieces (pieceSteps steps of the outline and the points between) under a spatial index, so
+  // that the view costs only the pieces on the screen; a piece is read from the data and built
+  // the first time the view comes near it, and the rest of the country stays bytes.
+  const overviewZoom = 8;
+  const farZoom = 2;
+  const pieceSteps = 32;
 
-  function overviewFeature(r) {
-    const flat = [];
-    const ends = [];
-    for (const run of geometry.routes[r]) {
-      const end = douglasPeucker(run, 0, run.length, 2, overviewTolerance * overviewTolerance, flat, flat.length);
-      flat.length = end;
-      ends.push(end);
-    }
-    const feature = new Feature(new MultiLineString(flat, 'XY', ends));
+  function outlineFeature(r, flat, ends) {
+    const feature = new RenderFeature('MultiLineString', flat, ends, 2, {}, undefined);
     feature.r = r;
     return feature;
   }
   const overviewFeatures = [];
+  const farFeatures = [];
   data.routes.forEach(function (route, r) {
-    if (geometry.routes[r].length > 0) overviewFeatures.push(overviewFeature(r));
+    const outline = geometry.outlines[r];
+    if (outline.ends.length === 0) return;
+    overviewFeatures.push(outlineFeature(r, outline.flat, outline.ends));
+    farFeatures.push(outlineFeature(r, outline.far.flat, outline.far.ends));
   });
-
-  function piecesOf(r) {
-    const pieces = [];
-    for (const flat of geometry.routes[r]) {
-      const points = flat.length / 2;
-      for (let first = 0; first < points - 1; first += pieceLength - 1) {
-        const last = Math.min(points, first + pieceLength);
-        const feature = new Feature(new LineString(flat.subarray(2 * first, 2 * last), 'XY'));
-        feature.r = r;
-        pieces.push(feature);
-      }
-    }
-    return pieces;
-  }
 
   // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
   // unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
@@ -240,32 +362,38 @@ function main({ data, geometry }) {
   // --- names ---------------------------------------------------------------------------
   // The converter placed every name at the first zoom level from which it overlaps no other
   // (levels in half steps of 2); a name shows from its level on, on its side of the dot, a
-  // route's name along its line where it fits.
+  // route's name along its line at its middle where it fits. They are drawn on a canvas of
+  // their own, as text straight onto it: a label drawn by the library is a canvas of its own,
+  // made afresh at every zoom, and tens of thousands of them weigh more than the lines.
 
   const firstLevel = -2;
   const lastLevel = 23;
   function levelOf(zoom) {
     return Math.max(firstLevel, Math.min(lastLevel, Math.floor(2 * Math.log2(zoom) + 1e-9)));
   }
+  function highestPlacement(resolution) {
+    return (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+  }
   const nameFont = '11px sans-serif';
-  const nameFill = new Fill({ color: '#1b1f23' });
-  const routeNameFill = new Fill({ color: '#3d4750' });
-  const halo = new Stroke({ color: '#ffffff', width: 3 });
+  const routeNameFont = 'italic ' + nameFont;
+  const nameColour = '#1b1f23';
+  const routeNameColour = '#3d4750';
   const sides = [
-    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6 },
-    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6 },
-    { textAlign: 'center', textBaseline: 'bottom', offsetY: -4 },
-    { textAlign: 'center', textBaseline: 'top', offsetY: 5 },
-    { placement: 'line', textBaseline: 'bottom', offsetY: -5, font: 'italic ' + nameFont, fill: routeNameFill, maxAngle: Math.PI / 5 },
+    { textAlign: 'left', textBaseline: 'middle', offsetX: 6.6, offsetY: 0 },
+    { textAlign: 'right', textBaseline: 'middle', offsetX: -6.6, offsetY: 0 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetX: 0, offsetY: -4 },
+    { textAlign: 'center', textBaseline: 'top', offsetX: 0, offsetY: 5 },
+    { textAlign: 'center', textBaseline: 'bottom', offsetX: 0, offsetY: -5 },
   ];
+  const onLine = 4;
 
-  // Every name as [placement, make its feature], in the order of their placements: the page
+  // Every name as [placement, index, is a route], in the order of their placements: the page
   // adds a level's names the first time the view comes that close.
   const pendingNames = [];
   data.routes.forEach(function (route, r) {
     const placement = route[5];
     const run = route[6];
-    if (placement < 0 || run < 0) return;
+    if (placement < 0 || run < 0 || route.length < 10) return;
     pendingNames.push([placement, r, true]);
   });
   data.stations.forEach(function (station, s) {
@@ -274,26 +402,53 @@ function main({ data, geometry }) {
   });
   pendingNames.sort((a, b) => a[0] - b[0]);
   let namesAdded = 0;
+  const shownNameList = [];
 
-  function nameFeatureOf([placement, i, isRoute]) {
-    const feature = isRoute
-      ? new Feature(new LineString(geometry.routes[i][data.routes[i][6]], 'XY'))
-      : new Feature(new Point(geometry.stations[i]));
-    feature.p = placement;
-    feature.t = isRoute ? data.routes[i][3] : data.stations[i][1];
-    return feature;
+  // A route's name stands where the converter placed it, at the middle of its line, along it.
+  function nameOf([placement, i, isRoute]) {
+    if (!isRoute) return { p: placement, t: data.stations[i][1], at: geometry.stations[i], angle: 0 };
+    const route = data.routes[i];
+    return { p: placement, t: route[3], at: [route[7], -route[8]], angle: route[9] };
   }
 
-  function nameStyle(feature, resolution) {
-    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
-    if (feature.p > highest) return null;
-    if (!feature.style) {
-      const side = sides[feature.p & 7];
-      feature.style = new Style({
-        text: new Text(Object.assign({ font: nameFont, fill: nameFill, stroke: halo, text: feature.t }, side)),
-      });
+  const nameCanvases = [document.createElement('canvas'), document.createElement('canvas')];
+  let nameDrawings = 0;
+  function drawNames(extent, resolution, pixelRatio, size) {
+    const canvas = nameCanvases[nameDrawings++ % 2];
+    canvas.width = size[0];
+    canvas.height = size[1];
+    const context = canvas.getContext('2d');
+    context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
+    context.lineJoin = 'round';
+    context.lineWidth = 3;
+    context.strokeStyle = '#ffffff';
+    const highest = highestPlacement(resolution);
+    const reach = 200 * resolution;
+    for (const name of shownNameList) {
+      if (name.p > highest) continue;
+      const [x, y] = name.at;
+      if (x < extent[0] - reach || x > extent[2] + reach || y < extent[1] - reach || y > extent[3] + reach) continue;
+      const side = sides[name.p & 7];
+      const route = (name.p & 7) === onLine;
+      context.font = route ? routeNameFont : nameFont;
+      context.fillStyle = route ? routeNameColour : nameColour;
+      context.textAlign = side.textAlign;
+      context.textBaseline = side.textBaseline;
+      const px = (x - extent[0]) / resolution;
+      const py = (extent[3] - y) / resolution;
+      if (name.angle) {
+        context.save();
+        context.translate(px, py);
+        context.rotate(name.angle);
+        context.strokeText(name.t, side.offsetX, side.offsetY);
+        context.fillText(name.t, side.offsetX, side.offsetY);
+        context.restore();
+      } else {
+        context.strokeText(name.t, px + side.offsetX, py + side.offsetY);
+        context.fillText(name.t, px + side.offsetX, py + side.offsetY);
+      }
     }
-    return feature.style;
+    return canvas;
   }
 
   // --- the map -------------------------------------------------------------------------
@@ -312,31 +467,33 @@ function main({ data, geometry }) {
   function routeStyle(feature) {
     return routeStyles[data.routes[feature.r][2]];
   }
+  const farLayer = imageLayer(farFeatures, routeStyle);
+  farLayer.setMinResolution(1 / farZoom);
   const overviewLayer = imageLayer(overviewFeatures, routeStyle);
   overviewLayer.setMinResolution(1 / overviewZoom);
+  overviewLayer.setMaxResolution(1 / farZoom);
   const pieceSource = new VectorSource({ useSpatialIndex: true });
   const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
+  // Outlines reach within a sixteenth of a pixel of their detail: a route whose box, so
+  // widened, misses the view has nothing in it.
+  const outlineReach = 0.5 / overviewZoom;
   const routePieces = new Array(data.routes.length);
-  let piecesBuilt = 0;
-  // Builds the pieces of routes until `deadline` says stop; true when all are built.
-  function buildPieces(deadline) {
+  const meets = (a, b) => !(a[0] - outlineReach > b[2] || a[2] + outlineReach < b[0] || a[1] - outlineReach > b[3] || a[3] + outlineReach < b[1]);
+  // Builds every piece near `box` (map pixels, y up) not built before.
+  function buildPiecesNear(box) {
     const batch = [];
-    while (piecesBuilt < data.routes.length && !deadline()) {
-      routePieces[piecesBuilt] = piecesOf(piecesBuilt);
-      batch.push(...routePieces[piecesBuilt]);
-      piecesBuilt++;
+    for (let r = 0; r < data.routes.length; r++) {
+      if (!meets(geometry.outlines[r].box, box)) continue;
+      if (!routePieces[r]) routePieces[r] = geometry.piecesOf(r, pieceSteps);
+      for (const piece of routePieces[r]) {
+        if (piece.built || !meets(piece.box, box)) continue;
+        piece.built = true;
+        const feature = new Feature(new LineString(geometry.pointsOf(r, piece), 'XY'));
+        feature.r = r;
+        batch.push(feature);
+      }
     }
     if (batch.length) pieceSource.addFeatures(batch);
-    return piecesBuilt === data.routes.length;
-  }
-  function allPieces() {
-    buildPieces(() => false);
-  }
-  function buildPiecesWhenIdle() {
-    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 8 }), 1));
-    idle(function step(deadline) {
-      if (!buildPieces(() => deadline.timeRemaining() < 2)) idle(step);
-    });
   }
   const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.25 }) });
   const outlierStyle = [
@@ -345,12 +502,8 @@ function main({ data, geometry }) {
     new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
   ];
   const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
-  const nameSource = new VectorSource();
-  const nameLayer = new VectorLayer({
-    source: nameSource,
-    style: nameStyle,
-    renderBuffer: 200,
-  });
+  const nameSource = new ImageCanvasSource({ canvasFunction: drawNames, projection, ratio: 1.25 });
+  const nameLayer = new ImageLayer({ source: nameSource });
   const selectionSource = new VectorSource();
   const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
 
@@ -367,7 +520,7 @@ function main({ data, geometry }) {
 
   const map = new OlMap({
     target: 'map',
-    layers: [overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
+    layers: [farLayer, overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
     view,
     controls: [],
     // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
@@ -385,18 +538,22 @@ function main({ data, geometry }) {
   // What the view needs before it draws: the pieces of line closer in, the names of its level.
   function prepareView() {
     const resolution = view.getResolution();
-    if (resolution < 1 / overviewZoom && piecesBuilt < data.routes.length) allPieces();
-    const highest = (levelOf(1 / resolution) - firstLevel) * 8 + 7;
+    const size = map.getSize();
+    if (resolution < 1 / overviewZoom && size) {
+      const box = view.calculateExtent(size);
+      const [width, height] = [box[2] - box[0], box[3] - box[1]];
+      buildPiecesNear([box[0] - width / 4, box[1] - height / 4, box[2] + width / 4, box[3] + height / 4]);
+    }
+    const highest = highestPlacement(resolution);
     if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
-      const batch = [];
-      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) batch.push(nameFeatureOf(pendingNames[namesAdded++]));
-      nameSource.addFeatures(batch);
+      while (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) shownNameList.push(nameOf(pendingNames[namesAdded++]));
+      nameSource.changed();
     }
   }
   view.on('change:resolution', prepareView);
+  view.on('change:center', prepareView);
   showWhole();
   prepareView();
-  map.once('rendercomplete', buildPiecesWhenIdle);
   window.railconvMap = { map, view };
 
   // --- graticule and scale bar ---------------------------------------------------------
@@ -555,7 +712,7 @@ function main({ data, geometry }) {
   function highlight(item) {
     selectionSource.clear();
     let features = [];
-    if (item.type === 'route') features = geometry.routes[item.i].map((run) => new Feature(new LineString(run, 'XY')));
+    if (item.type === 'route') features = geometry.detailOf(item.i).map((run) => new Feature(new LineString(run, 'XY')));
     else if (item.type === 'station') features = [new Feature(new Point(geometry.stations[item.i]))];
     selectionSource.addFeatures(features);
   }
@@ -750,7 +907,7 @@ function main({ data, geometry }) {
       if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
     } else {
       // A route whose references matched no link has no line to go to; its card still shows.
-      const box = entry.type === 'route' ? boxOfFlats(geometry.routes[entry.i]) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
+      const box = entry.type === 'route' ? boxOfFlats(geometry.detailOf(entry.i)) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
       if (box) showBox(box[0], box[1], box[2], box[3], 64);
     }
     showCard(item);
@@ -778,34 +935,47 @@ function main({ data, geometry }) {
     stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
     routePixels(r) {
       const pixels = [];
-      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
+      for (const flat of geometry.detailOf(r)) for (let p = 0; p < flat.length; p += 2) pixels.push(map.getPixelFromCoordinate([flat[p], flat[p + 1]]));
       return pixels;
     },
     routeCoordinates(r) {
       const coordinates = [];
-      for (const flat of geometry.routes[r]) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
+      for (const flat of geometry.detailOf(r)) for (let p = 0; p < flat.length; p += 2) coordinates.push([flat[p], flat[p + 1]]);
       return coordinates;
     },
     outlierPixel: (o) => map.getPixelFromCoordinate(outlierFeatures[o].getGeometry().getCoordinates()),
     problemPixel: (i) => map.getPixelFromCoordinate([data.problems.items[i][1], -data.problems.items[i][2]]),
     problemsShown: () => Boolean(problemsLayer && problemsLayer.getVisible()),
+    // Each shown name with its box on the screen: left, top, right, bottom and its corners
+    // (a route's name turned along its line at its middle, as the converter placed it).
     shownNames() {
       const resolution = view.getResolution();
       const size = map.getSize();
+      const highest = highestPlacement(resolution);
       const shown = [];
-      for (const feature of nameSource.getFeatures()) {
-        if (!nameStyle(feature, resolution) || (feature.p & 7) === 4) continue;
-        const [x, y] = map.getPixelFromCoordinate(feature.getGeometry().getCoordinates());
-        if (x < -100 || y < -20 || x > size[0] + 100 || y > size[1] + 20) continue;
-        const width = measure.measureText(feature.t).width;
-        const side = sides[feature.p & 7];
-        const left = side.textAlign === 'left' ? x + side.offsetX : side.textAlign === 'right' ? x + side.offsetX - width : x - width / 2;
-        const top = side.textBaseline === 'middle' ? y - 6 : side.textBaseline === 'bottom' ? y + side.offsetY - 12 : y + side.offsetY;
-        shown.push({ name: feature.t, left, top, right: left + width, bottom: top + 12 });
+      for (const name of shownNameList) {
+        if (name.p > highest) continue;
+        const route = (name.p & 7) === onLine;
+        measure.font = route ? routeNameFont : nameFont;
+        const corners = nameCorners(name, measure.measureText(name.t).width);
+        const xs = corners.map((c) => c[0]);
+        const ys = corners.map((c) => c[1]);
+        const box = { name: name.t, route, corners, left: Math.min(...xs), top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+        if (box.right < -100 || box.bottom < -20 || box.left > size[0] + 100 || box.top > size[1] + 20) continue;
+        shown.push(box);
       }
       return shown;
     },
   });
+  // A name's box on the screen as drawn, 12 pixels high, by its corners.
+  function nameCorners(name, width) {
+    const [x, y] = map.getPixelFromCoordinate(name.at);
+    const side = sides[name.p & 7];
+    const left = side.textAlign === 'left' ? side.offsetX : side.textAlign === 'right' ? side.offsetX - width : -width / 2;
+    const top = side.textBaseline === 'middle' ? -6 : side.textBaseline === 'bottom' ? side.offsetY - 12 : side.offsetY;
+    const [c, s] = [Math.cos(name.angle), Math.sin(name.angle)];
+    return [[left, top], [left + width, top], [left + width, top + 12], [left, top + 12]].map(([u, v]) => [x + u * c - v * s, y + u * s + v * c]);
+  }
   // When the map was first drawn whole, for a benchmark or a test to read.
   map.once('rendercomplete', () => (map.__drawn = performance.now()));
 

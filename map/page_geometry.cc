@@ -40,8 +40,12 @@ UnitPoint unitPointOf(MapPoint point, int64_t unitsPerPixel) {
   return {std::llround(point.x * scale), std::llround(point.y * scale)};
 }
 
-std::vector<UnitPoint> simplifiedRun(const std::vector<UnitPoint>& run, double tolerance) {
-  if (run.size() <= 2) return run;
+std::vector<size_t> keptIndices(const std::vector<UnitPoint>& run, double tolerance) {
+  if (run.size() <= 2) {
+    std::vector<size_t> all(run.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+  }
   std::vector<char> keep(run.size(), 0);
   keep.front() = keep.back() = 1;
   // An explicit stack of spans: a 500-point line must not recurse 500 deep per link.
@@ -64,12 +68,18 @@ std::vector<UnitPoint> simplifiedRun(const std::vector<UnitPoint>& run, double t
       spans.push_back({at, last});
     }
   }
-  std::vector<UnitPoint> kept;
+  std::vector<size_t> kept;
   for (size_t i = 0; i < run.size(); ++i) {
-    if (keep[i] && (kept.empty() || !(kept.back() == run[i]) || i + 1 == run.size())) {
-      kept.push_back(run[i]);
+    if (keep[i] && (kept.empty() || !(run[kept.back()] == run[i]) || i + 1 == run.size())) {
+      kept.push_back(i);
     }
   }
+  return kept;
+}
+
+std::vector<UnitPoint> simplifiedRun(const std::vector<UnitPoint>& run, double tolerance) {
+  std::vector<UnitPoint> kept;
+  for (size_t i : keptIndices(run, tolerance)) kept.push_back(run[i]);
   return kept;
 }
 

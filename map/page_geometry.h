@@ -30,8 +30,9 @@ int64_t pageUnitsPerPixel(double maxZoom);
 UnitPoint unitPointOf(MapPoint point, int64_t unitsPerPixel);
 
 // Douglas-Peucker: the first and the last point and the fewest between them that keep every
-// dropped point within `tolerance` units of the line drawn.
+// dropped point within `tolerance` units of the line drawn; as the points or their indices.
 std::vector<UnitPoint> simplifiedRun(const std::vector<UnitPoint>& run, double tolerance);
+std::vector<size_t> keptIndices(const std::vector<UnitPoint>& run, double tolerance);
 
 // Appends a number as a zigzag varint (7 bits a byte, lowest first).
 void appendVarint(int64_t value, std::string& bytes);

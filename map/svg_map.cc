@@ -115,8 +115,8 @@ std::optional<LonLat> problemPosition(const NetworkFeatures& features,
   return std::nullopt;
 }
 
-SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
-                                int32_t toleranceTenths, std::string& out) {
+void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                         int32_t toleranceTenths, std::string& out) {
   MapProjection projection(boundsOf(features).value_or(kJapanBounds), options.size, kMargin);
   SvgCanvas canvas{out, options.size.width, options.size.height, projection};
   std::vector<MapOutlier> outliers = outliersOf(features);
@@ -132,8 +132,7 @@ SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOption
   network.writeRoutes(canvas);
   network.writeStations(canvas);
   network.writeOutliers(canvas, outliers);
-  SvgPageData data;
-  data.names = writeSvgNames(canvas, features, network.routeMiddles());
+  writeSvgNames(canvas, features, network.routeMiddles());
   out += "</g>";
   graticule.writeLabels(canvas, options.language);
   writeSvgHeading(canvas, titleOf(options), mapCountsLine(features, options, outliers.size()));
@@ -141,8 +140,6 @@ SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOption
   writeSvgScaleBar(canvas);
   writeSvgNorthArrow(canvas, options.language);
   out += "</svg>";
-  data.problems = svgProblemsData(canvas, features, options.problems);
-  return data;
 }
 
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options) {

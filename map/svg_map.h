@@ -36,18 +36,9 @@ std::optional<LonLat> problemPosition(const NetworkFeatures& features,
 // The whole SVG document.
 std::string renderSvgMap(const NetworkFeatures& features, const MapOptions& options);
 
-// The <svg> element alone, for a page that holds it inline. Route points closer than
-// `toleranceTenths` tenths of a pixel are dropped. Returns where every name goes at every zoom
-// (JSON: {"r":[placement,x,y,...],"s":[placement,...]}, by route and by station in the order
-// of their groups; a placement is (level - kFirstLabelLevel) * 8 + side, -1 for never), for
-// a page that shows the names as it zooms.
-struct SvgPageData {
-  std::string names;
-  // {"checks":[[title,count],...],"items":[[check,x,y,rows,text],...]}: options.problems with
-  // each finding's mark in tenths of a pixel (null for one without a place); empty for none.
-  std::string problems;
-};
-SvgPageData appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
-                                int32_t toleranceTenths, std::string& out);
+// The <svg> element alone, for a document that holds it. Route points closer than
+// `toleranceTenths` tenths of a pixel are dropped.
+void appendSvgMapElement(const NetworkFeatures& features, const MapOptions& options,
+                         int32_t toleranceTenths, std::string& out);
 
 }  // namespace railconv

@@ -1,5 +1,7 @@
 #include "map/svg_names.h"
 
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "map/map_labels.h"
@@ -28,85 +30,34 @@ std::string_view sideAttributes(LabelSide side) {
   return " class=\"rl\" text-anchor=\"middle\" dy=\"-0.5em\"";
 }
 
-std::string namesData(const std::vector<int32_t>& routeCodes,
-                      const std::vector<int32_t>& stationCodes,
-                      const std::vector<std::optional<RunMiddle>>& routeMiddles) {
-  std::string data = "{\"r\":[";
-  for (size_t i = 0; i < routeCodes.size(); ++i) {
-    if (i > 0) data += ",";
-    appendInteger(routeCodes[i], data);
-    TenthPoint at = routeMiddles[i] ? tenthPointOf(routeMiddles[i]->at) : TenthPoint{};
-    data += ",";
-    appendInteger(at.x, data);
-    data += ",";
-    appendInteger(at.y, data);
-  }
-  data += "],\"s\":[";
-  for (size_t i = 0; i < stationCodes.size(); ++i) {
-    if (i > 0) data += ",";
-    appendInteger(stationCodes[i], data);
-  }
-  data += "]}";
-  return data;
-}
-
-// [check,x,y,rows,text], the mark in tenths of a pixel (null for a finding without a place).
-void appendProblem(const SvgCanvas& canvas, const NetworkFeatures& features,
-                   const MapProblem& problem, std::string& data) {
-  data += "[";
-  appendInteger(problem.check, data);
-  std::optional<LonLat> at = problemPosition(features, problem.anchor);
-  if (at) {
-    TenthPoint mark = tenthPointOf(canvas.insidePicture(canvas.projection.toMap(*at)));
-    data += ",";
-    appendInteger(mark.x, data);
-    data += ",";
-    appendInteger(mark.y, data);
-  } else {
-    data += ",null,null";
-  }
-  data += ",";
-  appendJsonText(problem.rows, data);
-  data += ",";
-  appendJsonText(problem.text, data);
-  data += "]";
+// A route's name turned along its line at its middle, as the names were placed.
+void appendTurn(double angle, MapPoint at, std::string& attributes) {
+  long tenths = std::lround(angle * 1800 / 3.141592653589793);
+  if (tenths == 0) return;
+  attributes += " transform=\"rotate(";
+  appendPixels(static_cast<double>(tenths) / 10, attributes);
+  attributes += " ";
+  appendPixels(at.x, attributes);
+  attributes += " ";
+  appendPixels(at.y, attributes);
+  attributes += ")\"";
 }
 
 }  // namespace
 
-std::string writeSvgNames(const SvgCanvas& canvas, const NetworkFeatures& features,
-                          const std::vector<std::optional<RunMiddle>>& routeMiddles) {
+void writeSvgNames(const SvgCanvas& canvas, const NetworkFeatures& features,
+                   const std::vector<std::optional<RunMiddle>>& routeMiddles) {
   PlacedNames placed = placeNames(features, canvas.projection, routeMiddles);
   canvas.out += "<g id=\"names\" class=\"sl\">";
   for (const PlacedName& name : placed.names) {
     if (!name.placement || name.placement->level > 0) continue;
+    std::string attributes(sideAttributes(name.placement->side));
+    if (name.isRoute) appendTurn(routeMiddles[name.index]->angle, name.anchor, attributes);
     canvas.writeText(name.anchor.x, name.anchor.y, "start",
                      name.isRoute ? placed.routeNames[name.index] : placed.stationNames[name.index],
-                     sideAttributes(name.placement->side));
+                     attributes);
   }
   canvas.out += "</g>";
-  return namesData(placed.routeCodes, placed.stationCodes, routeMiddles);
-}
-
-std::string svgProblemsData(const SvgCanvas& canvas, const NetworkFeatures& features,
-                            const MapProblems& problems) {
-  if (problems.checks.empty()) return "";
-  std::string data = "{\"checks\":[";
-  for (size_t i = 0; i < problems.checks.size(); ++i) {
-    if (i > 0) data += ",";
-    data += "[";
-    appendJsonText(problems.checks[i].title, data);
-    data += ",";
-    appendInteger(problems.checks[i].count, data);
-    data += "]";
-  }
-  data += "],\"items\":[";
-  for (size_t i = 0; i < problems.items.size(); ++i) {
-    if (i > 0) data += ",";
-    appendProblem(canvas, features, problems.items[i], data);
-  }
-  data += "]}";
-  return data;
 }
 
 }  // namespace railconv

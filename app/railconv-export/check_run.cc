@@ -8,6 +8,7 @@
 #include "check/check_report.h"
 #include "check/data_check.h"
 #include "features/export_failure.h"
+#include "messages/messages.h"
 #include "textio/shift_jis_utf8.h"
 
 #ifndef _WIN32
@@ -33,15 +34,18 @@ CheckOutcome runDataCheck(const ExportOptions& options) {
   return outcome;
 }
 
+std::string checkReportRefusal(int error) {
+  return exportLineOf(formatText(tr("cannot write the check's report to standard output: %s"),
+                                 {std::strerror(error)}));
+}
+
 #ifndef _WIN32
 // The Windows program writes its replies through the C runtime (export_main_windows.cc).
 int writeCheckOutcome(const CheckOutcome& outcome) {
   errno = 0;
   if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
     int error = errno != 0 ? errno : ENOSPC;
-    std::string line = "railconv-export: cannot write the check's report to standard output: ";
-    line += std::strerror(error);
-    ConsoleSink(STDERR_FILENO).write(outcome.standardError + line + "\n");
+    ConsoleSink(STDERR_FILENO).write(outcome.standardError + checkReportRefusal(error));
     return kOutputRefusedStatus;
   }
   ConsoleSink(STDERR_FILENO).write(outcome.standardError);

@@ -21,6 +21,9 @@ inline constexpr size_t kSummaryItemsEach = 5;
 
 CheckOutcome runDataCheck(const ExportOptions& options);
 
+// The line that says standard output refused the check's report, for `error` (an errno).
+std::string checkReportRefusal(int error);
+
 // Writes the report to standard output and the stop, if any, to standard error; the exit
 // status. A report that cannot be written whole (a full disk, /dev/full, a closed pipe) is a
 // refused output, as an export's is: a line on standard error that says so, and exit 4.

@@ -25,6 +25,7 @@
 #include "app/railconv-export/map_formats.h"
 #include "app/railconv/host.h"
 #include "features/export_failure.h"
+#include "messages/messages.h"
 #include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/shift_jis_utf8.h"
@@ -150,7 +151,8 @@ class InterruptibleProgress : public railconv::ProgressReport {
     if (interrupted != 0) {
       throw railconv::ExportFailure(
           static_cast<int>(STATUS_CONTROL_C_EXIT),
-          "interrupted (" + std::string(interruptionName(interrupted)) + "); nothing was written");
+          railconv::formatText(railconv::tr("interrupted (%s); nothing was written"),
+                               {interruptionName(interrupted)}));
     }
   }
 };
@@ -170,9 +172,7 @@ int runProgram(const railconv::ExportCommandLine& line) {
     if (std::fwrite(outcome.standardOutput.data(), 1, outcome.standardOutput.size(), stdout) !=
             outcome.standardOutput.size() ||
         std::fflush(stdout) != 0) {
-      std::string refused = "railconv-export: cannot write the check's report to standard output: ";
-      refused += std::strerror(errno != 0 ? errno : ENOSPC);
-      writeTo(stderr, outcome.standardError + refused + "\n");
+      writeTo(stderr, outcome.standardError + checkReportRefusal(errno != 0 ? errno : ENOSPC));
       return kOutputRefusedStatus;
     }
     writeTo(stderr, outcome.standardError);
@@ -186,19 +186,20 @@ int runProgram(const railconv::ExportCommandLine& line) {
   const ExportOptions& options = line.options;
   std::optional<ExportFormat> format = chosenFormat(formats, options);
   if (!format) {
-    return usageError(options.format.empty()
-                          ? "cannot tell the format from '" + options.output +
-                                "': the Windows build writes the maps alone (.svg, .html; "
-                                "'railconv-export --formats' tells more)"
-                          : "no format '" + options.format +
-                                "' to write in the Windows build ('railconv-export --formats' "
-                                "lists them)");
+    return usageError(
+        options.format.empty()
+            ? formatText(tr("cannot tell the format from '%s': the Windows build writes the maps "
+                            "alone (.svg, .html; 'railconv-export --formats' tells more)"),
+                         {options.output})
+            : formatText(tr("no format '%s' to write in the Windows build "
+                            "('railconv-export --formats' lists them)"),
+                         {options.format}));
   }
   if (std::optional<std::string> misfit = formatMisfit(*format, options)) {
     return usageError(*misfit);
   }
   // The simplification is the GDAL side's (gis/), which this build lacks.
-  if (options.simplifyMetres > 0) return usageError("--simplify is not in the Windows build");
+  if (options.simplifyMetres > 0) return usageError(tr("--simplify is not in the Windows build"));
   SetConsoleCtrlHandler(noteInterruption, TRUE);
   InterruptibleProgress progress;
   const ExportOutcome outcome = runExport(options, *format, progress);

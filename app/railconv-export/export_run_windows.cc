@@ -19,6 +19,7 @@
 #include "features/network_collector.h"
 #include "features/positions_lacking.h"
 #include "features/shown_names.h"
+#include "messages/messages.h"
 #include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
@@ -76,9 +77,9 @@ void checkOutputTarget(const fs::path& output, bool overwrite) {
   const DWORD existing = GetFileAttributesW(output.c_str());
   if (existing == INVALID_FILE_ATTRIBUTES) return;
   if (!overwrite)
-    throw ExportFailure(kOutputExistsStatus, "exists; give --overwrite to replace it");
+    throw ExportFailure(kOutputExistsStatus, tr("exists; give --overwrite to replace it"));
   if ((existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw ExportFailure(kOutputExistsStatus, "is a folder; a map replaces a file only");
+    throw ExportFailure(kOutputExistsStatus, tr("is a folder; a map replaces a file only"));
   }
 }
 
@@ -164,12 +165,7 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
       const int sourceEpsg = epsgOfDatum(features.datum);
       const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
       if (options.strict && !withoutPositions.empty()) {
-        std::string more =
-            withoutPositions.size() > 1
-                ? " (and " + std::to_string(withoutPositions.size() - 1) + " more rows)"
-                : "";
-        throw ExportFailure(kPositionsLackingStatus,
-                            withoutPositions.front() + more + "; nothing written (--strict)");
+        throw ExportFailure(kPositionsLackingStatus, strictRefusal(withoutPositions));
       }
       const OutputCrs crs = moveToOutputCrs(features, options.crs);
       keepWhatAMapDraws(features, options.write.layers);

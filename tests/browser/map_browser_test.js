@@ -13,7 +13,8 @@
 //            of one name told apart, card, click and zoom;
 //   hostile  a picture or page whose names are markup: none of it runs or becomes elements;
 //   names    a page: names show on the screen, more of them closer in, a station named only
-//            closer in appears when zoomed to, and no two names ever overlap;
+//            closer in appears when zoomed to, and no two names ever overlap, route names
+//            along their lines included;
 //   problems a page with the data check's findings: the layer is off at first, switching it on
 //            marks them, a mark's card shows its rows, switching it off hides them;
 //   outlier  a page with positions outside Japan: the map keeps the network's extent and marks
@@ -407,25 +408,40 @@ async function checkStationClick(page, name) {
 
 // --- names and outliers ------------------------------------------------------------------------
 
+// Whether two names' boxes overlap by more than a pixel: on no direction of their sides do
+// their shadows stand apart (station names level, route names turned along their lines).
+function namesOverlap(a, b) {
+  for (const corners of [a.corners, b.corners]) {
+    for (let k = 0; k < 2; k++) {
+      const [x0, y0] = corners[k];
+      const [x1, y1] = corners[k + 1];
+      const length = Math.hypot(x1 - x0, y1 - y0);
+      if (length === 0) continue;
+      const [nx, ny] = [(y0 - y1) / length, (x1 - x0) / length];
+      const shadow = (box) => box.corners.map(([x, y]) => x * nx + y * ny);
+      const [sa, sb] = [shadow(a), shadow(b)];
+      if (Math.min(Math.max(...sa), Math.max(...sb)) - Math.max(Math.min(...sa), Math.min(...sb)) <= 1) return false;
+    }
+  }
+  return true;
+}
+
 async function namesOnScreen(page) {
   await drawn(page);
-  return page.evaluate(() => {
-    const boxes = window.railconvMap.shownNames().filter((b) => b.right > 0 && b.bottom > 0 && b.left < 1600 && b.top < 1000);
-    const overlaps = [];
-    for (let i = 0; i < boxes.length; i++) {
-      for (let j = i + 1; j < boxes.length; j++) {
-        const a = boxes[i];
-        const b = boxes[j];
-        if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1) overlaps.push(a.name + ' / ' + b.name);
-      }
-    }
-    return { count: boxes.length, names: boxes.map((b) => b.name), overlaps };
-  });
+  const boxes = await page.evaluate(() =>
+    window.railconvMap.shownNames().filter((b) => b.right > 0 && b.bottom > 0 && b.left < 1600 && b.top < 1000)
+  );
+  const overlaps = [];
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) if (namesOverlap(boxes[i], boxes[j])) overlaps.push(boxes[i].name + ' / ' + boxes[j].name);
+  }
+  const stations = boxes.filter((b) => !b.route);
+  return { count: stations.length, routes: boxes.length - stations.length, names: stations.map((b) => b.name), overlaps };
 }
 
 async function checkNoOverlap(page, name, where) {
   const shown = await namesOnScreen(page);
-  check(shown.overlaps.length === 0, name + ': ' + shown.count + ' station names ' + where + ', none overlapping' + (shown.overlaps.length ? ' (' + shown.overlaps.slice(0, 5).join('; ') + ')' : ''));
+  check(shown.overlaps.length === 0, name + ': ' + shown.count + ' station names and ' + shown.routes + ' route names ' + where + ', none overlapping' + (shown.overlaps.length ? ' (' + shown.overlaps.slice(0, 5).join('; ') + ')' : ''));
   return shown;
 }
 

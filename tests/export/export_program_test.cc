@@ -729,7 +729,7 @@ TEST(ExportProgram, PositionsBeyondThePolesStopNothing) {
   EXPECT_EQ(strict.status, 5);
   EXPECT_EQ(strict.err, "railconv-export: " + (folder / "strict.gpkg").string() +
                             ": row 5: station 1130102 at longitude 140.8843889, latitude "
-                            "2777.0000000: no such position (and 1 more rows); nothing written "
+                            "2777.0000000: no such position (and 1 more row); nothing written "
                             "(--strict)\n");
   EXPECT_FALSE(fs::exists(folder / "strict.gpkg"));
 

@@ -86,6 +86,29 @@ TEST(MapLabels, ARouteNameWaitsForTheZoomAtWhichItFitsItsLine) {
   EXPECT_FALSE(placeLabels(candidates)[0].has_value());
 }
 
+TEST(MapLabels, ATiltedRouteNameTakesTheRoomOfItsTurnedBox) {
+  // A route name 100 pixels long on a line going down to the right at 45 degrees, and two
+  // station names above their dots: one on the line below the name's middle, clear of where
+  // the name would stand level but under it turned; one left of the middle, under the level
+  // box but clear of the turned one.
+  const double quarterTurn = std::atan(1.0) * 2;
+  std::vector<LabelCandidate> candidates = {
+      {{0, 0}, 100, {LabelSide::onLine}, 0, quarterTurn / 2},
+      {{60, 60}, 22, {LabelSide::above}, 0},
+      {{-80, 30}, 22, {LabelSide::above}, 0},
+  };
+  std::vector<std::optional<LabelPlacement>> placed = placeLabels(candidates);
+  ASSERT_TRUE(placed[0] && placed[1] && placed[2]);
+  EXPECT_EQ(placed[0]->level, kFirstLabelLevel);
+  EXPECT_GT(placed[1]->level, kFirstLabelLevel) << "under the turned name";
+  EXPECT_EQ(placed[2]->level, kFirstLabelLevel) << "clear of the turned name";
+  // Level, the first station fits at once and the second waits.
+  candidates[0].angle = 0;
+  placed = placeLabels(candidates);
+  EXPECT_EQ(placed[1]->level, kFirstLabelLevel);
+  EXPECT_GT(placed[2]->level, kFirstLabelLevel);
+}
+
 TEST(MapLabels, TextWidthCountsFullWidthCharactersAsAWholeEm) {
   const std::pair<std::string_view, double> cases[] = {
       {"", 0},

@@ -210,17 +210,26 @@ TEST(SvgMap, NamesStandWhereTheyFitWithoutOverlapping) {
     network.stations.push_back(extra);
   }
   network.stations.push_back(base[0]);
-  std::string svgText;
-  MapOptions options;
-  std::string data = appendSvgMapElement(network, options, kPictureToleranceTenths, svgText).names;
+  std::string svgText = renderSvgMap(network, {});
   std::vector<std::string> names = namesIn(svgText);
   EXPECT_GT(names.size(), 5u);
   EXPECT_LT(names.size(), 300u);
   EXPECT_EQ(std::count(names.begin(), names.end(), "\xE4\xBB\x99\xE5\x8F\xB0"), 1);
-  size_t stations = data.find("\"s\":[");
-  ASSERT_NE(stations, std::string::npos);
-  std::string codes = data.substr(stations);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), ','), 1234) << "one entry a station";
+  // The page's stations: [code, name, flags, placement], the placement -1 only for the
+  // repeat on the spot of the first.
+  std::string data = pageDataJson(renderHtmlMap(network, {}));
+  size_t from = data.find("\"stations\":[[");
+  ASSERT_NE(from, std::string::npos);
+  std::string stations = data.substr(from, data.find("]]", from) + 1 - from);
+  std::vector<std::string> placements;
+  for (size_t end = stations.find(']'); end != std::string::npos;
+       end = stations.find(']', end + 1)) {
+    size_t comma = stations.rfind(',', end);
+    placements.push_back(stations.substr(comma + 1, end - comma - 1));
+  }
+  ASSERT_EQ(placements.size(), network.stations.size()) << "one entry a station";
+  EXPECT_EQ(placements.back(), "-1") << "the repeat is not named again";
+  EXPECT_EQ(std::count(placements.begin(), placements.end(), "-1"), 1);
   EXPECT_NE(svgText.find(">1,235 stations (1 unnamed)"), std::string::npos);
   EXPECT_NE(svgText.find("<title>\xE4\xBB\x99\xE5\x8F\xB0</title>"), std::string::npos);
 }
