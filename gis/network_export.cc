@@ -109,13 +109,17 @@ std::string summaryLine(const ExportSummary& summary, const std::string& output)
     line += "  " + formatText(tr("%s: written without it"), {row}) + "\n";
   }
   if (summary.parts > 0) {
-    line += formatText(tr("%1$s files and %2$s in %3$s"),
+    line += formatText(trCount("%1$s file and %2$s in %3$s", "%1$s files and %2$s in %3$s",
+                               static_cast<uint64_t>(summary.parts)),
                        {std::to_string(summary.parts), kSplitIndexName, output}) +
             "\n";
   }
   if (summary.partsOverBytes > 0) {
-    line += formatText(tr("%1$s files over --max-bytes, each one feature that cannot be cut: "
-                          "see %2$s"),
+    line += formatText(trCount("%1$s file over --max-bytes, one feature that cannot be cut: "
+                               "see %2$s",
+                               "%1$s files over --max-bytes, each one feature that cannot be "
+                               "cut: see %2$s",
+                               static_cast<uint64_t>(summary.partsOverBytes)),
                        {std::to_string(summary.partsOverBytes), kSplitIndexName}) +
             "\n";
   }

@@ -243,7 +243,7 @@ TEST(SplitExport, AByteLimitCutsARouteAndKeepsWhatCannotBeCutWhole) {
   EXPECT_EQ(exported.out,
             "waypoints 13, tracks 12 -> b.gpx (GPX, EPSG:4326 from EPSG:4301 by EPSG:15484)\n"
             "17 files and index.csv in b.gpx\n"
-            "1 files over --max-bytes, each one feature that cannot be cut: see index.csv\n");
+            "1 file over --max-bytes, one feature that cannot be cut: see index.csv\n");
   EXPECT_EQ(
       readFileBytes(folder / "b.gpx" / "index.csv"),
       "file,holds,stations,routes,lines,links,track_points,bytes,note\n"
