@@ -179,10 +179,11 @@ std::vector<int> GdalLayerWriter::createFields(OGRLayer& layer, const TargetLaye
     }
     if (format_.dbfFieldNames) definition.SetWidth(widths[c]);
     if (layer.CreateField(&definition) != OGRERR_NONE) {
-      failGdal(messages, "field " + column.name + " not created");
+      failGdal(messages, formatText(tr("field %s not created"), {column.name}));
     }
     int index = layer.GetLayerDefn()->GetFieldIndex(column.name.c_str());
-    if (index < 0) failGdal(messages, "field " + column.name + " not found after creating it");
+    if (index < 0)
+      failGdal(messages, formatText(tr("field %s not found after creating it"), {column.name}));
     indexes.push_back(index);
   }
   return indexes;

@@ -37,7 +37,7 @@ void writeLayerStylesTable(GDALDataset& dataSet, const std::vector<TargetLayer>&
     OGRFieldDefn definition(column.name, column.type);
     definition.SetSubType(column.subtype);
     if (table->CreateField(&definition) != OGRERR_NONE) {
-      failGdal(messages, std::string("field ") + column.name + " of layer_styles not created");
+      failGdal(messages, formatText(tr("field %s of layer_styles not created"), {column.name}));
     }
   }
   for (const TargetLayer& target : targets) {
