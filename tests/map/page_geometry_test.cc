@@ -10,6 +10,7 @@
 
 #include "map/map_projection.h"
 #include "tests/map/page_data.h"
+#include "tests/map/varint_reader.h"
 #include "tests/support/hand_built_features.h"
 
 namespace railconv {
@@ -65,23 +66,6 @@ TEST(PageGeometry, SimplifiesNoiseAwayOnlyWithinTheTolerance) {
     EXPECT_LE(worst, tolerance) << "tolerance " << tolerance;
   }
 }
-
-struct VarintReader {
-  std::string_view bytes;
-  size_t at = 0;
-  uint64_t unsignedValue() {
-    uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-      uint8_t byte = static_cast<uint8_t>(bytes.at(at++));
-      value |= uint64_t(byte & 0x7F) << shift;
-      if (byte < 0x80) return value;
-    }
-  }
-  int64_t value() {
-    uint64_t zigzag = unsignedValue();
-    return static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
-  }
-};
 
 TEST(PageGeometry, VarintsAndBase64ReadBackExactly) {
   for (auto [bytes, text] : {std::pair<std::string, std::string>{"", ""},

@@ -9,27 +9,11 @@
 
 #include "features/japan_area.h"
 #include "map/page_geometry.h"
+#include "tests/map/varint_reader.h"
 #include "tests/support/hand_built_features.h"
 
 namespace railconv {
 namespace {
-
-struct Reader {
-  std::string_view bytes;
-  size_t at = 0;
-  uint64_t unsignedValue() {
-    uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-      uint8_t byte = static_cast<uint8_t>(bytes.at(at++));
-      value |= uint64_t(byte & 0x7F) << shift;
-      if (byte < 0x80) return value;
-    }
-  }
-  int64_t value() {
-    uint64_t zigzag = unsignedValue();
-    return static_cast<int64_t>(zigzag >> 1) ^ -static_cast<int64_t>(zigzag & 1);
-  }
-};
 
 struct ReadRoute {
   std::vector<std::vector<UnitPoint>> outline;
@@ -40,7 +24,7 @@ struct ReadRoute {
 // Reads the streams as the page does: the outlines of every route first, then each route's
 // detail from where the counts say it starts.
 std::vector<ReadRoute> readBack(const PageLines& lines, size_t routes) {
-  Reader counts{lines.counts}, xs{lines.outlineXs}, ys{lines.outlineYs};
+  VarintReader counts{lines.counts}, xs{lines.outlineXs}, ys{lines.outlineYs};
   std::vector<ReadRoute> read(routes);
   std::vector<std::vector<size_t>> points(routes);
   std::vector<std::array<size_t, 3>> starts(routes);
@@ -65,7 +49,7 @@ std::vector<ReadRoute> readBack(const PageLines& lines, size_t routes) {
     for (size_t& stream : at) stream += counts.unsignedValue();
   }
   for (size_t r = 0; r < routes; ++r) {
-    Reader gaps{lines.gaps, starts[r][0]}, dxs{lines.detailXs, starts[r][1]},
+    VarintReader gaps{lines.gaps, starts[r][0]}, dxs{lines.detailXs, starts[r][1]},
         dys{lines.detailYs, starts[r][2]};
     for (const std::vector<UnitPoint>& outline : read[r].outline) {
       read[r].detail.emplace_back();
