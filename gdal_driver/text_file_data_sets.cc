@@ -295,12 +295,12 @@ class SegmentReading {
 class TrackLayer final : public RowLayer {
  public:
   TrackLayer(const OGRSpatialReference* srs, std::string path, std::string fileName,
-             std::string description, const std::optional<OGREnvelope>& extent, SegmentScan& scan)
+             std::string description, std::optional<OGREnvelope> extent, SegmentScan& scan)
       : RowLayer("track", wkbMultiLineString, srs),
         path_(path),
         fileName_(std::move(fileName)),
         description_(std::move(description)),
-        extent_(extent),
+        extent_(std::move(extent)),
         segments_(scan.count()),
         reading_(std::move(path), scan.takeMarks()) {
     addField("name", OFTString);

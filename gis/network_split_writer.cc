@@ -215,7 +215,7 @@ class SplitWriter {
                      WrittenPart* written = nullptr) {
     WriteOptions options = request_.options;
     options.layers = part.layers;
-    const fs::path path = partPath(request_.format, options, folder, part.name);
+    fs::path path = partPath(request_.format, options, folder, part.name);
     std::unique_ptr<NetworkWriter> writer = request_.format.makeWriter(options);
     std::vector<WrittenLayer> layers = writer->write(part.features, summary_.crs, path, progress);
     if (written != nullptr) {
