@@ -11,6 +11,11 @@ if [ -d "$folder/node_modules" ] && cmp -s "$source/package-lock.json" "$folder/
   exit 0
 fi
 cp "$source/package.json" "$source/package-lock.json" "$folder/"
+# Packages that stand in for unused dependencies, linked from the lock (file: dependencies).
+if [ -d "$source/unused" ]; then
+  rm -rf "$folder/unused"
+  cp -r "$source/unused" "$folder/"
+fi
 cd "$folder"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
