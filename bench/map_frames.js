@@ -187,6 +187,51 @@ async function measure(browser, file) {
       await page.mouse.wheel(0, wheel);
       await settle(page);
     }
+    // Close in: to x256 at the busiest spot of the whole view (the most station dots within
+    // 20 pixels), drags there, and back out.
+    await page.evaluate(() => window.railconvMap && window.railconvMap.view.setResolution(1));
+    await settle(page);
+    const busiest = await page.evaluate(() => {
+      const hooks = window.railconvMap;
+      if (!hooks || !hooks.stationPixel) return null;
+      const cells = new Map();
+      let best = null;
+      let most = 0;
+      for (let s = 0; s < hooks.data.stations.length; s++) {
+        const [x, y] = hooks.stationPixel(s);
+        if (!(x > 100 && x < 1500 && y > 100 && y < 900)) continue;
+        const key = Math.floor(x / 20) + ',' + Math.floor(y / 20);
+        const count = (cells.get(key) || 0) + 1;
+        cells.set(key, count);
+        if (count > most) [best, most] = [[Math.floor(x / 20) * 20 + 10, Math.floor(y / 20) * 20 + 10], count];
+      }
+      return best;
+    });
+    const closest = { x: busiest ? busiest[0] : centre.x, y: busiest ? busiest[1] : centre.y };
+    const zoomTo = async (target) => {
+      let last = 0;
+      for (let i = 0; i < 40; i++) {
+        const zoom = await page.evaluate(() => (window.railconvMap ? 1 / window.railconvMap.view.getResolution() : 0));
+        if (!zoom || zoom === last || (target > zoom ? zoom >= target / 1.1 : zoom <= target * 1.1)) break;
+        last = zoom;
+        await page.mouse.wheel(0, target > zoom ? -100 : 100);
+        await settle(page);
+      }
+    };
+    await page.mouse.move(closest.x, closest.y);
+    for (const target of [16, 64, 256]) {
+      await zoomTo(target);
+      for (const [dx, dy] of [[400, 0], [0, 300], [-400, 0], [0, -300]]) {
+        await page.mouse.move(centre.x, centre.y);
+        await page.mouse.down();
+        await page.mouse.move(centre.x + dx, centre.y + dy, { steps: 10 });
+        await page.mouse.up();
+        await settle(page);
+      }
+      await page.mouse.move(closest.x, closest.y);
+    }
+    await page.mouse.move(centre.x, centre.y);
+    await zoomTo(1);
     return {
       paint: times.paint,
       drawn: times.drawn,

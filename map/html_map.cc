@@ -1,5 +1,6 @@
 #include "map/html_map.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +27,19 @@ constexpr std::string_view kContentPolicy =
     "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
     "img-src data:; base-uri 'none'; form-action 'none'";
 
-// The data block: the data's JSON and the line streams, the sizes of all but the last in
-// front, compressed, in base64: nothing in it can close its element.
-void appendDataBlock(const std::string& data, const PageLines& lines, std::string& out) {
-  const std::string* parts[] = {&data,       &lines.counts,   &lines.outlineXs, &lines.outlineYs,
-                                &lines.gaps, &lines.detailXs, &lines.detailYs};
+// A data block: `parts` compressed, the sizes of all but the last in front, in base64: nothing
+// in it can close its element.
+void appendDataBlock(std::string_view id, std::initializer_list<const std::string*> parts,
+                     std::string& out) {
   std::string payload;
-  for (size_t i = 0; i + 1 < std::size(parts); ++i) appendUnsignedVarint(parts[i]->size(), payload);
+  size_t left = parts.size();
+  for (const std::string* part : parts) {
+    if (--left > 0) appendUnsignedVarint(part->size(), payload);
+  }
   for (const std::string* part : parts) payload += *part;
-  out += "<script type=\"application/octet-stream\" id=\"mapData\">";
+  out += "<script type=\"application/octet-stream\" id=\"";
+  out += id;
+  out += "\">";
   appendBase64(compressed(payload), out);
   out += "</script>";
 }
@@ -64,10 +69,15 @@ std::string renderHtmlMap(const NetworkFeatures& features, const MapOptions& opt
   appendPageHeading(features, options, outliers.size(), out);
   appendPageLegend(features, !outliers.empty(), options.language, out);
   appendPageControls(options, out);
-  appendDataBlock(data, lines, out);
+  // What the first drawing needs (the data's JSON and the outline) comes before the script, the
+  // detail after it: the browser reads it while the map is first drawn, and the script inflates
+  // it only afterwards.
+  appendDataBlock("mapData", {&data, &lines.counts, &lines.outlineXs, &lines.outlineYs}, out);
   out += "<script>";
   out += mapPageScript();
-  out += "</script></body></html>\n";
+  out += "</script>";
+  appendDataBlock("mapDetail", {&lines.gaps, &lines.detailXs, &lines.detailYs}, out);
+  out += "</body></html>\n";
   return out;
 }
 

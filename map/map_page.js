@@ -7,6 +7,7 @@ import Feature from 'ol/Feature.js';
 import OlMap from 'ol/Map.js';
 import View from 'ol/View.js';
 import LineString from 'ol/geom/LineString.js';
+import { douglasPeucker } from 'ol/geom/flat/simplify.js';
 import Point from 'ol/geom/Point.js';
 import RenderFeature from 'ol/render/Feature.js';
 import { defaults as defaultInteractions } from 'ol/interaction/defaults.js';
@@ -22,32 +23,48 @@ import Fill from 'ol/style/Fill.js';
 import Stroke from 'ol/style/Stroke.js';
 import Style from 'ol/style/Style.js';
 
-// The data block: base64 of the zlib stream of seven parts (the data as JSON, the counts, the
-// outline's x and y steps, the gaps, the detail's x and y steps; each but the JSON varints),
-// the sizes of the first six in front. The outline (every route's far-out points and the
-// stations' dots) is read at once; a route's full detail only when the view first needs it.
-async function loadData() {
-  const block = document.getElementById('mapData');
-  const text = atob(block.textContent);
+// Two data blocks, each base64 of a zlib stream of parts (all but the last with its size in
+// front). The first, before this script: the data as JSON, the counts, the outline's x and y
+// steps (the outline: every route's far-out points and the stations' dots), read at once. The
+// second, after it: the gaps and the detail's x and y steps, inflated once the map is first drawn,
+// and a route's full detail read from them only when the view first needs it.
+async function blockParts(id, count) {
+  const block = document.getElementById(id);
+  const text = block.textContent;
   block.remove(); // the text is read: the document need not keep it
-  const packed = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+  const packed = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : bytesOfBase64(text);
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate'));
   const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
   const reader = { bytes, at: 0 };
   const sizes = [];
-  for (let k = 0; k < 6; k++) sizes.push(unsignedOf(reader));
+  for (let k = 1; k < count; k++) sizes.push(unsignedOf(reader));
   let at = reader.at;
-  const part = (size) => {
+  const parts = sizes.map(function (size) {
     const part = { bytes, at, end: at + size };
     at += size;
     return part;
-  };
-  const json = part(sizes[0]);
-  const data = JSON.parse(new TextDecoder().decode(bytes.subarray(json.at, json.end)));
-  const [counts, outlineXs, outlineYs, gaps, detailXs] = sizes.slice(1).map(part);
-  const detailYs = { bytes, at, end: bytes.length };
-  return { data, geometry: readGeometry(data, counts, outlineXs, outlineYs, { gaps, xs: detailXs, ys: detailYs }) };
+  });
+  parts.push({ bytes, at, end: bytes.length });
+  return parts;
+}
+
+function bytesOfBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+async function loadData() {
+  const [json, counts, outlineXs, outlineYs] = await blockParts('mapData', 4);
+  const data = JSON.parse(new TextDecoder().decode(json.bytes.subarray(json.at, json.end)));
+  return { data, geometry: readGeometry(data, counts, outlineXs, outlineYs) };
+}
+
+// The detail's block, once the document holds it.
+function loadDetail() {
+  const parsed = document.readyState === 'loading' ? new Promise((done) => document.addEventListener('DOMContentLoaded', done, { once: true })) : Promise.resolve();
+  return parsed.then(() => blockParts('mapDetail', 3)).then(([gaps, xs, ys]) => ({ gaps, xs, ys }));
 }
 
 function unsignedOf(reader) {
@@ -87,13 +104,15 @@ function farOf(flat, ends, steps) {
 }
 
 // Map pixels with y up, as OpenLayers has them: [x, -y] of the converter's.
-function readGeometry(data, counts, xs, ys, detail) {
+function readGeometry(data, counts, xs, ys) {
   const units = data.map.units;
   const unit = 1 / units;
   let ux = 0;
   let uy = 0;
   const outlines = new Array(data.routes.length);
-  const at = { gaps: detail.gaps.at, xs: detail.xs.at, ys: detail.ys.at };
+  // Where each route's detail starts in its parts, which come later.
+  const at = { gaps: 0, xs: 0, ys: 0 };
+  let detail = null;
   for (let r = 0; r < data.routes.length; r++) {
     const runs = [];
     const count = unsignedOf(counts);
@@ -138,15 +157,24 @@ function readGeometry(data, counts, xs, ys, detail) {
     stations[s] = [ux * unit, -uy * unit];
   }
 
+  // Readers of the detail's three parts from a route's offsets in them.
+  function readersAt(from) {
+    return [
+      { bytes: detail.gaps.bytes, at: detail.gaps.at + from.gaps },
+      { bytes: detail.xs.bytes, at: detail.xs.at + from.xs },
+      { bytes: detail.ys.bytes, at: detail.ys.at + from.ys },
+    ];
+  }
+
   // A route's runs with every point: its outline's, and between each two of them the
   // detail's, each a step from the point before.
   const details = new Array(data.routes.length);
   function detailOf(r) {
     if (details[r]) return details[r];
     const outline = outlines[r];
-    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
-    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
-    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    // Before the detail is read, the outline: within a sixteenth of a pixel of it.
+    if (!detail) return outline.ends.map((end, k) => outline.flat.subarray(k ? outline.ends[k - 1] : 0, end));
+    const [gaps, dxs, dys] = readersAt(outline.from);
     const runs = [];
     let o = 0;
     for (const [points, kept] of outline.runs) {
@@ -180,9 +208,7 @@ function readGeometry(data, counts, xs, ys, detail) {
   }
   function piecesOf(r, steps) {
     const outline = outlines[r];
-    const gaps = { bytes: detail.gaps.bytes, at: outline.from.gaps };
-    const dxs = { bytes: detail.xs.bytes, at: outline.from.xs };
-    const dys = { bytes: detail.ys.bytes, at: outline.from.ys };
+    const [gaps, dxs, dys] = readersAt(outline.from);
     const pieces = [];
     let o = 0;
     for (const [, kept] of outline.runs) {
@@ -210,12 +236,12 @@ function readGeometry(data, counts, xs, ys, detail) {
     return pieces;
   }
   // A piece's points: its outline's, and between each two of them the detail's.
-  function pointsOf(r, piece) {
+  // Into `into` when it is given and large enough: a piece read only to be simplified leaves
+  // nothing to collect.
+  function pointsOf(r, piece, into) {
     const outline = outlines[r];
-    const gaps = { bytes: detail.gaps.bytes, at: piece.gaps };
-    const dxs = { bytes: detail.xs.bytes, at: piece.xs };
-    const dys = { bytes: detail.ys.bytes, at: piece.ys };
-    const flat = new Float64Array(piece.points * 2);
+    const [gaps, dxs, dys] = [piece.gaps, piece.xs, piece.ys].map((at) => ({ bytes: detail.gaps.bytes, at }));
+    const flat = into && into.length >= piece.points * 2 ? into : new Float64Array(piece.points * 2);
     let p = 0;
     for (let k = 0, o = piece.o; k <= piece.count; k++, o += 2) {
       flat[p++] = outline.flat[o];
@@ -232,7 +258,18 @@ function readGeometry(data, counts, xs, ys, detail) {
     }
     return flat;
   }
-  return { outlines, stations, detailOf, piecesOf, pointsOf };
+  return {
+    outlines,
+    stations,
+    detailOf,
+    piecesOf,
+    pointsOf,
+    hasDetail: () => detail !== null,
+    setDetail(parts) {
+      detail = parts;
+      details.fill(undefined);
+    },
+  };
 }
 
 function main({ data, geometry }) {
@@ -267,16 +304,22 @@ function main({ data, geometry }) {
 
   // --- features ------------------------------------------------------------------------
 
-  // Three levels of detail. Far out (zoom below overviewZoom) each route is one render
-  // feature of its outline, which keeps the line within half a pixel there, and below zoom 2
-  // of fewer of its points, which the converter chose for that zoom: drawn as they are, with
-  // no simplification of their own, a drawing makes little to collect. Closer in the lines come in
+  // Levels of detail. Far out (zoom below overviewZoom) each route is one render feature of
+  // its outline, which keeps the line within half a pixel there, and below zoom 2 of fewer of
+  // its points, which the converter chose for that zoom: drawn as they are, with no
+  // simplification of their own, a drawing makes little to collect. Closer in the lines come in
   // pieces (pieceSteps steps of the outline and the points between) under a spatial index, so
-  // that the view costs only the pieces on the screen; a piece is read from the data and built
-  // the first time the view comes near it, and the rest of the country stays bytes.
+  // that the view costs only the pieces on the screen, each a render feature of its points
+  // simplified (the library's Douglas-Peucker) to half a pixel at the closest zoom of its level
+  // (x16, x32, and so on in steps of two to x1024), and every point beyond. A piece is read from
+  // the data and built the first time the view comes near it at its level, and the rest of the
+  // country stays bytes; the pieces of another level, and past a budget of points the pieces
+  // out of the view, are let go, so that the memory follows the screen.
   const overviewZoom = 8;
   const farZoom = 2;
   const pieceSteps = 32;
+  const pieceLevels = [16, 32, 64, 128, 256, 512, 1024, Infinity];
+  const pieceBudget = 400000;
 
   function outlineFeature(r, flat, ends) {
     const feature = new RenderFeature('MultiLineString', flat, ends, 2, {}, undefined);
@@ -305,31 +348,57 @@ function main({ data, geometry }) {
   }
 
   // Two canvases in turn, the one shown and the one drawn: a fresh canvas for every drawing
-  // would leave megabytes each for the collector.
+  // would leave megabytes each for the collector. The dots go straight into the canvas's
+  // pixels: tens of thousands of arcs cost the canvas far more to fill (some 70 ms a drawing
+  // far out) than their few pixels each cost here. A pixel takes the share of it that the
+  // disc covers (an edge a pixel wide, from its distance to the centre), laid over what is there.
   const stationCanvases = [document.createElement('canvas'), document.createElement('canvas')];
+  let stationImage = null;
+  const stationColours = data.station.map((hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)));
   let stationDrawings = 0;
   function drawStations(extent, resolution, pixelRatio, size) {
-    const canvas = stationCanvases[stationDrawings++ % 2];
-    canvas.width = size[0];
-    canvas.height = size[1];
+    const which = stationDrawings++ % 2;
+    const canvas = stationCanvases[which];
+    const [width, height] = [Math.round(size[0]), Math.round(size[1])];
+    canvas.width = width;
+    canvas.height = height;
     const context = canvas.getContext('2d');
+    // One buffer for both canvases: putImageData copies it.
+    if (!stationImage || stationImage.width !== width || stationImage.height !== height) stationImage = context.createImageData(width, height);
+    else stationImage.data.fill(0);
+    const image = stationImage;
+    const pixels = image.data;
     const scale = pixelRatio / resolution;
     for (const unnamed of [false, true]) {
       const radius = (dotDiameter(unnamed, resolution) * pixelRatio) / 2;
-      const margin = radius * resolution;
-      context.beginPath();
+      const [red, green, blue] = stationColours[unnamed ? 1 : 0];
       for (const s of shownStations) {
         if (!(data.stations[s][2] & 1) !== unnamed) continue;
         const [x, y] = geometry.stations[s];
-        if (x < extent[0] - margin || x > extent[2] + margin || y < extent[1] - margin || y > extent[3] + margin) continue;
         const px = (x - extent[0]) * scale;
         const py = (extent[3] - y) * scale;
-        context.moveTo(px + radius, py);
-        context.arc(px, py, radius, 0, 2 * Math.PI);
+        const left = Math.max(0, Math.floor(px - radius));
+        const right = Math.min(width - 1, Math.floor(px + radius));
+        const top = Math.max(0, Math.floor(py - radius));
+        const bottom = Math.min(height - 1, Math.floor(py + radius));
+        for (let j = top; j <= bottom; j++) {
+          const dy = j + 0.5 - py;
+          for (let i = left, k = 4 * (j * width + left); i <= right; i++, k += 4) {
+            const dx = i + 0.5 - px;
+            const cover = Math.min(1, radius + 0.5 - Math.sqrt(dx * dx + dy * dy));
+            if (cover <= 0) continue;
+            const under = (pixels[k + 3] / 255) * (1 - cover);
+            const alpha = cover + under;
+            pixels[k] = (red * cover + pixels[k] * under) / alpha;
+            pixels[k + 1] = (green * cover + pixels[k + 1] * under) / alpha;
+            pixels[k + 2] = (blue * cover + pixels[k + 2] * under) / alpha;
+            pixels[k + 3] = alpha * 255;
+          }
+        }
       }
-      context.fillStyle = data.station[unnamed ? 1 : 0];
-      context.fill();
     }
+    context.putImageData(image, 0, 0);
+    drawNames(context, extent, resolution, pixelRatio);
     return canvas;
   }
 
@@ -411,13 +480,8 @@ function main({ data, geometry }) {
     return { p: placement, t: route[3], at: [route[7], -route[8]], angle: route[9] };
   }
 
-  const nameCanvases = [document.createElement('canvas'), document.createElement('canvas')];
-  let nameDrawings = 0;
-  function drawNames(extent, resolution, pixelRatio, size) {
-    const canvas = nameCanvases[nameDrawings++ % 2];
-    canvas.width = size[0];
-    canvas.height = size[1];
-    const context = canvas.getContext('2d');
+  // The names over the dots, on the dots' canvas: a canvas of their own would hold as much again.
+  function drawNames(context, extent, resolution, pixelRatio) {
     context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
     context.lineJoin = 'round';
     context.lineWidth = 3;
@@ -448,7 +512,6 @@ function main({ data, geometry }) {
         context.fillText(name.t, px + side.offsetX, py + side.offsetY);
       }
     }
-    return canvas;
   }
 
   // --- the map -------------------------------------------------------------------------
@@ -460,7 +523,7 @@ function main({ data, geometry }) {
     return new VectorImageLayer({
       source: new VectorSource({ features, useSpatialIndex: true }),
       style,
-      imageRatio: 1.25,
+      imageRatio: 1,
     });
   }
 
@@ -469,41 +532,78 @@ function main({ data, geometry }) {
   }
   const farLayer = imageLayer(farFeatures, routeStyle);
   farLayer.setMinResolution(1 / farZoom);
+  // The outline draws every zoom from x2 in until the detail is read, then up to x8.
   const overviewLayer = imageLayer(overviewFeatures, routeStyle);
-  overviewLayer.setMinResolution(1 / overviewZoom);
   overviewLayer.setMaxResolution(1 / farZoom);
   const pieceSource = new VectorSource({ useSpatialIndex: true });
-  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1.25, maxResolution: 1 / overviewZoom });
+  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1, maxResolution: 1 / overviewZoom });
   // Outlines reach within a sixteenth of a pixel of their detail: a route whose box, so
   // widened, misses the view has nothing in it.
   const outlineReach = 0.5 / overviewZoom;
   const routePieces = new Array(data.routes.length);
   const meets = (a, b) => !(a[0] - outlineReach > b[2] || a[2] + outlineReach < b[0] || a[1] - outlineReach > b[3] || a[3] + outlineReach < b[1]);
-  // Builds every piece near `box` (map pixels, y up) not built before.
-  function buildPiecesNear(box) {
+  let pieceLevel = -1;
+  let builtPieces = [];
+  let builtPoints = 0;
+  const simplified = [];
+  let pieceScratch = new Float64Array(0);
+  // A piece's line at a level, in single precision: within half a pixel at the closest zoom of its
+  // level (the library's own simplification of a line) and a few hundredths for the precision.
+  function pieceFeature(r, piece, level) {
+    if (pieceScratch.length < piece.points * 2) pieceScratch = new Float64Array(piece.points * 4);
+    const points = geometry.pointsOf(r, piece, pieceScratch);
+    let flat = points.subarray(0, piece.points * 2);
+    if (pieceLevels[level] !== Infinity) {
+      const tolerance = 0.5 / pieceLevels[level];
+      simplified.length = 0;
+      douglasPeucker(points, 0, piece.points * 2, 2, tolerance * tolerance, simplified, 0);
+      flat = simplified;
+    }
+    const feature = new RenderFeature('LineString', Float32Array.from(flat), [flat.length], 2, {}, undefined);
+    feature.r = r;
+    return feature;
+  }
+  // Builds every piece near `box` (map pixels, y up) not built before at this level (none for
+  // no box: the pieces are let go).
+  function buildPiecesNear(box, level) {
+    if (level !== pieceLevel) {
+      for (const piece of builtPieces) piece.feature = null;
+      builtPieces = [];
+      builtPoints = 0;
+      pieceSource.clear(true);
+      pieceLevel = level;
+    }
+    if (!box) return;
     const batch = [];
     for (let r = 0; r < data.routes.length; r++) {
       if (!meets(geometry.outlines[r].box, box)) continue;
       if (!routePieces[r]) routePieces[r] = geometry.piecesOf(r, pieceSteps);
       for (const piece of routePieces[r]) {
-        if (piece.built || !meets(piece.box, box)) continue;
-        piece.built = true;
-        const feature = new Feature(new LineString(geometry.pointsOf(r, piece), 'XY'));
-        feature.r = r;
-        batch.push(feature);
+        if (piece.feature || !meets(piece.box, box)) continue;
+        piece.feature = pieceFeature(r, piece, level);
+        builtPieces.push(piece);
+        builtPoints += piece.feature.getFlatCoordinates().length / 2;
+        batch.push(piece.feature);
       }
     }
-    if (batch.length) pieceSource.addFeatures(batch);
+    if (builtPoints > pieceBudget) {
+      const kept = builtPieces.filter((piece) => meets(piece.box, box));
+      for (const piece of builtPieces) if (!meets(piece.box, box)) piece.feature = null;
+      builtPieces = kept;
+      builtPoints = kept.reduce((sum, piece) => sum + piece.feature.getFlatCoordinates().length / 2, 0);
+      pieceSource.clear(true);
+      pieceSource.addFeatures(kept.map((piece) => piece.feature));
+    } else if (batch.length) pieceSource.addFeatures(batch);
   }
-  const stationLayer = new ImageLayer({ source: new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1.25 }) });
+  // Station dots and names, on one canvas.
+  const nameSource = new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1 });
+  const nameLayer = new ImageLayer({ source: nameSource });
   const outlierStyle = [
     new Style({ image: new CircleStyle({ radius: 6.5, fill: new Fill({ color: '#000000' }) }) }),
     new Style({ image: new CircleStyle({ radius: 3.5, fill: new Fill({ color: '#ffffff' }) }) }),
     new Style({ image: new CircleStyle({ radius: 2, fill: new Fill({ color: '#d55e00' }) }) }),
   ];
   const outlierLayer = new VectorLayer({ source: new VectorSource({ features: outlierFeatures }), style: outlierStyle });
-  const nameSource = new ImageCanvasSource({ canvasFunction: drawNames, projection, ratio: 1.25 });
-  const nameLayer = new ImageLayer({ source: nameSource });
   const selectionSource = new VectorSource();
   const selectionLayer = new VectorLayer({ source: selectionSource, style: selectedStyle });
 
@@ -520,7 +620,7 @@ function main({ data, geometry }) {
 
   const map = new OlMap({
     target: 'map',
-    layers: [farLayer, overviewLayer, routeLayer, stationLayer, outlierLayer, nameLayer, selectionLayer],
+    layers: [farLayer, overviewLayer, routeLayer, outlierLayer, nameLayer, selectionLayer],
     view,
     controls: [],
     // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
@@ -539,10 +639,12 @@ function main({ data, geometry }) {
   function prepareView() {
     const resolution = view.getResolution();
     const size = map.getSize();
-    if (resolution < 1 / overviewZoom && size) {
+    if (resolution >= 1 / overviewZoom && builtPieces.length) buildPiecesNear(null, -1); // farther out the pieces are not drawn
+    else if (resolution < 1 / overviewZoom && size && geometry.hasDetail()) {
       const box = view.calculateExtent(size);
       const [width, height] = [box[2] - box[0], box[3] - box[1]];
-      buildPiecesNear([box[0] - width / 4, box[1] - height / 4, box[2] + width / 4, box[3] + height / 4]);
+      const zoom = 1 / resolution;
+      buildPiecesNear([box[0] - width / 8, box[1] - height / 8, box[2] + width / 8, box[3] + height / 8], pieceLevels.findIndex((closest) => zoom < closest));
     }
     const highest = highestPlacement(resolution);
     if (namesAdded < pendingNames.length && pendingNames[namesAdded][0] <= highest) {
@@ -751,7 +853,7 @@ function main({ data, geometry }) {
         else if (feature.r !== undefined) item = { type: 'route', i: feature.r };
         if (item && (!found || order[item.type] < order[found.type])) found = item;
       },
-      { hitTolerance: 3, layerFilter: (layer) => layer !== nameLayer && layer !== selectionLayer && layer !== stationLayer }
+      { hitTolerance: 3, layerFilter: (layer) => layer !== nameLayer && layer !== selectionLayer }
     );
     if (!found || found.type === 'route') {
       const s = stationAt(map.getCoordinateFromPixel(pixel), 3);
@@ -932,6 +1034,7 @@ function main({ data, geometry }) {
   Object.assign(window.railconvMap, {
     data,
     zoom: () => 1 / view.getResolution(),
+    builtPoints: () => builtPoints,
     stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
     routePixels(r) {
       const pixels = [];
@@ -976,8 +1079,20 @@ function main({ data, geometry }) {
     const [c, s] = [Math.cos(name.angle), Math.sin(name.angle)];
     return [[left, top], [left + width, top], [left + width, top + 12], [left, top + 12]].map(([u, v]) => [x + u * c - v * s, y + u * s + v * c]);
   }
-  // When the map was first drawn whole, for a benchmark or a test to read.
-  map.once('rendercomplete', () => (map.__drawn = performance.now()));
+  // When the map was first drawn whole, for a benchmark or a test to read; then the detail
+  // is read, and the page is ready.
+  return new Promise(function (drawn) {
+    map.once('rendercomplete', function () {
+      map.__drawn = performance.now();
+      setTimeout(drawn, 0);
+    });
+  })
+    .then(loadDetail)
+    .then(function (parts) {
+      geometry.setDetail(parts);
+      overviewLayer.setMinResolution(1 / overviewZoom);
+      prepareView();
+    });
 
 }
 

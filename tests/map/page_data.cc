@@ -42,8 +42,8 @@ std::string pageDataJson(const std::string& page) {
     size |= uint64_t(byte & 0x7F) << shift;
     if (byte < 0x80) break;
   }
-  // Five more sizes follow the first.
-  for (int k = 0; k < 5; ++k) {
+  // Two more sizes follow the first: the counts' and the outline's x steps.
+  for (int k = 0; k < 2; ++k) {
     while (at < payload->size() && (static_cast<uint8_t>((*payload)[at]) & 0x80)) ++at;
     ++at;
   }
