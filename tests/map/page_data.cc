@@ -27,13 +27,16 @@ std::string fromBase64(std::string_view text) {
   return bytes;
 }
 
-std::string pageDataJson(const std::string& page) {
-  const std::string_view open = "id=\"mapData\">";
+std::optional<std::string> pageBlock(const std::string& page, std::string_view id) {
+  const std::string open = "id=\"" + std::string(id) + "\">";
   size_t from = page.find(open);
-  if (from == std::string::npos) return "";
+  if (from == std::string::npos) return std::nullopt;
   from += open.size();
-  std::optional<std::string> payload =
-      decompressed(fromBase64(std::string_view(page).substr(from, page.find('<', from) - from)));
+  return decompressed(fromBase64(std::string_view(page).substr(from, page.find('<', from) - from)));
+}
+
+std::string pageDataJson(const std::string& page) {
+  std::optional<std::string> payload = pageBlock(page, "mapData");
   if (!payload) return "";
   uint64_t size = 0;
   size_t at = 0;

@@ -9,6 +9,7 @@
 #include "features/route_style.h"
 #include "map/html_map.h"
 #include "tests/map/page_data.h"
+#include "tests/map/varint_reader.h"
 #include "tests/support/hand_built_features.h"
 
 namespace railconv {
@@ -341,6 +342,37 @@ TEST(HtmlMap, OnePageThatFetchesNothing) {
   for (std::string_view reference : {" src=", "href=", "url(", "@import", "fetch(", "XMLHttp"}) {
     EXPECT_EQ(markup.find(reference), std::string::npos) << reference;
   }
+}
+
+// The map is drawn from what comes before the script; the points between the outline's come
+// after it, in a block of their own: their sizes in front, then the gaps and both axes' steps.
+TEST(HtmlMap, TheDetailComesAfterTheScriptInABlockOfItsOwn) {
+  std::string page = renderHtmlMap(sendaiNetwork(), optionsTitled("sample.txt"));
+  size_t data = page.find("id=\"mapData\"");
+  size_t script = page.find("<script>");
+  size_t detail = page.find("id=\"mapDetail\"");
+  ASSERT_NE(detail, std::string::npos);
+  EXPECT_LT(data, script);
+  EXPECT_LT(script, detail);
+  std::optional<std::string> payload = pageBlock(page, "mapDetail");
+  ASSERT_TRUE(payload);
+  VarintReader sizes{*payload};
+  size_t gapsSize = sizes.unsignedValue();
+  size_t xsSize = sizes.unsignedValue();
+  ASSERT_LE(sizes.at + gapsSize + xsSize, payload->size());
+  // As many steps on each axis as the gaps hold points.
+  std::string_view rest(*payload);
+  VarintReader gaps{rest.substr(sizes.at, gapsSize)};
+  uint64_t points = 0;
+  while (gaps.at < gaps.bytes.size()) points += gaps.unsignedValue();
+  for (std::string_view steps :
+       {rest.substr(sizes.at + gapsSize, xsSize), rest.substr(sizes.at + gapsSize + xsSize)}) {
+    VarintReader axis{steps};
+    uint64_t count = 0;
+    for (; axis.at < steps.size(); ++count) axis.value();
+    EXPECT_EQ(count, points);
+  }
+  EXPECT_EQ(page.find("id=\"mapDetail\"", detail + 1), std::string::npos);
 }
 
 TEST(HtmlMap, TheProblemsLayerMarksEachFindingWhereItIsAndQuotesItsTextSafely) {
