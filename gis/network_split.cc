@@ -249,75 +249,97 @@ std::vector<int64_t> spreadFiles(const NetworkFeatures& network, const RouteUnit
 
 // The units of one group into files within `limits`; a unit above them alone is spread over
 // files of its own, each told so.
+class GroupPacker {
+ public:
+  GroupPacker(const NetworkFeatures& network, const GroupKey& key, const FileLimits& limits,
+              std::vector<NetworkPart>& parts)
+      : network_(network), key_(key), limits_(limits), parts_(parts), builder_(network) {}
+
+  void add(const RouteUnit& unit) {
+    int64_t weight = 0;
+    for (const RouteFeature& piece : unit.pieces) weight += pieceWeight(network_, piece);
+    for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+    const bool overFeatures = limits_.features > 0 && unit.features() > limits_.features;
+    if (held_ > 0 && ((limits_.features > 0 && held_ + unit.features() > limits_.features) ||
+                      (limits_.weight > 0 && heldWeight_ + weight > limits_.weight))) {
+      close();
+    }
+    if (overFeatures || unit.overBudget) {
+      addAlone(unit, overFeatures);
+      return;
+    }
+    for (const RouteFeature& piece : unit.pieces) builder_.addRoute(piece);
+    for (const LineFeature* line : unit.lines) builder_.addLine(*line);
+    held_ += unit.features();
+    heldWeight_ += weight;
+    note(unit.note);
+  }
+
+  void close() {
+    if (builder_.empty()) return;
+    parts_.push_back(builder_.take(key_.name, key_.holds, notes_));
+    held_ = 0;
+    heldWeight_ = 0;
+    notes_.clear();
+  }
+
+ private:
+  void note(const std::string& text) {
+    if (!text.empty()) notes_ += (notes_.empty() ? "" : "; ") + text;
+  }
+
+  // This route alone exceeds the file's limits: its pieces and lines over several files.
+  void addAlone(const RouteUnit& unit, bool overFeatures) {
+    const std::vector<int64_t> fileOf = spreadFiles(network_, unit, limits_);
+    const int64_t files = fileOf.back() + 1;
+    if (files == 1) {
+      // Cut into tracks that together fit one file (its lines aside): a file of its own.
+      note(unit.note);
+      for (const RouteFeature& piece : unit.pieces) builder_.addRoute(piece);
+      for (const LineFeature* line : unit.lines) builder_.addLine(*line);
+      close();
+      return;
+    }
+    const std::string code = std::to_string(unit.code);
+    const std::string why =
+        overFeatures ? "more features than --max-features" : "more than --max-bytes";
+    size_t at = 0;
+    auto spread = [&](int64_t file) {
+      note("route " + code + " spread over " + std::to_string(files) + " files (" + why +
+           "), this file " + std::to_string(file + 1) + " of them");
+      close();
+    };
+    note(unit.note);
+    for (const RouteFeature& piece : unit.pieces) {
+      if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
+      builder_.addRoute(piece);
+      ++at;
+    }
+    for (const LineFeature* line : unit.lines) {
+      if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
+      builder_.addLine(*line);
+      ++at;
+    }
+    spread(fileOf.back());
+  }
+
+  const NetworkFeatures& network_;
+  const GroupKey& key_;
+  const FileLimits& limits_;
+  std::vector<NetworkPart>& parts_;
+  PartBuilder builder_;
+  int64_t held_ = 0;
+  int64_t heldWeight_ = 0;
+  std::string notes_;
+};
+
 void packGroup(const NetworkFeatures& network, const GroupKey& key,
                const std::vector<RouteUnit>& units, const FileLimits& limits,
                std::vector<NetworkPart>& parts) {
   const size_t first = parts.size();
-  PartBuilder builder(network);
-  int64_t held = 0;
-  int64_t heldWeight = 0;
-  std::string notes;
-  auto close = [&] {
-    if (builder.empty()) return;
-    parts.push_back(builder.take(key.name, key.holds, notes));
-    held = 0;
-    heldWeight = 0;
-    notes.clear();
-  };
-  auto note = [&notes](const std::string& text) {
-    if (!text.empty()) notes += (notes.empty() ? "" : "; ") + text;
-  };
-  for (const RouteUnit& unit : units) {
-    int64_t weight = 0;
-    for (const RouteFeature& piece : unit.pieces) weight += pieceWeight(network, piece);
-    for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
-    const bool overFeatures = limits.features > 0 && unit.features() > limits.features;
-    if (held > 0 && ((limits.features > 0 && held + unit.features() > limits.features) ||
-                     (limits.weight > 0 && heldWeight + weight > limits.weight))) {
-      close();
-    }
-    if (overFeatures || unit.overBudget) {
-      // This route alone exceeds the file's limits: its pieces and lines over several files.
-      const std::vector<int64_t> fileOf = spreadFiles(network, unit, limits);
-      const int64_t files = fileOf.back() + 1;
-      if (files == 1) {
-        // Cut into tracks that together fit one file (its lines aside): a file of its own.
-        note(unit.note);
-        for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
-        for (const LineFeature* line : unit.lines) builder.addLine(*line);
-        close();
-        continue;
-      }
-      const std::string code = std::to_string(unit.code);
-      const std::string why =
-          overFeatures ? "more features than --max-features" : "more than --max-bytes";
-      size_t at = 0;
-      auto spread = [&](int64_t file) {
-        note("route " + code + " spread over " + std::to_string(files) + " files (" + why +
-             "), this file " + std::to_string(file + 1) + " of them");
-        close();
-      };
-      note(unit.note);
-      for (const RouteFeature& piece : unit.pieces) {
-        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
-        builder.addRoute(piece);
-        ++at;
-      }
-      for (const LineFeature* line : unit.lines) {
-        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
-        builder.addLine(*line);
-        ++at;
-      }
-      spread(fileOf.back());
-      continue;
-    }
-    for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
-    for (const LineFeature* line : unit.lines) builder.addLine(*line);
-    held += unit.features();
-    heldWeight += weight;
-    note(unit.note);
-  }
-  close();
+  GroupPacker packer(network, key, limits, parts);
+  for (const RouteUnit& unit : units) packer.add(unit);
+  packer.close();
   nameFiles(parts, first, key.name);
 }
 
