@@ -147,16 +147,13 @@ class PageDataWriter {
   // {"stations":[names],"routes":[names]}: the layers' names of the fields each holds.
   void appendFieldNames(std::string& out) {
     for (const PageFields& page : kPageFields) {
-      if (page.layer != kPageFields[0].layer) out += ",";
-      out += "\"";
-      out += layerSchema(page.layer).name;
-      out += "\":[";
+      if (&page != &kPageFields.front()) out += ",";
+      appendJsonText(layerSchema(page.layer).name, out);
+      out += ":[";
       const std::vector<const LayerField*>& fields = fieldsOf(page.layer);
       for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out += ",";
-        out += "\"";
-        out += fields[i]->name;
-        out += "\"";
+        appendJsonText(fields[i]->name, out);
       }
       out += "]";
     }
