@@ -11,6 +11,7 @@
 
 #include "app/railconv-export/export_host.h"
 #include "features/export_failure.h"
+#include "features/export_summary.h"
 #include "features/geocentric_shift.h"
 #include "features/japan_area.h"
 #include "features/network_collector.h"
@@ -99,28 +100,6 @@ std::vector<WrittenLayer> writeInPlace(const NetworkFeatures& features, const Ou
   return layers;
 }
 
-// "stations 13, routes 5 -> sample.svg (SVG, EPSG:4326 from EPSG:4301 by EPSG:15484)", as
-// the Linux build's summary has it.
-std::string summaryLine(const std::vector<WrittenLayer>& layers, const ExportFormat& format,
-                        const OutputCrs& crs, int sourceEpsg, const std::string& output,
-                        const std::vector<std::string>& withoutPositions) {
-  std::string line;
-  for (const WrittenLayer& layer : layers) {
-    if (!line.empty()) line += ", ";
-    line += layer.name + " " + std::to_string(layer.features);
-    if (layer.leftOut > 0) {
-      line += " (" + std::to_string(layer.leftOut) + " without positions left out)";
-    }
-  }
-  line += " -> " + output + " (" + format.name + ", EPSG:" + std::to_string(crs.epsg);
-  if (!crs.operation.empty()) {
-    line += " from EPSG:" + std::to_string(sourceEpsg) + " by " + crs.operation;
-  }
-  line += ")\n";
-  for (const std::string& row : withoutPositions) line += "  " + row + ": written without it\n";
-  return line;
-}
-
 }  // namespace
 
 std::string shownPath(const std::string& name) {
@@ -136,15 +115,17 @@ ExportWritten writeExport(const ExportOptions& options, const ExportFormat& form
   NetworkFeatures features =
       collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
   progress.advance(0);
-  const int sourceEpsg = epsgOfDatum(features.datum);
-  const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
-  if (options.strict && !withoutPositions.empty()) {
-    throw ExportFailure(kPositionsLackingStatus, strictRefusal(withoutPositions));
+  ExportSummary summary;
+  summary.format = format.name;
+  summary.sourceEpsg = epsgOfDatum(features.datum);
+  summary.withoutPositions = rowsWithoutPositions(features);
+  if (options.strict && !summary.withoutPositions.empty()) {
+    throw ExportFailure(kPositionsLackingStatus, strictRefusal(summary.withoutPositions));
   }
-  const OutputCrs crs = moveToOutputCrs(features, options.crs);
+  summary.crs = moveToOutputCrs(features, options.crs);
   keepWhatAMapDraws(features, options.write.layers);
-  std::vector<WrittenLayer> layers = writeInPlace(features, crs, format, options, progress);
-  return {summaryLine(layers, format, crs, sourceEpsg, options.output, withoutPositions), {}};
+  summary.layers = writeInPlace(features, summary.crs, format, options, progress);
+  return {summaryLine(summary, options.output), {}};
 }
 
 }  // namespace railconv
