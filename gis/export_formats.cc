@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <new>
 
+#include "features/format_listing.h"
 #include "gis/gdal_messages.h"
 #include "gis/gdal_network_writer.h"
 #include "messages/messages.h"
@@ -156,25 +157,6 @@ std::string extensionOf(std::string_view output) {
   return extension;
 }
 
-std::string extensionsText(const ExportFormat& format) {
-  std::string text;
-  for (const std::string& extension : format.extensions) {
-    if (!text.empty()) text += ' ';
-    text += extension;
-  }
-  return text;
-}
-
-void appendListingLine(std::string& text, std::string_view name, std::string_view extensions,
-                       std::string_view description) {
-  std::string line = "  " + std::string(name);
-  line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
-  line += extensions;
-  line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
-  line += description;
-  text += line + '\n';
-}
-
 }  // namespace
 
 const std::vector<ExportFormat>& gdalFormatRows() {
@@ -239,10 +221,9 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
 }
 
 std::string FormatCatalog::listing() const {
-  std::string text =
-      tr("Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):") + "\n";
+  std::string text = formatListingHeading();
   for (const ExportFormat& project : projectFormats_) {
-    appendListingLine(text, project.name, extensionsText(project), project.description);
+    appendListingLine(text, project.name, listedExtensions(project), project.description);
   }
   // The formats with an extension of their own first, then the rest in GDAL's order.
   GDALDriverManager* drivers = GetGDALDriverManager();
@@ -266,7 +247,7 @@ std::string FormatCatalog::listing() const {
     if (row.writesFolder()) {
       description += tr(" (one file a layer: OUTPUT is a folder, or the file of one --layers)");
     }
-    appendListingLine(text, driver->GetDescription(), extensionsText(row), description);
+    appendListingLine(text, driver->GetDescription(), listedExtensions(row), description);
   }
   return text;
 }

@@ -15,6 +15,7 @@
 #include "app/railconv-export/export_host.h"
 #include "app/railconv-export/map_formats.h"
 #include "features/export_failure.h"
+#include "features/format_listing.h"
 #include "messages/messages.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/shift_jis_utf8.h"
@@ -76,16 +77,9 @@ class MapBuildFormats final : public BuildFormats {
 
   // --formats as the Linux build lists them, then what this build lacks.
   std::string listing() const override {
-    std::string text =
-        "Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):\n";
+    std::string text = formatListingHeading();
     for (const ExportFormat& format : formats_) {
-      std::string line = "  " + format.name;
-      line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
-      for (size_t i = 0; i < format.extensions.size(); ++i) {
-        line += (i == 0 ? "" : " ") + format.extensions[i];
-      }
-      line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
-      text += line + format.description + '\n';
+      appendListingLine(text, format.name, listedExtensions(format), format.description);
     }
     return text + "\n" + tr(kNoGdalFormatsNote);
   }
