@@ -21,9 +21,8 @@
 #include "messages/messages.h"
 #include "textio/run_failure.h"
 
+namespace railconv {
 namespace {
-
-using namespace railconv;
 
 // Texts for the user; a console that has gone away does not change the exit status.
 int reply(std::string_view out, std::string_view errors, int status) {
@@ -109,21 +108,22 @@ int runProgram(const ExportCommandLine& line) {
 }
 
 }  // namespace
+}  // namespace railconv
 
 // Memory can run out before the export has begun (GDAL registering its drivers): that is
 // failure 41 on the railway data file too, as every later want of memory is.
 int main(int argc, char** argv) {
-  prepareStandardStreams();
-  useUserLanguage("railconv-export");
-  const std::vector<std::string> given = programArguments(argc, argv);
+  railconv::prepareStandardStreams();
+  railconv::useUserLanguage("railconv-export");
+  const std::vector<std::string> given = railconv::programArguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
-  const ExportCommandLine line = interpretExportCommandLine(arguments);
-  const std::string wantOfMemory = outOfMemoryLine(line.options.railwayDataFile);
-  outOfMemoryText(&wantOfMemory);
-  std::set_terminate(endForWantOfMemory);
+  const railconv::ExportCommandLine line = railconv::interpretExportCommandLine(arguments);
+  const std::string wantOfMemory = railconv::outOfMemoryLine(line.options.railwayDataFile);
+  railconv::outOfMemoryText(&wantOfMemory);
+  std::set_terminate(railconv::endForWantOfMemory);
   try {
-    return runProgram(line);
+    return railconv::runProgram(line);
   } catch (const std::bad_alloc&) {
-    return reply("", outOfMemoryText(), kOutOfMemory);
+    return railconv::reply("", railconv::outOfMemoryText(), railconv::kOutOfMemory);
   }
 }
