@@ -118,13 +118,6 @@ const std::vector<ExportFormat>& formatTable() {
   return rows;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool inFormatTable(std::string_view driverName);
 
 // A driver that the export writes: one of the format table that creates vector data sets in
@@ -142,7 +135,7 @@ bool canCreateVector(GDALDriver& driver) {
 // The table's row of `driver`.
 const ExportFormat* gdalRowOf(std::string_view driverName) {
   for (const ExportFormat& row : formatTable()) {
-    if (equalNoCase(row.name, driverName)) return &row;
+    if (sameNameInAnyCase(row.name, driverName)) return &row;
   }
   return nullptr;
 }
@@ -192,7 +185,7 @@ FormatCatalog::FormatCatalog(std::vector<ExportFormat> projectFormats)
 
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {
   for (const ExportFormat& project : projectFormats_) {
-    if (equalNoCase(project.name, name)) return project;
+    if (sameNameInAnyCase(project.name, name)) return project;
   }
   return std::nullopt;
 }
@@ -209,7 +202,7 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
   if (extension.empty()) return std::nullopt;
   for (const ExportFormat& project : projectFormats_) {
     for (const std::string& own : project.extensions) {
-      if (equalNoCase(own, extension)) return project;
+      if (sameNameInAnyCase(own, extension)) return project;
     }
   }
   for (const ExportFormat& row : formatTable()) {

@@ -6,7 +6,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -29,13 +28,6 @@ void writeTo(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 class MapBuildFormats final : public BuildFormats {
  public:
   explicit MapBuildFormats(std::vector<ExportFormat> mapFormats)
@@ -45,13 +37,13 @@ class MapBuildFormats final : public BuildFormats {
   std::optional<ExportFormat> chosen(const ExportOptions& options) const override {
     for (const ExportFormat& format : formats_) {
       if (!options.format.empty()) {
-        if (equalNoCase(format.name, options.format)) return format;
+        if (sameNameInAnyCase(format.name, options.format)) return format;
         continue;
       }
       for (const std::string& extension : format.extensions) {
         const std::string_view output = options.output;
         if (output.size() > extension.size() &&
-            equalNoCase(output.substr(output.size() - extension.size()), extension)) {
+            sameNameInAnyCase(output.substr(output.size() - extension.size()), extension)) {
           return format;
         }
       }
