@@ -5,21 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "features/name_in_any_case.h"
 #include "network/datum.h"
 
 namespace railconv {
 
 inline std::optional<Datum> datumOptionNamed(std::string_view value) {
-  auto named = [value](std::string_view name) {
-    if (value.size() != name.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-      const char c = value[i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
-    }
-    return true;
-  };
-  if (named("tokyo")) return Datum::tokyo;
-  if (named("wgs84")) return Datum::wgs84;
+  if (sameNameInAnyCase(value, "tokyo")) return Datum::tokyo;
+  if (sameNameInAnyCase(value, "wgs84")) return Datum::wgs84;
   return std::nullopt;
 }
 
