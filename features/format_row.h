@@ -7,12 +7,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "features/name_in_any_case.h"
 #include "features/network_writer.h"
 
 namespace railconv {
