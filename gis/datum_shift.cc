@@ -2,11 +2,19 @@
 
 #include <proj.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +33,95 @@ std::string epsgName(int code) {
 [[noreturn]] void failShift(const std::string& why) {
   throw ExportFailure(kOutputRefusedStatus, "PROJ: " + why);
 }
+
+std::string errorTextOf(PJ_CONTEXT* context) {
+  const char* text = proj_context_errno_string(context, proj_context_errno(context));
+  return text ? text : "unknown error";
+}
+
+// Shifts by `operation` (of `context`) the positions that are on the globe, in runs between
+// those that are not, each run one call. Returns PROJ's reason when it refused a position.
+std::optional<std::string> shiftOnTheGlobe(PJ_CONTEXT* context, PJ* operation,
+                                           std::span<LonLat> positions) {
+  constexpr size_t stride = sizeof(LonLat);
+  size_t at = 0;
+  while (at < positions.size()) {
+    if (!isOnTheGlobe(positions[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < positions.size() && isOnTheGlobe(positions[end])) ++end;
+    size_t count = end - at;
+    proj_trans_generic(operation, PJ_FWD, &positions[at].lon, stride, count, &positions[at].lat,
+                       stride, count, nullptr, 0, 0, nullptr, 0, 0);
+    for (size_t i = at; i < end; ++i) {
+      if (!std::isfinite(positions[i].lon) || !std::isfinite(positions[i].lat)) {
+        return errorTextOf(context);
+      }
+    }
+    at = end;
+  }
+  return std::nullopt;
+}
+
+// A slice shorter than this is not worth a thread: starting one costs about what shifting
+// some thousands of positions does.
+constexpr size_t kLeastPositionsAThread = 32768;
+// With this many the shift of a national file takes a few hundredths of a second, a small
+// part of its export.
+constexpr size_t kMostThreads = 8;
+
+// The processors this process may run on (taskset narrows them).
+size_t processorsAvailable() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// PROJ's logging for a context whose only work is the shift itself: its refusals are
+// reported through this program's lines.
+void quietLog(void*, int, const char*) {}
+
+// A copy of the shift for another thread: a PJ serves one thread at a time, and its context
+// with it. The copy is the same pipeline as the original, so it shifts every position to the
+// same bits.
+struct ShiftCopy {
+  PJ_CONTEXT* context = nullptr;
+  PJ* operation = nullptr;
+
+  explicit ShiftCopy(const PJ* original) : context(proj_context_create()) {
+    if (context == nullptr) return;
+    proj_log_func(context, nullptr, &quietLog);
+    operation = proj_clone(context, original);
+  }
+  ~ShiftCopy() {
+    proj_destroy(operation);
+    if (context != nullptr) proj_context_destroy(context);
+  }
+  ShiftCopy(const ShiftCopy&) = delete;
+  ShiftCopy& operator=(const ShiftCopy&) = delete;
+};
+
+// The shift of one slice of the positions, and how it ended.
+struct SliceShift {
+  std::span<LonLat> positions;
+  std::optional<std::string> refusal;
+  std::exception_ptr failure;
+  bool done = false;
+
+  void run(PJ_CONTEXT* context, PJ* operation) noexcept {
+    try {
+      refusal = shiftOnTheGlobe(context, operation, positions);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  }
+};
 
 }  // namespace
 
@@ -48,10 +145,7 @@ struct TokyoToWgs84::Proj {
     proj_context_destroy(context);
   }
 
-  std::string lastError() const {
-    const char* text = proj_context_errno_string(context, proj_context_errno(context));
-    return text ? text : "unknown error";
-  }
+  std::string lastError() const { return errorTextOf(context); }
 
   // PROJ's database (SQLite) tells of a want of memory in its log only, and PROJ then reports
   // some other error: the log is read for it, and that refusal is the program's want of memory.
@@ -104,29 +198,50 @@ TokyoToWgs84::~TokyoToWgs84() = default;
 
 void TokyoToWgs84::shift(std::span<LonLat> positions) const {
   // A position that is not on the globe (a latitude beyond the poles) is left as it is: its
-  // feature is written without it, and the maps mark it as an outlier. The others are shifted
-  // in runs between such positions, each run one call.
-  size_t at = 0;
-  while (at < positions.size()) {
-    if (!isOnTheGlobe(positions[at])) {
-      ++at;
-      continue;
+  // feature is written without it, and the maps mark it as an outlier.
+  size_t threads = std::min({kMostThreads, processorsAvailable(),
+                             std::max<size_t>(1, positions.size() / kLeastPositionsAThread)});
+  // Each position is shifted on its own, so the positions are cut into slices, one a thread,
+  // each shifted by a copy of the operation; a copy or a thread that cannot be had leaves its
+  // slice to this thread.
+  std::vector<std::unique_ptr<ShiftCopy>> copies;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      auto copy = std::make_unique<ShiftCopy>(proj_->lonLatFirst);
+      if (copy->operation == nullptr) break;
+      copies.push_back(std::move(copy));
+    } catch (const std::bad_alloc&) {
+      break;
     }
-    size_t end = at;
-    while (end < positions.size() && isOnTheGlobe(positions[end])) ++end;
-    shiftRun(positions.subspan(at, end - at));
-    at = end;
   }
-}
-
-void TokyoToWgs84::shiftRun(std::span<LonLat> positions) const {
-  constexpr size_t stride = sizeof(LonLat);
-  size_t count = positions.size();
-  proj_trans_generic(proj_->lonLatFirst, PJ_FWD, &positions[0].lon, stride, count,
-                     &positions[0].lat, stride, count, nullptr, 0, 0, nullptr, 0, 0);
-  for (const LonLat& position : positions) {
-    if (!std::isfinite(position.lon) || !std::isfinite(position.lat)) {
-      failShift(formatText(tr("cannot shift a position to WGS84: %s"), {proj_->lastError()}));
+  std::vector<SliceShift> slices(copies.size() + 1);
+  size_t sliceSize = positions.size() / slices.size();
+  for (size_t t = 0; t < slices.size(); ++t) {
+    size_t begin = t * sliceSize;
+    size_t end = t + 1 == slices.size() ? positions.size() : begin + sliceSize;
+    slices[t].positions = positions.subspan(begin, end - begin);
+  }
+  {
+    std::vector<std::jthread> workers;
+    for (size_t t = 1; t < slices.size(); ++t) {
+      try {
+        if (workers.empty()) workers.reserve(slices.size() - 1);
+        workers.emplace_back([&slice = slices[t], &copy = *copies[t - 1]] {
+          slice.run(copy.context, copy.operation);
+        });
+      } catch (const std::system_error&) {
+        break;
+      } catch (const std::bad_alloc&) {
+        break;
+      }
+    }
+    slices[0].run(proj_->context, proj_->lonLatFirst);
+  }  // the workers joined
+  for (SliceShift& slice : slices) {
+    if (!slice.done) slice.run(proj_->context, proj_->lonLatFirst);
+    if (slice.failure) std::rethrow_exception(slice.failure);
+    if (slice.refusal) {
+      failShift(formatText(tr("cannot shift a position to WGS84: %s"), {*slice.refusal}));
     }
   }
 }
