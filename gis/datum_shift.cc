@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -106,21 +107,54 @@ struct ShiftCopy {
   ShiftCopy& operator=(const ShiftCopy&) = delete;
 };
 
-// The shift of one slice of the positions, and how it ended.
-struct SliceShift {
-  std::span<LonLat> positions;
-  std::optional<std::string> refusal;
-  std::exception_ptr failure;
-  bool done = false;
+// The positions cut into pieces that the threads take in turn from one counter, so that a
+// thread that the machine holds back leaves its share to the others; how each piece ended.
+class PieceShifts {
+ public:
+  PieceShifts(std::span<LonLat> positions, size_t threads)
+      : positions_(positions),
+        pieceSize_(std::max(kLeastPositionsAThread / 4,
+                            positions.size() / (threads * kPiecesAThread) + 1)),
+        outcomes_((positions.size() + pieceSize_ - 1) / pieceSize_) {}
 
+  // Shifts the pieces that no other thread has taken, by `operation` of `context`.
   void run(PJ_CONTEXT* context, PJ* operation) noexcept {
-    try {
-      refusal = shiftOnTheGlobe(context, operation, positions);
-    } catch (...) {
-      failure = std::current_exception();
+    for (size_t piece = next_++; piece < outcomes_.size(); piece = next_++) {
+      Outcome& outcome = outcomes_[piece];
+      try {
+        size_t begin = piece * pieceSize_;
+        outcome.refusal = shiftOnTheGlobe(
+            context, operation,
+            positions_.subspan(begin, std::min(pieceSize_, positions_.size() - begin)));
+      } catch (...) {
+        outcome.failure = std::current_exception();
+      }
     }
-    done = true;
   }
+
+  // Once every thread has run: the first piece's failure or refusal, in the positions' order,
+  // as one thread would have met it.
+  void throwTheFirstFailure() const {
+    for (const Outcome& outcome : outcomes_) {
+      if (outcome.failure) std::rethrow_exception(outcome.failure);
+      if (outcome.refusal) {
+        failShift(formatText(tr("cannot shift a position to WGS84: %s"), {*outcome.refusal}));
+      }
+    }
+  }
+
+ private:
+  // Pieces a thread, so that those that run take the share of one that waits.
+  static constexpr size_t kPiecesAThread = 8;
+
+  struct Outcome {
+    std::optional<std::string> refusal;
+    std::exception_ptr failure;
+  };
+  std::span<LonLat> positions_;
+  size_t pieceSize_;
+  std::vector<Outcome> outcomes_;
+  std::atomic<size_t> next_{0};
 };
 
 }  // namespace
@@ -201,9 +235,9 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
   // feature is written without it, and the maps mark it as an outlier.
   size_t threads = std::min({kMostThreads, processorsAvailable(),
                              std::max<size_t>(1, positions.size() / kLeastPositionsAThread)});
-  // Each position is shifted on its own, so the positions are cut into slices, one a thread,
-  // each shifted by a copy of the operation; a copy or a thread that cannot be had leaves its
-  // slice to this thread.
+  // Each position is shifted on its own, so the positions are cut into pieces that several
+  // threads shift, each by a copy of the operation; a copy or a thread that cannot be had
+  // leaves its share to the others and to this thread, which shifts pieces too.
   std::vector<std::unique_ptr<ShiftCopy>> copies;
   for (size_t t = 1; t < threads; ++t) {
     try {
@@ -214,36 +248,23 @@ void TokyoToWgs84::shift(std::span<LonLat> positions) const {
       break;
     }
   }
-  std::vector<SliceShift> slices(copies.size() + 1);
-  size_t sliceSize = positions.size() / slices.size();
-  for (size_t t = 0; t < slices.size(); ++t) {
-    size_t begin = t * sliceSize;
-    size_t end = t + 1 == slices.size() ? positions.size() : begin + sliceSize;
-    slices[t].positions = positions.subspan(begin, end - begin);
-  }
+  PieceShifts pieces(positions, copies.size() + 1);
   {
     std::vector<std::jthread> workers;
-    for (size_t t = 1; t < slices.size(); ++t) {
+    for (const std::unique_ptr<ShiftCopy>& copy : copies) {
       try {
-        if (workers.empty()) workers.reserve(slices.size() - 1);
-        workers.emplace_back([&slice = slices[t], &copy = *copies[t - 1]] {
-          slice.run(copy.context, copy.operation);
-        });
+        if (workers.empty()) workers.reserve(copies.size());
+        workers.emplace_back(
+            [&pieces, &copy = *copy] { pieces.run(copy.context, copy.operation); });
       } catch (const std::system_error&) {
         break;
       } catch (const std::bad_alloc&) {
         break;
       }
     }
-    slices[0].run(proj_->context, proj_->lonLatFirst);
+    pieces.run(proj_->context, proj_->lonLatFirst);
   }  // the workers joined
-  for (SliceShift& slice : slices) {
-    if (!slice.done) slice.run(proj_->context, proj_->lonLatFirst);
-    if (slice.failure) std::rethrow_exception(slice.failure);
-    if (slice.refusal) {
-      failShift(formatText(tr("cannot shift a position to WGS84: %s"), {*slice.refusal}));
-    }
-  }
+  pieces.throwTheFirstFailure();
 }
 
 namespace {
