@@ -66,8 +66,8 @@ std::optional<std::string> shiftOnTheGlobe(PJ_CONTEXT* context, PJ* operation,
   return std::nullopt;
 }
 
-// A slice shorter than this is not worth a thread: starting one costs about what shifting
-// some thousands of positions does.
+// Fewer positions than this are not worth a thread of their own: starting one costs about
+// what shifting some thousands of positions does.
 constexpr size_t kLeastPositionsAThread = 8192;
 // With this many the shift of a national file takes a few hundredths of a second, a small
 // part of its export.
