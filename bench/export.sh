@@ -18,10 +18,9 @@ runs=${RUNS:-3}
 scale=${SCALE:-1.0}
 formats=${FORMATS:-GPKG GeoJSON}
 
-if [ ! -x "$build/app/railconv-export" ] || [ ! -x "$build/tools/railgen/railgen" ]; then
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAILCONV_TESTS=OFF >/dev/null
-  cmake --build "$build" -j 4 --target railconv-export railgen >/dev/null
-fi
+# shellcheck source=SCRIPTDIR/release_build.sh
+. "$(dirname "$0")/release_build.sh"
+release_build "$build" "app/railconv-export tools/railgen/railgen" railconv-export railgen
 export_program=$build/app/railconv-export
 earlier=
 if [ -n "${2:-}" ]; then

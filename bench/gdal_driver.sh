@@ -19,10 +19,10 @@ runs=${RUNS:-5}
 scale=${SCALE:-1.0}
 points=${TRACK_POINTS:-2000000}
 
-if [ ! -f "$build/gdal_driver/ogr_Railway.so" ] || [ ! -x "$build/app/railconv-export" ]; then
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRAILCONV_TESTS=OFF >/dev/null
-  cmake --build "$build" -j 4 --target railconv railconv-export railgen ogr_Railway >/dev/null
-fi
+# shellcheck source=SCRIPTDIR/release_build.sh
+. "$(dirname "$0")/release_build.sh"
+release_build "$build" "gdal_driver/ogr_Railway.so app/railconv-export" \
+  railconv railconv-export railgen ogr_Railway
 export GDAL_DRIVER_PATH=$build/gdal_driver
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -235,8 +235,12 @@ def list_seeds(fixture_inputs):
 
 
 def write(target, files):
+    """Replaces the seeds of `target`; the folders of other targets (the GDAL driver's
+    hand-made track files and points files) are left as they are."""
     folder = CORPUS / target
-    folder.mkdir(parents=True, exist_ok=True)
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
     for name, data in files.items():
         (folder / name).write_bytes(data)
 
@@ -267,8 +271,6 @@ def main():
             unique[name] = data
     fixture_inputs = unique
 
-    if CORPUS.exists():
-        shutil.rmtree(CORPUS)
     whole = dict(fixture_inputs)
     whole.update(hand_made_files())
     write("fuzz_whole_run", whole)

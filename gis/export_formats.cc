@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <new>
 
+#include "features/format_listing.h"
 #include "gis/gdal_messages.h"
 #include "gis/gdal_network_writer.h"
 #include "messages/messages.h"
@@ -117,13 +118,6 @@ const std::vector<ExportFormat>& formatTable() {
   return rows;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool inFormatTable(std::string_view driverName);
 
 // A driver that the export writes: one of the format table that creates vector data sets in
@@ -141,7 +135,7 @@ bool canCreateVector(GDALDriver& driver) {
 // The table's row of `driver`.
 const ExportFormat* gdalRowOf(std::string_view driverName) {
   for (const ExportFormat& row : formatTable()) {
-    if (equalNoCase(row.name, driverName)) return &row;
+    if (sameNameInAnyCase(row.name, driverName)) return &row;
   }
   return nullptr;
 }
@@ -154,25 +148,6 @@ std::string extensionOf(std::string_view output) {
   std::string extension = std::filesystem::path(output).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
-}
-
-std::string extensionsText(const ExportFormat& format) {
-  std::string text;
-  for (const std::string& extension : format.extensions) {
-    if (!text.empty()) text += ' ';
-    text += extension;
-  }
-  return text;
-}
-
-void appendListingLine(std::string& text, std::string_view name, std::string_view extensions,
-                       std::string_view description) {
-  std::string line = "  " + std::string(name);
-  line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
-  line += extensions;
-  line.resize(std::max<size_t>(line.size() + 1, 38), ' ');
-  line += description;
-  text += line + '\n';
 }
 
 }  // namespace
@@ -210,7 +185,7 @@ FormatCatalog::FormatCatalog(std::vector<ExportFormat> projectFormats)
 
 std::optional<ExportFormat> FormatCatalog::projectFormat(std::string_view name) const {
   for (const ExportFormat& project : projectFormats_) {
-    if (equalNoCase(project.name, name)) return project;
+    if (sameNameInAnyCase(project.name, name)) return project;
   }
   return std::nullopt;
 }
@@ -227,7 +202,7 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
   if (extension.empty()) return std::nullopt;
   for (const ExportFormat& project : projectFormats_) {
     for (const std::string& own : project.extensions) {
-      if (equalNoCase(own, extension)) return project;
+      if (sameNameInAnyCase(own, extension)) return project;
     }
   }
   for (const ExportFormat& row : formatTable()) {
@@ -239,10 +214,9 @@ std::optional<ExportFormat> FormatCatalog::byOutputName(std::string_view output)
 }
 
 std::string FormatCatalog::listing() const {
-  std::string text =
-      tr("Formats (-f NAME; without -f, the extension of OUTPUT chooses the format):") + "\n";
+  std::string text = formatListingHeading();
   for (const ExportFormat& project : projectFormats_) {
-    appendListingLine(text, project.name, extensionsText(project), project.description);
+    appendListingLine(text, project.name, listedExtensions(project), project.description);
   }
   // The formats with an extension of their own first, then the rest in GDAL's order.
   GDALDriverManager* drivers = GetGDALDriverManager();
@@ -266,7 +240,7 @@ std::string FormatCatalog::listing() const {
     if (row.writesFolder()) {
       description += tr(" (one file a layer: OUTPUT is a folder, or the file of one --layers)");
     }
-    appendListingLine(text, driver->GetDescription(), extensionsText(row), description);
+    appendListingLine(text, driver->GetDescription(), listedExtensions(row), description);
   }
   return text;
 }

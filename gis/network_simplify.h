@@ -12,16 +12,11 @@
 
 #include <cstdint>
 
+#include "features/export_summary.h"
 #include "features/network_features.h"
 #include "features/network_writer.h"
 
 namespace railconv {
-
-// The points of the chosen line layers (routes, lines, links), before and after.
-struct SimplifiedPoints {
-  int64_t before = 0;
-  int64_t after = 0;
-};
 
 // Simplifies every line of `features` within `metres` (greater than 0). `epsg` is the
 // features' CRS (kWgs84Epsg or kTokyoEpsg); `options` says which layers are counted. A line

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace railconv {
+#include "features/export_summary.h"
 
-inline constexpr const char* kSplitIndexName = "index.csv";
+namespace railconv {
 
 struct IndexRow {
   std::string file;   // the part's file (or folder) name in OUTPUT

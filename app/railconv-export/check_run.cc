@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/railconv-export/export_host.h"
 #include "app/railconv-export/program_lines.h"
 #include "app/railconv/host_file_system.h"
 #include "check/check_report.h"
@@ -10,10 +11,6 @@
 #include "features/export_failure.h"
 #include "messages/messages.h"
 #include "textio/shift_jis_utf8.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace railconv {
 
@@ -39,19 +36,16 @@ std::string checkReportRefusal(int error) {
                                  {std::strerror(error)}));
 }
 
-#ifndef _WIN32
-// The Windows program writes its replies through the C runtime (export_main_windows.cc).
 int writeCheckOutcome(const CheckOutcome& outcome) {
   errno = 0;
-  if (!FdSink(STDOUT_FILENO, Ownership::borrowed).write(outcome.standardOutput)) {
-    int error = errno != 0 ? errno : ENOSPC;
-    ConsoleSink(STDERR_FILENO).write(outcome.standardError + checkReportRefusal(error));
+  if (!writeStandardOutput(outcome.standardOutput)) {
+    const int error = errno != 0 ? errno : ENOSPC;
+    showOnStandardError(outcome.standardError + checkReportRefusal(error));
     return kOutputRefusedStatus;
   }
-  ConsoleSink(STDERR_FILENO).write(outcome.standardError);
+  showOnStandardError(outcome.standardError);
   return outcome.exitStatus;
 }
-#endif
 
 MapProblemsFinder mapProblemsFinder(Datum datum, Language language) {
   return [datum, language](const std::string& railwayDataFile) {

@@ -1,20 +1,14 @@
 #include "app/railconv-export/export_run.h"
 
-#include <filesystem>
 #include <new>
 
+#include "app/railconv-export/export_host.h"
 #include "app/railconv-export/program_lines.h"
-#include "app/railconv/command_line.h"
 #include "app/railconv/failure_hint.h"
-#include "app/railconv/host_locale.h"
+#include "app/railconv/host_file_system.h"
 #include "features/capacity_stop_text.h"
 #include "features/export_failure.h"
-#include "features/network_collector.h"
-#include "gis/network_export.h"
-#include "input/run_context.h"
 #include "messages/messages.h"
-#include "textio/host_name_file_system.h"
-#include "textio/posix_file_system.h"
 #include "textio/run_failure.h"
 
 namespace railconv {
@@ -33,65 +27,34 @@ std::string failureHintOf(const RunFailure& failure, const std::string& railwayD
                        failure.number() == kConversionError;
   const bool refused = failure.number() == kAccessDenied || failure.number() == kWriteError;
   if (!refused && (!reading || failure.unit() != kRailwayDataUnit)) return "";
-  PosixFileSystem files;
+  HostFileSystem files;
   HintFacts facts = hintFactsOf(failure, files, railwayDataFile);
   facts.program = "railconv-export";
   return failureHint(failure, facts);
 }
 
-std::string fullPath(const std::string& name) {
-  std::error_code ignored;
-  return std::filesystem::absolute(name, ignored).lexically_normal().string();
-}
-
 std::string capacityLine(const CapacityLimit& limit, const std::string& railwayDataFile) {
   return std::string(kExportLinePrefix) +
-         capacityStopText(fullPath(railwayDataFile), limit, tr(kCapacityStopMessage)) + "\n";
+         capacityStopText(shownPath(railwayDataFile), limit, tr(kCapacityStopMessage)) + "\n";
 }
 
 std::string exportFailureLine(const ExportFailure& failure, const std::string& output) {
-  return std::string(kExportLinePrefix) + fullPath(output) + ": " + failure.message() + "\n";
+  return std::string(kExportLinePrefix) + shownPath(output) + ": " + failure.message() + "\n";
 }
 
-std::string warningLines(const ExportSummary& summary, const std::string& output) {
+std::string warningLines(const std::vector<std::string>& warnings, const std::string& output) {
   std::string lines;
-  for (const std::string& warning : summary.warnings) {
+  for (const std::string& warning : warnings) {
     lines += std::string(kExportLinePrefix) +
-             formatText(tr("%s: warning: GDAL: %s"), {fullPath(output), warning}) + "\n";
+             formatText(tr("%s: warning: GDAL: %s"), {shownPath(output), warning}) + "\n";
   }
   return lines;
-}
-
-ExportSummary exportFile(const ExportOptions& options, const ExportFormat& format,
-                         ProgressReport& progress) {
-  std::filesystem::path output = absoluteOutputPath(options.output);
-  // A split export is a folder of parts, whatever the format.
-  bool folder = options.split.any() || writesFolderFor(format, options.write, output);
-  ExportRequest request{
-      format,
-      options.crs,
-      OutputTarget{output, options.overwrite, folder, fileIdentity(options.railwayDataFile),
-                   folder ? std::vector<std::string>{} : format.use.companionExtensions},
-      options.write,
-      options.strict,
-      options.simplifyMetres,
-      options.split};
-  // An OUTPUT that will be refused is refused before the railway data file is read.
-  checkOutputTarget(request.target);
-  // Track file names as railconv would make them in this locale, so that a name it would
-  // create twice stops the export with railconv's own line.
-  HostNameFileSystem files(std::make_unique<PosixFileSystem>(),
-                           fileNameEncoding(FileNameChoice::locale, environmentUsesUtf8()));
-  NetworkFeatures features =
-      collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
-  progress.advance(0);
-  return exportNetwork(std::move(features), request, progress);
 }
 
 }  // namespace
 
 std::string outOfMemoryLine(const std::string& railwayDataFile) {
-  PosixFileSystem files;
+  HostFileSystem files;
   return failureLine(
       RunFailure(kOutOfMemory, kRailwayDataUnit, files.pathForMessages(railwayDataFile)));
 }
@@ -100,8 +63,8 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
                         ProgressReport& progress) {
   ExportOutcome outcome;
   try {
-    ExportSummary summary;
-    const RunOutcome stop = runToOutcome([&] { summary = exportFile(options, format, progress); });
+    ExportWritten written;
+    const RunOutcome stop = runToOutcome([&] { written = writeExport(options, format, progress); });
     outcome.exitStatus = stop.exitStatus;
     if (stop.failure) {
       outcome.errorLine = failureLine(*stop.failure);
@@ -109,8 +72,8 @@ ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format
     } else if (stop.capacityLimit) {
       outcome.errorLine = capacityLine(*stop.capacityLimit, options.railwayDataFile);
     } else {
-      outcome.summary = summaryLine(summary, options.output);
-      outcome.warningLines = warningLines(summary, options.output);
+      outcome.summary = std::move(written.summary);
+      outcome.warningLines = warningLines(written.warnings, options.output);
     }
   } catch (const ExportFailure& failure) {
     // The output's own stop, not the railway data file's: OUTPUT is named.

@@ -8,13 +8,8 @@ set -uo pipefail
 completions=$(cd "$1" && pwd)
 export_program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # shellcheck source=/dev/null
 source "$completions/railconv"

@@ -12,22 +12,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/fixtures
 page_source=$here/../../docs/railconv.1
 
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 skip() { echo "SKIP: $*"; }
 
 # -- install
 prefix=$work/prefix
-if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  fail "cmake --install"
-  exit 1
-fi
+run_or_stop "$work/install.log" "cmake --install" "$cmake" --install "$build" --prefix "$prefix"
 program=$prefix/bin/railconv
 installed_page=$prefix/share/man/man1/railconv.1.gz
 if [ ! -x "$program" ] || [ ! -f "$installed_page" ]; then

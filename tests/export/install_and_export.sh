@@ -11,20 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 page_source=$here/../../docs/railconv-export.1
 network=$here/../app/fixtures/tiny_network.txt
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 prefix=$work/prefix
-if ! "$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  echo "FAIL: cmake --install" >&2
-  exit 1
-fi
+run_or_stop "$work/install.log" "cmake --install" "$cmake" --install "$build" --prefix "$prefix"
 program=$prefix/bin/railconv-export
 installed_page=$prefix/share/man/man1/railconv-export.1.gz
 if [ ! -x "$program" ] || [ ! -f "$installed_page" ]; then

@@ -8,21 +8,12 @@ source_dir=$1
 build=$2
 sample=$3
 
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 prefix=$work/new/prefix
-if ! make -C "$source_dir" --no-print-directory install BUILD="$build" PREFIX="$prefix" JOBS=2 \
-  > "$work/install.log" 2>&1; then
-  cat "$work/install.log" >&2
-  echo "FAIL: make install" >&2
-  exit 1
-fi
+run_or_stop "$work/install.log" "make install" \
+  make -C "$source_dir" --no-print-directory install BUILD="$build" PREFIX="$prefix" JOBS=2
 plugin=$(find "$prefix" -name ogr_Railway.so)
 [ -n "$plugin" ] || fail "make install put no ogr_Railway.so below $prefix"
 folder=$(dirname "$plugin")

@@ -7,13 +7,8 @@
 set -uo pipefail
 cmake=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 if ! locale -a | grep -qix 'ja_JP.utf-\?8'; then
   mkdir "$work/locales"
@@ -23,11 +18,7 @@ if ! locale -a | grep -qix 'ja_JP.utf-\?8'; then
 fi
 unset LANGUAGE LC_MESSAGES LC_CTYPE
 prefix=$work/prefix
-"$cmake" --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || {
-  cat "$work/install.log" >&2
-  echo "FAIL: cmake --install" >&2
-  exit 1
-}
+run_or_stop "$work/install.log" "cmake --install" "$cmake" --install "$build" --prefix "$prefix"
 
 for page in railconv railconv-export; do
   [ -f "$prefix/share/man/ja/man1/$page.1.gz" ] || fail "no share/man/ja/man1/$page.1.gz"

@@ -11,22 +11,13 @@ version=$2
 native=$3
 sample=$4
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 has_dependency() { # DEPENDS LIBRARY
   case " $1" in *" $2 "* | *" $2,"* | *" $2") return 0 ;; *) return 1 ;; esac
 }
 
-if ! (cd "$build" && cpack -G DEB -B "$work/packages") > "$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  echo "FAIL: cpack -G DEB" >&2
-  exit 1
-fi
+run_or_stop "$work/cpack.log" "cpack -G DEB" env -C "$build" cpack -G DEB -B "$work/packages"
 architecture=$(dpkg --print-architecture)
 deb=$work/packages/railconv_${version}_$architecture.deb
 [ -f "$deb" ] || {

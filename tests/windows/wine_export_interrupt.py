@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-STATUS_SEEN_FROM_LINUX = 0xC000013A & 0xFF
+from wine_interrupting import STATUS_SEEN_FROM_LINUX, verdict, write_network
 
 
 def reading(pid, name):
@@ -31,10 +31,7 @@ def main():
     work = tempfile.mkdtemp()
     try:
         # A network big enough that the map is still being drawn a moment after the file opens.
-        data = subprocess.run([railgen, "--seed", "7", "--scale", "1"], capture_output=True,
-                              check=True).stdout
-        with open(os.path.join(work, "rail.txt"), "wb") as f:
-            f.write(data)
+        write_network(railgen, work, "1")
         run = subprocess.Popen([wrapper, "rail.txt", "rail.html"], cwd=work,
                                env=dict(os.environ, RAILCONV_WINDOWS_EXE=exe),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -62,11 +59,7 @@ def main():
         failures.append(f"standard output {out!r}")
     if left:
         failures.append(f"left behind: {left}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print("Ctrl+C: the line, STATUS_CONTROL_C_EXIT and nothing left")
-    return 1 if failures else 0
+    return verdict(failures, "Ctrl+C: the line, STATUS_CONTROL_C_EXIT and nothing left")
 
 
 if __name__ == "__main__":

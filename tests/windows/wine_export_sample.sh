@@ -24,6 +24,11 @@ fail() {
   echo "FAIL: $*" >&2
   failed=1
 }
+# What each build printed, for a summary that differs.
+both_outputs() {
+  printf '\n--- windows:\n%s\n%s\n--- linux:\n%s\n' "$(head -c 600 "$work/windows/$1.out")" \
+    "$(head -c 600 "$work/windows/$1.err")" "$(head -c 600 "$work/linux/$1.out")"
+}
 
 # Both programs in their folder, with the same arguments; the exit status ends each file.
 run_both() {
@@ -40,7 +45,7 @@ for output in sample.svg sample.html; do
   cmp "$work/windows/$output" "$work/linux/$output" || fail "$output differs from the Linux build's"
 done
 for name in svg html; do
-  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs"
+  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs: $(both_outputs "$name")"
   [ -s "$work/windows/$name.err" ] && fail "standard error of $name: $(cat "$work/windows/$name.err")"
 done
 
@@ -80,7 +85,7 @@ cp "$work/windows/poles.txt" "$work/linux/poles.txt"
 run_both poles_svg poles.txt poles.svg
 run_both poles_html poles.txt poles.html
 for name in poles_svg poles_html; do
-  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs"
+  cmp "$work/windows/$name.out" "$work/linux/$name.out" || fail "the summary of $name differs: $(both_outputs "$name")"
 done
 grep -q 'no such position: written without it' "$work/linux/poles_svg.out" ||
   fail "the positions beyond the poles are not in the summary"

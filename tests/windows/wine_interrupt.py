@@ -13,8 +13,9 @@ import sys
 import tempfile
 import time
 
+from wine_interrupting import STATUS_SEEN_FROM_LINUX, verdict, write_network
+
 LINE = b"railconv: interrupted (Ctrl+C): the files in this folder are incomplete\r\n"
-STATUS_SEEN_FROM_LINUX = 0xC000013A & 0xFF
 
 
 def main():
@@ -22,10 +23,7 @@ def main():
     work = tempfile.mkdtemp()
     try:
         # A network big enough that the run is still writing track files a second in.
-        data = subprocess.run([railgen, "--seed", "7", "--scale", "0.3"], capture_output=True,
-                              check=True).stdout
-        with open(os.path.join(work, "rail.txt"), "wb") as f:
-            f.write(data)
+        write_network(railgen, work, "0.3")
         run = subprocess.Popen([wrapper], cwd=work, stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         run.stdin.write(b"rail.txt\n")
@@ -46,11 +44,7 @@ def main():
         failures.append(f"exit status {status}")
     if b"LINE DATA:" in shown:
         failures.append("the run had ended before the interruption: a bigger network is needed")
-    for failure in failures:
-        print("FAIL:", failure)
-    if not failures:
-        print("Ctrl+C: the line and STATUS_CONTROL_C_EXIT")
-    return 1 if failures else 0
+    return verdict(failures, "Ctrl+C: the line and STATUS_CONTROL_C_EXIT")
 
 
 if __name__ == "__main__":

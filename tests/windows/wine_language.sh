@@ -6,13 +6,8 @@
 # Usage: wine_language.sh WINE64 WINE_PREFIX RAILCONV_EXE
 set -uo pipefail
 wine64=$1 prefix=$2 exe=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=SCRIPTDIR/../support/checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 run() { # LANG, then the arguments; standard input from $work/typed
   local language=$1
   shift

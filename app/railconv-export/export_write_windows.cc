@@ -1,4 +1,4 @@
-// railconv-export's run in the Windows build, which has no GDAL and no PROJ: the maps alone.
+// railconv-export's writing in the Windows build, which has no GDAL and no PROJ: the maps alone.
 // The railway data file is read as railconv.exe reads it, the positions are shifted to WGS84
 // by the shift of features/geocentric_shift.h (PROJ's own steps, so the map has the same
 // decimals as on Linux), and the map is written under a private name beside OUTPUT and moved
@@ -8,19 +8,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 
-#include "app/railconv-export/export_run.h"
-#include "app/railconv-export/program_lines.h"
-#include "features/capacity_stop_text.h"
+#include "app/railconv-export/export_host.h"
 #include "features/export_failure.h"
+#include "features/export_summary.h"
 #include "features/geocentric_shift.h"
 #include "features/japan_area.h"
 #include "features/network_collector.h"
 #include "features/positions_lacking.h"
 #include "features/shown_names.h"
 #include "messages/messages.h"
-#include "textio/run_failure.h"
 #include "textio/shift_jis_utf16.h"
 #include "textio/windows_file_system.h"
 
@@ -29,17 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string failureLine(const RunFailure& failure) {
-  return exportLineOf(failure.line());
-}
-
 fs::path pathOf(const std::string& name) {
   return fs::path(wideFromCodePage932Replacing(name, L'?'));
-}
-
-std::string shownPath(const std::string& name) {
-  std::error_code ignored;
-  return codePage932FromWide(fs::absolute(pathOf(name), ignored).lexically_normal().wstring());
 }
 
 // A position that is not on the globe (a latitude beyond the poles) stays as it is, as on
@@ -112,76 +100,32 @@ std::vector<WrittenLayer> writeInPlace(const NetworkFeatures& features, const Ou
   return layers;
 }
 
-// "stations 13, routes 5 -> sample.svg (SVG, EPSG:4326 from EPSG:4301 by EPSG:15484)", as
-// the Linux build's summary has it.
-std::string summaryLine(const std::vector<WrittenLayer>& layers, const ExportFormat& format,
-                        const OutputCrs& crs, int sourceEpsg, const std::string& output,
-                        const std::vector<std::string>& withoutPositions) {
-  std::string line;
-  for (const WrittenLayer& layer : layers) {
-    if (!line.empty()) line += ", ";
-    line += layer.name + " " + std::to_string(layer.features);
-    if (layer.leftOut > 0) {
-      line += " (" + std::to_string(layer.leftOut) + " without positions left out)";
-    }
-  }
-  line += " -> " + output + " (" + format.name + ", EPSG:" + std::to_string(crs.epsg);
-  if (!crs.operation.empty()) {
-    line += " from EPSG:" + std::to_string(sourceEpsg) + " by " + crs.operation;
-  }
-  line += ")\n";
-  for (const std::string& row : withoutPositions) line += "  " + row + ": written without it\n";
-  return line;
-}
-
 }  // namespace
 
-std::string outOfMemoryLine(const std::string& railwayDataFile) {
-  WindowsFileSystem files;
-  return failureLine(
-      RunFailure(kOutOfMemory, kRailwayDataUnit, files.pathForMessages(railwayDataFile)));
+std::string shownPath(const std::string& name) {
+  std::error_code ignored;
+  return codePage932FromWide(fs::absolute(pathOf(name), ignored).lexically_normal().wstring());
 }
 
-ExportOutcome runExport(const ExportOptions& options, const ExportFormat& format,
-                        ProgressReport& progress) {
-  ExportOutcome outcome;
-  try {
-    // An OUTPUT that will be refused is refused before the railway data file is read.
-    checkOutputTarget(fs::absolute(pathOf(options.output)), options.overwrite);
-    NetworkFeatures features;
-    const RunOutcome stop = runToOutcome([&] {
-      WindowsFileSystem files;
-      features = collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
-    });
-    outcome.exitStatus = stop.exitStatus;
-    if (stop.failure) {
-      outcome.errorLine = failureLine(*stop.failure);
-    } else if (stop.capacityLimit) {
-      outcome.errorLine =
-          std::string(kExportLinePrefix) +
-          capacityStopText(shownPath(options.railwayDataFile), *stop.capacityLimit) + "\n";
-    } else {
-      progress.advance(0);
-      const int sourceEpsg = epsgOfDatum(features.datum);
-      const std::vector<std::string> withoutPositions = rowsWithoutPositions(features);
-      if (options.strict && !withoutPositions.empty()) {
-        throw ExportFailure(kPositionsLackingStatus, strictRefusal(withoutPositions));
-      }
-      const OutputCrs crs = moveToOutputCrs(features, options.crs);
-      keepWhatAMapDraws(features, options.write.layers);
-      std::vector<WrittenLayer> layers = writeInPlace(features, crs, format, options, progress);
-      outcome.summary =
-          summaryLine(layers, format, crs, sourceEpsg, options.output, withoutPositions);
-    }
-  } catch (const ExportFailure& failure) {
-    outcome.exitStatus = failure.exitStatus();
-    outcome.errorLine = std::string(kExportLinePrefix) + shownPath(options.output) + ": " +
-                        failure.message() + "\n";
-  } catch (const std::bad_alloc&) {
-    outcome.exitStatus = kOutOfMemory;
-    outcome.errorLine = outOfMemoryLine(options.railwayDataFile);
+ExportWritten writeExport(const ExportOptions& options, const ExportFormat& format,
+                          ProgressReport& progress) {
+  // An OUTPUT that will be refused is refused before the railway data file is read.
+  checkOutputTarget(fs::absolute(pathOf(options.output)), options.overwrite);
+  WindowsFileSystem files;
+  NetworkFeatures features =
+      collectNetworkFeatures(files, options.railwayDataFile, options.inputDatum);
+  progress.advance(0);
+  ExportSummary summary;
+  summary.format = format.name;
+  summary.sourceEpsg = epsgOfDatum(features.datum);
+  summary.withoutPositions = rowsWithoutPositions(features);
+  if (options.strict && !summary.withoutPositions.empty()) {
+    throw ExportFailure(kPositionsLackingStatus, strictRefusal(summary.withoutPositions));
   }
-  return outcome;
+  summary.crs = moveToOutputCrs(features, options.crs);
+  keepWhatAMapDraws(features, options.write.layers);
+  summary.layers = writeInPlace(features, summary.crs, format, options, progress);
+  return {summaryLine(summary, options.output), {}};
 }
 
 }  // namespace railconv
