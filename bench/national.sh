@@ -5,7 +5,8 @@
 # files and the same bytes), and, when given, an earlier build of railconv. Every run starts
 # in a fresh folder, removed after it. Prints the median wall times, the ratios of the
 # medians, railconv's user and system time, its peak resident memory, and the system calls of
-# one run at the largest scale (strace -c, when strace is installed).
+# one run at the largest scale (strace -c, when strace is installed), and the load at the start
+# and at the end.
 #
 # The scale "1.0r" is the national file with its line records riffled (bench/riffle_lines.py):
 # most routes' lines then come back to their track file after another route's line.
@@ -130,6 +131,9 @@ if [ -n "${railconvTime[0.25]:-}" ] && [ -n "${railconvTime[1.0]:-}" ]; then
   printf 'growth: 4 times the data (0.25 -> 1.0) takes %.2f times as long\n' \
     "$(calc "${railconvTime[1.0]} / ${railconvTime[0.25]}")"
 fi
+
+# The load changes while the script runs: a figure is told with the load at both ends.
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The system calls of one run per build over each national file.
 if command -v strace >/dev/null; then

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/name_in_any_case.h"
 #include "features/network_writer.h"
 
 namespace railconv {
@@ -57,15 +58,6 @@ struct GdalFormat {
   std::vector<NetworkLayer> heldLayers;  // the layers it has a place for; empty: all
   std::vector<std::string> layerNames;   // its own names for them (GPX), else the network's
 };
-
-// Whether `a` and `b` are one name in any letter case (ASCII letters): a format's name as -f
-// gives it, an extension of OUTPUT.
-inline bool sameNameInAnyCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 using WriterFactory = std::function<std::unique_ptr<NetworkWriter>(const WriteOptions&)>;
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "features/datum_option.h"
 #include "gdal_driver/network_data_set.h"
 #include "gdal_driver/railway_data_start.h"
 #include "gdal_driver/station_pot_text.h"
@@ -48,11 +49,8 @@ int identify(GDALOpenInfo* info) {
 bool datumOption(GDALOpenInfo& info, std::optional<Datum>& datum) {
   const char* value = CSLFetchNameValue(info.papszOpenOptions, "DATUM");
   if (value == nullptr) return true;
-  if (EQUAL(value, "TOKYO")) {
-    datum = Datum::tokyo;
-  } else if (EQUAL(value, "WGS84")) {
-    datum = Datum::wgs84;
-  } else {
+  datum = datumOptionNamed(value);
+  if (!datum) {
     CPLError(CE_Failure, CPLE_IllegalArg, "DATUM=%s: the datum is TOKYO or WGS84", value);
     return false;
   }

@@ -249,75 +249,97 @@ std::vector<int64_t> spreadFiles(const NetworkFeatures& network, const RouteUnit
 
 // The units of one group into files within `limits`; a unit above them alone is spread over
 // files of its own, each told so.
+class GroupPacker {
+ public:
+  GroupPacker(const NetworkFeatures& network, const GroupKey& key, const FileLimits& limits,
+              std::vector<NetworkPart>& parts)
+      : network_(network), key_(key), limits_(limits), parts_(parts), builder_(network) {}
+
+  void add(const RouteUnit& unit) {
+    int64_t weight = 0;
+    for (const RouteFeature& piece : unit.pieces) weight += pieceWeight(network_, piece);
+    for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+    const bool overFeatures = limits_.features > 0 && unit.features() > limits_.features;
+    if (held_ > 0 && ((limits_.features > 0 && held_ + unit.features() > limits_.features) ||
+                      (limits_.weight > 0 && heldWeight_ + weight > limits_.weight))) {
+      close();
+    }
+    if (overFeatures || unit.overBudget) {
+      addAlone(unit, overFeatures);
+      return;
+    }
+    for (const RouteFeature& piece : unit.pieces) builder_.addRoute(piece);
+    for (const LineFeature* line : unit.lines) builder_.addLine(*line);
+    held_ += unit.features();
+    heldWeight_ += weight;
+    note(unit.note);
+  }
+
+  void close() {
+    if (builder_.empty()) return;
+    parts_.push_back(builder_.take(key_.name, key_.holds, notes_));
+    held_ = 0;
+    heldWeight_ = 0;
+    notes_.clear();
+  }
+
+ private:
+  void note(const std::string& text) {
+    if (!text.empty()) notes_ += (notes_.empty() ? "" : "; ") + text;
+  }
+
+  // This route alone exceeds the file's limits: its pieces and lines over several files.
+  void addAlone(const RouteUnit& unit, bool overFeatures) {
+    const std::vector<int64_t> fileOf = spreadFiles(network_, unit, limits_);
+    const int64_t files = fileOf.back() + 1;
+    if (files == 1) {
+      // Cut into tracks that together fit one file (its lines aside): a file of its own.
+      note(unit.note);
+      for (const RouteFeature& piece : unit.pieces) builder_.addRoute(piece);
+      for (const LineFeature* line : unit.lines) builder_.addLine(*line);
+      close();
+      return;
+    }
+    const std::string code = std::to_string(unit.code);
+    const std::string why =
+        overFeatures ? "more features than --max-features" : "more than --max-bytes";
+    size_t at = 0;
+    auto spread = [&](int64_t file) {
+      note("route " + code + " spread over " + std::to_string(files) + " files (" + why +
+           "), this file " + std::to_string(file + 1) + " of them");
+      close();
+    };
+    note(unit.note);
+    for (const RouteFeature& piece : unit.pieces) {
+      if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
+      builder_.addRoute(piece);
+      ++at;
+    }
+    for (const LineFeature* line : unit.lines) {
+      if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
+      builder_.addLine(*line);
+      ++at;
+    }
+    spread(fileOf.back());
+  }
+
+  const NetworkFeatures& network_;
+  const GroupKey& key_;
+  const FileLimits& limits_;
+  std::vector<NetworkPart>& parts_;
+  PartBuilder builder_;
+  int64_t held_ = 0;
+  int64_t heldWeight_ = 0;
+  std::string notes_;
+};
+
 void packGroup(const NetworkFeatures& network, const GroupKey& key,
                const std::vector<RouteUnit>& units, const FileLimits& limits,
                std::vector<NetworkPart>& parts) {
   const size_t first = parts.size();
-  PartBuilder builder(network);
-  int64_t held = 0;
-  int64_t heldWeight = 0;
-  std::string notes;
-  auto close = [&] {
-    if (builder.empty()) return;
-    parts.push_back(builder.take(key.name, key.holds, notes));
-    held = 0;
-    heldWeight = 0;
-    notes.clear();
-  };
-  auto note = [&notes](const std::string& text) {
-    if (!text.empty()) notes += (notes.empty() ? "" : "; ") + text;
-  };
-  for (const RouteUnit& unit : units) {
-    int64_t weight = 0;
-    for (const RouteFeature& piece : unit.pieces) weight += pieceWeight(network, piece);
-    for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
-    const bool overFeatures = limits.features > 0 && unit.features() > limits.features;
-    if (held > 0 && ((limits.features > 0 && held + unit.features() > limits.features) ||
-                     (limits.weight > 0 && heldWeight + weight > limits.weight))) {
-      close();
-    }
-    if (overFeatures || unit.overBudget) {
-      // This route alone exceeds the file's limits: its pieces and lines over several files.
-      const std::vector<int64_t> fileOf = spreadFiles(network, unit, limits);
-      const int64_t files = fileOf.back() + 1;
-      if (files == 1) {
-        // Cut into tracks that together fit one file (its lines aside): a file of its own.
-        note(unit.note);
-        for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
-        for (const LineFeature* line : unit.lines) builder.addLine(*line);
-        close();
-        continue;
-      }
-      const std::string code = std::to_string(unit.code);
-      const std::string why =
-          overFeatures ? "more features than --max-features" : "more than --max-bytes";
-      size_t at = 0;
-      auto spread = [&](int64_t file) {
-        note("route " + code + " spread over " + std::to_string(files) + " files (" + why +
-             "), this file " + std::to_string(file + 1) + " of them");
-        close();
-      };
-      note(unit.note);
-      for (const RouteFeature& piece : unit.pieces) {
-        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
-        builder.addRoute(piece);
-        ++at;
-      }
-      for (const LineFeature* line : unit.lines) {
-        if (at > 0 && fileOf[at] != fileOf[at - 1]) spread(fileOf[at - 1]);
-        builder.addLine(*line);
-        ++at;
-      }
-      spread(fileOf.back());
-      continue;
-    }
-    for (const RouteFeature& piece : unit.pieces) builder.addRoute(piece);
-    for (const LineFeature* line : unit.lines) builder.addLine(*line);
-    held += unit.features();
-    heldWeight += weight;
-    note(unit.note);
-  }
-  close();
+  GroupPacker packer(network, key, limits, parts);
+  for (const RouteUnit& unit : units) packer.add(unit);
+  packer.close();
   nameFiles(parts, first, key.name);
 }
 
@@ -343,6 +365,89 @@ void packLayer(const NetworkFeatures& network, const std::vector<Feature>& featu
   }
   if (!builder.empty()) parts.push_back(builder.take(name, name, ""));
   nameFiles(parts, first, name);
+}
+
+// The limits of each file of a group: --max-features, and the byte budget of its name.
+struct SplitLimits {
+  const SplitOptions& options;
+  const SplitBudgets& budgets;
+  FileLimits operator()(const std::string& group) const {
+    auto budget = budgets.find(group);
+    return FileLimits{options.maxFeatures, budget == budgets.end() ? 0 : budget->second};
+  }
+};
+
+// The lines of each route's track file, in file order, and those of no route's.
+struct TrackFileLines {
+  std::unordered_map<int64_t, std::vector<const LineFeature*>> byRoute;
+  std::vector<const LineFeature*> unplaced;
+};
+
+TrackFileLines linesByTrackFile(const NetworkFeatures& features, bool lines) {
+  TrackFileLines held;
+  if (!lines) return held;
+  std::unordered_map<int64_t, bool> routeCodes;
+  for (const RouteFeature& route : features.routes) routeCodes[route.code] = true;
+  for (const LineFeature& line : features.lines) {
+    if (routeCodes.contains(line.fileRouteCode)) {
+      held.byRoute[line.fileRouteCode].push_back(&line);
+    } else {
+      held.unplaced.push_back(&line);
+    }
+  }
+  return held;
+}
+
+// Groups by their names, in the order of the names, routes in file order within each.
+using RouteGroups = std::map<std::string, std::pair<GroupKey, std::vector<RouteUnit>>>;
+
+// The route units of the split (each route with the lines of its track file) in their groups;
+// the lines are taken out of `lines`.
+RouteGroups routeGroups(const NetworkFeatures& features, const SplitOptions& options, bool routes,
+                        TrackFileLines& lines, const SplitLimits& limits) {
+  RouteGroups groups;
+  for (const RouteFeature& route : features.routes) {
+    std::vector<const LineFeature*> its;
+    if (auto found = lines.byRoute.find(route.code); found != lines.byRoute.end()) {
+      its = std::move(found->second);
+      lines.byRoute.erase(found);
+    }
+    if (!routes && its.empty()) continue;
+    GroupKey key = groupOf(features, route, options.by);
+    const int64_t budget = limits(key.name).weight;
+    RouteUnit unit;
+    if (routes) {
+      unit = unitOf(features, route, options.maxPoints, std::move(its), budget);
+    } else {
+      // Lines without their routes still go where their routes would.
+      unit.lines = std::move(its);
+      int64_t weight = 0;
+      for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
+      unit.overBudget = budget > 0 && weight > budget;
+    }
+    unit.code = route.code;
+    groups[key.name].first = key;
+    groups[key.name].second.push_back(std::move(unit));
+  }
+  return groups;
+}
+
+// Stations or links in files named `name`, or by --split-by mesh in files of each square
+// ("NAME-SQUARE", the squares in the order of their codes).
+template <typename Feature, typename Square, typename Add, typename Weight>
+void packBySquare(const NetworkFeatures& network, const std::vector<Feature>& features,
+                  const std::string& name, bool byMesh, const SplitLimits& limits, Square squareOf,
+                  Add add, Weight weight, std::vector<NetworkPart>& parts) {
+  if (!byMesh) {
+    packLayer(network, features, name, limits(name), add, weight, parts);
+    return;
+  }
+  std::map<std::string, std::vector<Feature>> squares;
+  for (const Feature& feature : features) squares[squareOf(network, feature)].push_back(feature);
+  for (const auto& [square, inSquare] : squares) {
+    const std::string squareName = name + "-" + square;
+    packLayer(network, inSquare, squareName, limits(squareName), add, weight, parts);
+  }
 }
 
 }  // namespace
@@ -377,97 +482,40 @@ bool cannotBeSmaller(const NetworkPart& part) {
 std::vector<NetworkPart> splitNetwork(const NetworkFeatures& features, const SplitOptions& options,
                                       const std::vector<NetworkLayer>& layers,
                                       const SplitBudgets& budgets) {
-  const bool routes = written(layers, NetworkLayer::routes);
-  const bool lines = written(layers, NetworkLayer::lines);
-  auto limitsOf = [&](const std::string& group) {
-    auto budget = budgets.find(group);
-    return FileLimits{options.maxFeatures, budget == budgets.end() ? 0 : budget->second};
-  };
-  // The lines of each route's track file, in file order.
-  std::unordered_map<int64_t, std::vector<const LineFeature*>> linesOf;
-  std::vector<const LineFeature*> unplaced;
-  std::unordered_map<int64_t, bool> routeCodes;
-  for (const RouteFeature& route : features.routes) routeCodes[route.code] = true;
-  if (lines) {
-    for (const LineFeature& line : features.lines) {
-      if (routeCodes.contains(line.fileRouteCode)) {
-        linesOf[line.fileRouteCode].push_back(&line);
-      } else {
-        unplaced.push_back(&line);
-      }
-    }
-  }
-  // Groups in the order of their names, routes in file order within each.
-  std::map<std::string, std::pair<GroupKey, std::vector<RouteUnit>>> groups;
-  for (const RouteFeature& route : features.routes) {
-    std::vector<const LineFeature*> its;
-    if (auto found = linesOf.find(route.code); found != linesOf.end()) {
-      its = std::move(found->second);
-      linesOf.erase(found);
-    }
-    if (!routes && its.empty()) continue;
-    GroupKey key = groupOf(features, route, options.by);
-    const int64_t budget = limitsOf(key.name).weight;
-    RouteUnit unit;
-    if (routes) {
-      unit = unitOf(features, route, options.maxPoints, std::move(its), budget);
-    } else {
-      // Lines without their routes still go where their routes would.
-      unit.lines = std::move(its);
-      int64_t weight = 0;
-      for (const LineFeature* line : unit.lines) weight += lineWeight(*line);
-      unit.overBudget = budget > 0 && weight > budget;
-    }
-    unit.code = route.code;
-    groups[key.name].first = key;
-    groups[key.name].second.push_back(std::move(unit));
-  }
+  const SplitLimits limits{options, budgets};
+  TrackFileLines lines = linesByTrackFile(features, written(layers, NetworkLayer::lines));
+  const RouteGroups groups =
+      routeGroups(features, options, written(layers, NetworkLayer::routes), lines, limits);
   std::vector<NetworkPart> parts;
   const bool byMesh =
       std::find(options.by.begin(), options.by.end(), SplitKey::mesh) != options.by.end();
   if (written(layers, NetworkLayer::stations)) {
-    auto add = [](PartBuilder& builder, const StationFeature& s) { builder.addStation(s); };
-    auto weight = [](const StationFeature&) { return 1 + kFeatureWeight; };
-    if (!byMesh) {
-      packLayer(features, features.stations, "stations", limitsOf("stations"), add, weight, parts);
-    } else {
-      std::map<std::string, std::vector<StationFeature>> squares;
-      for (const StationFeature& station : features.stations) {
-        squares[meshCode(station.position)].push_back(station);
-      }
-      for (const auto& [square, stations] : squares) {
-        const std::string name = "stations-" + square;
-        packLayer(features, stations, name, limitsOf(name), add, weight, parts);
-      }
-    }
+    packBySquare(
+        features, features.stations, "stations", byMesh, limits,
+        [](const NetworkFeatures&, const StationFeature& s) { return meshCode(s.position); },
+        [](PartBuilder& builder, const StationFeature& s) { builder.addStation(s); },
+        [](const StationFeature&) { return 1 + kFeatureWeight; }, parts);
   }
   for (const auto& [name, group] : groups) {
-    packGroup(features, group.first, group.second, limitsOf(name), parts);
+    packGroup(features, group.first, group.second, limits(name), parts);
   }
-  if (!unplaced.empty()) {
+  if (!lines.unplaced.empty()) {
     std::vector<LineFeature> other;
-    for (const LineFeature* line : unplaced) other.push_back(*line);
+    for (const LineFeature* line : lines.unplaced) other.push_back(*line);
     packLayer(
-        features, other, "lines", limitsOf("lines"),
+        features, other, "lines", limits("lines"),
         [](PartBuilder& builder, const LineFeature& line) { builder.addLine(line); }, lineWeight,
         parts);
   }
   if (written(layers, NetworkLayer::links)) {
-    auto add = [](PartBuilder& builder, const LinkFeature& link) { builder.addLink(link); };
-    auto weight = [](const LinkFeature& link) { return link.line.count + kFeatureWeight; };
-    if (!byMesh) {
-      packLayer(features, features.links, "links", limitsOf("links"), add, weight, parts);
-    } else {
-      std::map<std::string, std::vector<LinkFeature>> squares;
-      for (const LinkFeature& link : features.links) {
-        std::span<const LonLat> points = features.positions(link.line);
-        squares[points.empty() ? "none" : meshCode(points.front())].push_back(link);
-      }
-      for (const auto& [square, links] : squares) {
-        const std::string name = "links-" + square;
-        packLayer(features, links, name, limitsOf(name), add, weight, parts);
-      }
-    }
+    packBySquare(
+        features, features.links, "links", byMesh, limits,
+        [](const NetworkFeatures& network, const LinkFeature& link) {
+          std::span<const LonLat> points = network.positions(link.line);
+          return points.empty() ? std::string("none") : meshCode(points.front());
+        },
+        [](PartBuilder& builder, const LinkFeature& link) { builder.addLink(link); },
+        [](const LinkFeature& link) { return link.line.count + kFeatureWeight; }, parts);
   }
   return parts;
 }

@@ -15,40 +15,16 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "textio/file_identity.h"
+#include "gis/output_target.h"
 
 namespace railconv {
-
-// The identity of the file at `path`, following links; nothing when there is none.
-std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
-
-struct OutputTarget {
-  std::filesystem::path output;  // absolute
-  bool overwrite = false;
-  bool writesFolder = false;                   // the format makes a folder, not a file
-  std::optional<FileIdentity> protectedInput;  // never replaced, under any name
-  // Files beside a file OUTPUT that belong to it, by the extension that takes the place of
-  // OUTPUT's (a Shapefile's ".dbf"): checked and moved with it.
-  std::vector<std::string> companionExtensions = {};
-};
-
-// OUTPUT as an absolute path without "." and ".." parts or a trailing "/"; ExportFailure when
-// it names no file ("", ".", "/").
-std::filesystem::path absoluteOutputPath(const std::filesystem::path& output);
-
-// Throws ExportFailure when OUTPUT may not be written: it exists and --overwrite was not given,
-// or it is something an export does not replace (the railway data file, a folder holding
-// other files than an export writes, a folder where a file goes or the reverse, a device, a
-// FIFO or a socket).
-void checkOutputTarget(const OutputTarget& target);
 
 // The folders a committed export holds open so that removing the private folder needs no
 // more descriptors than it has (a run near its descriptor limit still leaves nothing behind).
 struct HeldFolders;
+struct Member;
 
 class StagedOutput {
  public:
@@ -80,6 +56,8 @@ class StagedOutput {
   void commit(const std::function<void()>& beforePublishing);
 
  private:
+  std::vector<Member> stagedMembers() const;
+  void moveIntoPlace(const Member& member, size_t setSize) const;
   void removeStaging(HeldFolders& held);
 
   OutputTarget target_;

@@ -235,9 +235,29 @@ function readGeometry(data, counts, xs, ys, detail) {
   return { outlines, stations, detailOf, piecesOf, pointsOf };
 }
 
+// Where each value of a station and a route stands: first the layer fields the data names
+// (data.fields, the export's own field names in its order), then the page's own values.
+function columnsOf(data) {
+  const own = { stations: ['placement', 'outlier'], routes: ['class', 'placement', 'run', 'x', 'y', 'angle'] };
+  const columns = {};
+  for (const layer of Object.keys(own)) {
+    columns[layer] = {};
+    data.fields[layer].concat(own[layer]).forEach((name, i) => (columns[layer][name] = i));
+  }
+  return columns;
+}
+
 function main({ data, geometry }) {
   const texts = data.texts;
   const M = data.map;
+  const columns = columnsOf(data);
+  const stationColumn = columns.stations;
+  const routeColumn = columns.routes;
+  // A layer field of a station or a route, by the export's name for it.
+  function field(layer, values, name) {
+    if (!data.fields[layer].includes(name)) throw new Error('the page holds no field ' + name + ' of ' + layer);
+    return values[columns[layer][name]];
+  }
   const kilometresPerDegree = (6371.0088 * Math.PI) / 180;
   const kilometresPerMapPixel = kilometresPerDegree / M.ppd;
 
@@ -296,7 +316,7 @@ function main({ data, geometry }) {
   // unnamed) in place of a feature each: far cheaper to draw, and found for a click by distance.
   const shownStations = [];
   data.stations.forEach(function (station, s) {
-    if (!(station[2] & 2)) shownStations.push(s); // an outlier is marked, not drawn where it lies
+    if (!station[stationColumn.outlier]) shownStations.push(s); // an outlier is marked, not drawn where it lies
   });
 
   function dotDiameter(unnamed, resolution) {
@@ -319,7 +339,7 @@ function main({ data, geometry }) {
       const margin = radius * resolution;
       context.beginPath();
       for (const s of shownStations) {
-        if (!(data.stations[s][2] & 1) !== unnamed) continue;
+        if (!data.stations[s][stationColumn.in_ledger] !== unnamed) continue;
         const [x, y] = geometry.stations[s];
         if (x < extent[0] - margin || x > extent[2] + margin || y < extent[1] - margin || y > extent[3] + margin) continue;
         const px = (x - extent[0]) * scale;
@@ -340,7 +360,7 @@ function main({ data, geometry }) {
     let bestDistance = Infinity;
     for (const s of shownStations) {
       const [x, y] = geometry.stations[s];
-      const reach = (pixels + dotDiameter(!(data.stations[s][2] & 1), resolution) / 2) * resolution;
+      const reach = (pixels + dotDiameter(!data.stations[s][stationColumn.in_ledger], resolution) / 2) * resolution;
       const dx = Math.abs(x - coordinate[0]);
       const dy = Math.abs(y - coordinate[1]);
       if (dx > reach || dy > reach) continue;
@@ -391,14 +411,14 @@ function main({ data, geometry }) {
   // adds a level's names the first time the view comes that close.
   const pendingNames = [];
   data.routes.forEach(function (route, r) {
-    const placement = route[5];
-    const run = route[6];
-    if (placement < 0 || run < 0 || route.length < 10) return;
+    const placement = route[routeColumn.placement];
+    const run = route[routeColumn.run];
+    if (placement < 0 || run < 0 || route.length <= routeColumn.angle) return;
     pendingNames.push([placement, r, true]);
   });
   data.stations.forEach(function (station, s) {
-    if (station[3] < 0 || station[2] & 2) return;
-    pendingNames.push([station[3], s, false]);
+    if (station[stationColumn.placement] < 0 || station[stationColumn.outlier]) return;
+    pendingNames.push([station[stationColumn.placement], s, false]);
   });
   pendingNames.sort((a, b) => a[0] - b[0]);
   let namesAdded = 0;
@@ -406,9 +426,9 @@ function main({ data, geometry }) {
 
   // A route's name stands where the converter placed it, at the middle of its line, along it.
   function nameOf([placement, i, isRoute]) {
-    if (!isRoute) return { p: placement, t: data.stations[i][1], at: geometry.stations[i], angle: 0 };
+    if (!isRoute) return { p: placement, t: data.stations[i][stationColumn.name], at: geometry.stations[i], angle: 0 };
     const route = data.routes[i];
-    return { p: placement, t: route[3], at: [route[7], -route[8]], angle: route[9] };
+    return { p: placement, t: route[routeColumn.name], at: [route[routeColumn.x], -route[routeColumn.y]], angle: route[routeColumn.angle] };
   }
 
   const nameCanvases = [document.createElement('canvas'), document.createElement('canvas')];
@@ -465,7 +485,7 @@ function main({ data, geometry }) {
   }
 
   function routeStyle(feature) {
-    return routeStyles[data.routes[feature.r][2]];
+    return routeStyles[data.routes[feature.r][routeColumn.class]];
   }
   const farLayer = imageLayer(farFeatures, routeStyle);
   farLayer.setMinResolution(1 / farZoom);
@@ -656,33 +676,35 @@ function main({ data, geometry }) {
 
   function rowsOf(item) {
     if (item.type === 'station') {
-      const station = data.stations[item.i];
+      const station = (name) => field('stations', data.stations[item.i], name);
       return [
-        [say('station'), station[1]],
-        [say('code'), station[0]],
-        [say('ledger'), station[2] & 1 ? say('inLedger') : say('notInLedger')],
+        [say('station'), station('name')],
+        [say('code'), station('code')],
+        [say('ledger'), station('in_ledger') ? say('inLedger') : say('notInLedger')],
         [say('position'), positionText(geometry.stations[item.i])],
       ];
     }
     if (item.type === 'route') {
-      const route = data.routes[item.i];
-      const unnamed = data.classes.length - 1 === route[2];
+      const route = (name) => field('routes', data.routes[item.i], name);
+      const unnamed = data.classes.length - 1 === data.routes[item.i][routeColumn.class];
       return [
-        [say('route'), route[3]],
-        [say('code'), route[0]],
-        [say('kind'), unnamed ? say('unnamedKind', { kind: kindText(route[1]) }) : kindText(route[1])],
-        [say('trackFile'), route[4]],
+        [say('route'), route('name')],
+        [say('code'), route('code')],
+        [say('kind'), unnamed ? say('unnamedKind', { kind: kindText(route('kind')) }) : kindText(route('kind'))],
+        [say('trackFile'), route('track_file')],
       ];
     }
     if (item.type === 'branch') {
+      // A branch is no feature of a layer: the page gathers it from the lines that went into
+      // another route's track file, as [code, kind, name, that route, its box].
       const branch = data.branches[item.i];
-      const route = data.routes[branch[3]];
+      const holder = (name) => field('routes', data.routes[branch[3]], name);
       return [
         [say('branch'), branch[2]],
         [say('code'), branch[0]],
         [say('kind'), kindText(branch[1])],
-        [say('heldBy'), route[3] + ' (' + route[0] + '): ' + say('heldByNote')],
-        [say('trackFile'), route[4]],
+        [say('heldBy'), holder('name') + ' (' + holder('code') + '): ' + say('heldByNote')],
+        [say('trackFile'), holder('track_file')],
       ];
     }
     if (item.type === 'outlier') {
@@ -836,8 +858,8 @@ function main({ data, geometry }) {
   function searchIndex() {
     if (!index) {
       index = [];
-      data.stations.forEach((s, i) => index.push({ type: 'station', i, name: s[1], key: folded(s[1]), code: s[0] }));
-      data.routes.forEach((r, i) => index.push({ type: 'route', i, name: r[3], key: folded(r[3]), code: r[0] }));
+      data.stations.forEach((s, i) => index.push({ type: 'station', i, name: s[stationColumn.name], key: folded(s[stationColumn.name]), code: s[stationColumn.code] }));
+      data.routes.forEach((r, i) => index.push({ type: 'route', i, name: r[routeColumn.name], key: folded(r[routeColumn.name]), code: r[routeColumn.code] }));
       data.branches.forEach((b, i) => index.push({ type: 'branch', i, name: b[2], key: folded(b[2]), code: b[0] }));
     }
     return index;
@@ -862,7 +884,7 @@ function main({ data, geometry }) {
       return say('stationRow', { code: entry.code }) + ' \u00B7 ' + lat.toFixed(4) + ', ' + lon.toFixed(4);
     }
     if (entry.type === 'route') return say('routeRow', { code: entry.code });
-    return say('branchRow', { code: entry.code, route: data.routes[data.branches[entry.i][3]][3] });
+    return say('branchRow', { code: entry.code, route: data.routes[data.branches[entry.i][3]][routeColumn.name] });
   }
 
   function showMatches() {
@@ -904,7 +926,7 @@ function main({ data, geometry }) {
     const item = { type: entry.type, i: entry.i };
     if (entry.type === 'station') {
       const [x, y] = geometry.stations[entry.i];
-      if (!(data.stations[entry.i][2] & 2)) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
+      if (!data.stations[entry.i][stationColumn.outlier]) showBox(x, -y, x, -y, Math.max(1 / view.getResolution(), 16));
     } else {
       // A route whose references matched no link has no line to go to; its card still shows.
       const box = entry.type === 'route' ? boxOfFlats(geometry.detailOf(entry.i)) : data.branches[entry.i].length > 4 ? data.branches[entry.i].slice(4) : null;
@@ -931,6 +953,8 @@ function main({ data, geometry }) {
   measure.font = nameFont;
   Object.assign(window.railconvMap, {
     data,
+    columns,
+    showCard: (type, i) => showCard({ type, i }),
     zoom: () => 1 / view.getResolution(),
     stationPixel: (s) => map.getPixelFromCoordinate(geometry.stations[s]),
     routePixels(r) {

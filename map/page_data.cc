@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "features/japan_area.h"
+#include "features/network_layers.h"
 #include "features/route_style.h"
 #include "map/map_names.h"
 #include "map/page_texts.h"
@@ -42,6 +43,29 @@ void appendCodeText(int64_t value, std::string& out) {
   out += '"';
 }
 
+// The layer fields the page's cards and search read, by the layers' names: each station and
+// route of the page starts with their values, in the layers' field order, and the data names
+// them once ("fields"); the page's own values (where its name goes, its class) follow.
+struct PageFields {
+  NetworkLayer layer;
+  std::array<std::string_view, 4> names;  // those the page holds
+};
+constexpr std::array kPageFields{
+    PageFields{NetworkLayer::stations, {"code", "name", "in_ledger"}},
+    PageFields{NetworkLayer::routes, {"code", "kind", "name", "track_file"}},
+};
+
+// The schema's fields of `page` that the page holds, in the schema's order.
+std::vector<const LayerField*> heldFields(const PageFields& page) {
+  std::vector<const LayerField*> held;
+  for (const LayerField& field : layerSchema(page.layer).fields) {
+    if (std::find(page.names.begin(), page.names.end(), field.name) != page.names.end()) {
+      held.push_back(&field);
+    }
+  }
+  return held;
+}
+
 using Box = std::array<double, 4>;
 
 struct Branch {
@@ -60,7 +84,9 @@ class PageDataWriter {
         maxZoom_(source.maxZoom),
         units_(source.units),
         outliers_(source.outliers),
-        lines_(source.lines) {}
+        lines_(source.lines),
+        stationFields_(heldFields(kPageFields[0])),
+        routeFields_(heldFields(kPageFields[1])) {}
 
   void append(std::string& out) {
     PlacedNames names = placeNames(features_, projection_, lines_.routeMiddles);
@@ -96,7 +122,9 @@ class PageDataWriter {
     out += kStationColour;
     out += "\",\"";
     out += kUnnamedStationColour;
-    out += "\"],\"routes\":[";
+    out += "\"],\"fields\":{";
+    appendFieldNames(out);
+    out += "},\"routes\":[";
     appendRoutes(names, out);
     out += "],\"branches\":[";
     appendBranches(out);
@@ -116,22 +144,55 @@ class PageDataWriter {
     return 0;
   }
 
-  // [code, kind, class, name, track file, placement of its name, the run its name follows,
-  // then where the name stands: x, y and the angle of its line (radians, clockwise)]
+  // {"stations":[names],"routes":[names]}: the layers' names of the fields each holds.
+  void appendFieldNames(std::string& out) {
+    for (const PageFields& page : kPageFields) {
+      if (&page != &kPageFields.front()) out += ",";
+      appendJsonText(layerSchema(page.layer).name, out);
+      out += ":[";
+      const std::vector<const LayerField*>& fields = fieldsOf(page.layer);
+      for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ",";
+        appendJsonText(fields[i]->name, out);
+      }
+      out += "]";
+    }
+  }
+
+  const std::vector<const LayerField*>& fieldsOf(NetworkLayer layer) const {
+    return layer == NetworkLayer::stations ? stationFields_ : routeFields_;
+  }
+
+  // The values of the fields the page holds of feature `index`, each followed by a comma.
+  void appendFieldValues(NetworkLayer layer, size_t index, std::string& out) {
+    for (const LayerField* field : fieldsOf(layer)) {
+      FieldValue value = field->read(features_, index);
+      switch (field->kind) {
+        case FieldKind::integer64:
+          appendCodeText(value.number, out);
+          break;
+        case FieldKind::integer:
+        case FieldKind::boolean:
+          appendInteger(value.number, out);
+          break;
+        case FieldKind::text:
+          appendJsonText(
+              (field->form == TextForm::fileName ? fileNames_ : text_).utf8Of(value.text), out);
+          break;
+      }
+      out += ",";
+    }
+  }
+
+  // [the fields, class, placement of its name, the run its name follows, then where the name
+  // stands: x, y and the angle of its line (radians, clockwise)]
   void appendRoutes(const PlacedNames& names, std::string& out) {
     for (size_t i = 0; i < features_.routes.size(); ++i) {
       const RouteFeature& route = features_.routes[i];
       if (i > 0) out += ",";
       out += "[";
-      appendCodeText(route.code, out);
-      out += ",";
-      appendInteger(route.kind, out);
-      out += ",";
+      appendFieldValues(NetworkLayer::routes, i, out);
       appendInteger(static_cast<int64_t>(classIndex(routeClassOf(route))), out);
-      out += ",";
-      appendJsonText(names.routeNames[i], out);
-      out += ",";
-      appendJsonText(fileNames_.utf8Of(route.trackFile), out);
       out += ",";
       appendInteger(names.routeCodes[i], out);
       out += ",";
@@ -206,20 +267,15 @@ class PageDataWriter {
     }
   }
 
-  // [code, name, 1 for a ledger station + 2 for an outlier, placement of its name]
+  // [the fields, placement of its name, then 1 for an outlier (drawn at the map's edge, not
+  // where it lies)]
   void appendStations(const PlacedNames& names, std::string& out) {
     for (size_t i = 0; i < features_.stations.size(); ++i) {
-      const StationFeature& station = features_.stations[i];
       if (i > 0) out += ",";
       out += "[";
-      appendCodeText(station.code, out);
-      out += ",";
-      appendJsonText(names.stationNames[i], out);
-      out += ",";
-      appendInteger((station.inLedger ? 1 : 0) + (isPlausiblePosition(station.position) ? 0 : 2),
-                    out);
-      out += ",";
+      appendFieldValues(NetworkLayer::stations, i, out);
       appendInteger(names.stationCodes[i], out);
+      if (!isPlausiblePosition(features_.stations[i].position)) out += ",1";
       out += "]";
     }
   }
@@ -300,6 +356,8 @@ class PageDataWriter {
   const PageLines& lines_;
   Utf8Text text_{TextRule::name};
   Utf8Text fileNames_{TextRule::fileName};
+  std::vector<const LayerField*> stationFields_;
+  std::vector<const LayerField*> routeFields_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/railconv-export/export_command_line.h"
+#include "features/datum_option.h"
 #include "messages/messages.h"
 #include "network/datum.h"
 
@@ -104,12 +105,8 @@ bool crs(std::string_view value, ExportCommandLine& line, std::string& problem) 
 }
 
 bool datum(std::string_view value, ExportCommandLine& line, std::string& problem) {
-  const std::string choice = lowerCase(value);
-  if (choice == "tokyo") {
-    line.options.datum = Datum::tokyo;
-  } else if (choice == "wgs84") {
-    line.options.datum = Datum::wgs84;
-  } else {
+  line.options.datum = datumOptionNamed(value);
+  if (!line.options.datum) {
     return refuse(problem, formatText(tr("--datum takes tokyo or wgs84, not '%s'"), {value}));
   }
   return true;

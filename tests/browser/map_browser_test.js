@@ -19,6 +19,9 @@
 //            marks them, a mark's card shows its rows, switching it off hides them;
 //   outlier  a page with positions outside Japan: the map keeps the network's extent and marks
 //            each outlier, which the title line counts and whose card tells where it is;
+//   fields   a page beside the CSV and GeoJSON exports of the same file (the .html's name with
+//            .csv and .geojson): the page's layer fields are the export's own, in its order, and
+//            every station's and route's card shows the export's values for it;
 //   japanese a page made with --lang ja: its controls, legend, heading, a station's card and a
 //            problem's card in Japanese, and no English on the screen but the data's own.
 // DIR holds the node_modules installed by `npm ci`. Exit status 0 when every check passed.
@@ -200,7 +203,7 @@ async function pageRouteSamples(page) {
           const t = (f * total - lengths[i - 1]) / (lengths[i] - lengths[i - 1]);
           return [pixels[i - 1][0] + t * (pixels[i][0] - pixels[i - 1][0]), pixels[i - 1][1] + t * (pixels[i][1] - pixels[i - 1][1])];
         }) : [];
-        return { code: route[0], colour: hooks.data.classes[route[2]][0], points: points.map(([x, y]) => ({ x, y })) };
+        return { code: route[hooks.columns.routes.code], colour: hooks.data.classes[route[hooks.columns.routes.class]][0], points: points.map(([x, y]) => ({ x, y })) };
       })
       .filter((sample) => sample.points.length > 0);
   });
@@ -263,10 +266,10 @@ async function checkZoom(page, name) {
 // A named station: the first in the ledger whose name no other station or route shares.
 async function searchableStation(page) {
   return page.evaluate(() => {
-    const { data } = window.railconvMap;
-    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
-    const index = data.stations.findIndex((s) => s[2] === 1 && s[1].trim() !== '' && names.filter((n) => n === s[1]).length === 1);
-    return index < 0 ? null : { index, name: data.stations[index][1], code: data.stations[index][0] };
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
+    const names = data.stations.map((s) => s[S.name]).concat(data.routes.map((r) => r[R.name]), data.branches.map((b) => b[2]));
+    const index = data.stations.findIndex((s) => s[S.in_ledger] === 1 && !s[S.outlier] && s[S.name].trim() !== '' && names.filter((n) => n === s[S.name]).length === 1);
+    return index < 0 ? null : { index, name: data.stations[index][S.name], code: data.stations[index][S.code] };
   });
 }
 
@@ -299,10 +302,10 @@ async function checkSearch(page, name) {
 
 async function checkRouteSearch(page, name) {
   const route = await page.evaluate(() => {
-    const { data } = window.railconvMap;
-    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
-    const r = data.routes.findIndex((route, i) => window.railconvMap.routePixels(i).length > 0 && names.filter((n) => n === route[3]).length === 1);
-    return r < 0 ? null : { r, name: data.routes[r][3], code: data.routes[r][0] };
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
+    const names = data.stations.map((s) => s[S.name]).concat(data.routes.map((r) => r[R.name]), data.branches.map((b) => b[2]));
+    const r = data.routes.findIndex((route, i) => window.railconvMap.routePixels(i).length > 0 && names.filter((n) => n === route[R.name]).length === 1);
+    return r < 0 ? null : { r, name: data.routes[r][R.name], code: data.routes[r][R.code] };
   });
   check(route !== null, name + ': has a route to search for');
   if (!route) return;
@@ -322,9 +325,9 @@ async function checkRouteSearch(page, name) {
 // A branch merged into its base's track file: its name finds it, the card names its holder.
 async function checkBranchSearch(page, name) {
   const branch = await page.evaluate(() => {
-    const { data } = window.railconvMap;
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
     const b = data.branches[0];
-    return b ? { name: b[2], code: b[0], holder: data.routes[b[3]][3], holderCode: data.routes[b[3]][0], file: data.routes[b[3]][4] } : null;
+    return b ? { name: b[2], code: b[0], holder: data.routes[b[3]][R.name], holderCode: data.routes[b[3]][R.code], file: data.routes[b[3]][R.track_file] } : null;
   });
   if (!branch) return;
   await searchFor(page, branch.name);
@@ -339,11 +342,11 @@ async function checkBranchSearch(page, name) {
 // Two stations of one name: their rows in the list tell them apart.
 async function checkTwinStations(page, name) {
   const twin = await page.evaluate(() => {
-    const { data } = window.railconvMap;
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
     const seen = new Map();
     for (const s of data.stations) {
-      if (seen.has(s[1])) return s[1];
-      seen.set(s[1], true);
+      if (seen.has(s[S.name])) return s[S.name];
+      seen.set(s[S.name], true);
     }
     return null;
   });
@@ -364,7 +367,7 @@ async function clickAndRead(page, x, y) {
 async function checkRouteClick(page, name) {
   await drawn(page);
   const target = await page.evaluate(() => {
-    const { data, routePixels } = window.railconvMap;
+    const { data, routePixels, columns: { routes: R } } = window.railconvMap;
     // A route's point away from every station and from the other routes' points.
     const stations = data.stations.map((s, i) => window.railconvMap.stationPixel(i));
     const all = data.routes.map((r, i) => routePixels(i));
@@ -372,7 +375,7 @@ async function checkRouteClick(page, name) {
       for (const [x, y] of all[r]) {
         if (x < 20 || y < 80 || x > 1580 || y > 980) continue;
         const clear = stations.every(([sx, sy]) => Math.hypot(sx - x, sy - y) > 12) && all.every((other, o) => o === r || other.every(([ox, oy]) => Math.hypot(ox - x, oy - y) > 12));
-        if (clear) return { x, y, code: data.routes[r][0], name: data.routes[r][3], file: data.routes[r][4] };
+        if (clear) return { x, y, code: data.routes[r][R.code], name: data.routes[r][R.name], file: data.routes[r][R.track_file] };
       }
     }
     return null;
@@ -388,12 +391,12 @@ async function checkRouteClick(page, name) {
 async function checkStationClick(page, name) {
   await drawn(page);
   const target = await page.evaluate(() => {
-    const { data, stationPixel } = window.railconvMap;
+    const { data, stationPixel, columns: { stations: S } } = window.railconvMap;
     for (let i = 0; i < data.stations.length; i++) {
-      if (data.stations[i][2] & 2) continue;
+      if (data.stations[i][S.outlier]) continue;
       const [x, y] = stationPixel(i);
       const alone = data.stations.every((other, j) => j === i || Math.hypot(...stationPixel(j).map((v, k) => v - [x, y][k])) > 10);
-      if (alone && x > 20 && y > 80 && x < 1580 && y < 980) return { x, y, code: data.stations[i][0], name: data.stations[i][1] };
+      if (alone && x > 20 && y > 80 && x < 1580 && y < 980) return { x, y, code: data.stations[i][S.code], name: data.stations[i][S.name] };
     }
     return null;
   });
@@ -449,11 +452,11 @@ async function checkNames(page, name) {
   const whole = await checkNoOverlap(page, name, 'on the whole map');
   check(whole.count > 0, name + ': the whole map names some stations');
   const hidden = await page.evaluate(() => {
-    const { data } = window.railconvMap;
-    const names = data.stations.map((s) => s[1]).concat(data.routes.map((r) => r[3]), data.branches.map((b) => b[2]));
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
+    const names = data.stations.map((s) => s[S.name]).concat(data.routes.map((r) => r[R.name]), data.branches.map((b) => b[2]));
     // Placements above level 0 ((0 - -2) * 8 + 7) show only closer in than the whole map.
-    const s = data.stations.find((s) => s[3] > 23 && s[1].trim() !== '' && names.filter((n) => n === s[1]).length === 1);
-    return s ? s[1] : null;
+    const s = data.stations.find((s) => s[S.placement] > 23 && s[S.name].trim() !== '' && names.filter((n) => n === s[S.name]).length === 1);
+    return s ? s[S.name] : null;
   });
   if (hidden !== null) {
     check(!whole.names.includes(hidden), name + ': "' + hidden + '" is not named on the whole map');
@@ -541,8 +544,8 @@ async function textsOnScreen(page) {
 // and the units and names that Japanese writes in Latin letters are taken out.
 async function latinLeft(page, text) {
   const own = await page.evaluate(() => {
-    const { data } = window.railconvMap;
-    return data.routes.flatMap((r) => [r[3], r[4]]).concat(data.stations.map((s) => s[1]), [document.querySelector('h1').textContent]);
+    const { data, columns: { stations: S, routes: R } } = window.railconvMap;
+    return data.routes.flatMap((r) => [r[R.name], r[R.track_file]]).concat(data.stations.map((s) => s[S.name]), [document.querySelector('h1').textContent]);
   });
   let rest = text;
   for (const word of own.concat(['railconv-export --check --json'])) {
@@ -588,7 +591,9 @@ async function checkHostile(page, name, isPage) {
     images: document.getElementsByTagName('img').length,
     parseError: document.getElementsByTagName('parsererror').length,
     titles: window.railconvMap
-      ? window.railconvMap.data.routes.map((r) => r[3]).concat(window.railconvMap.data.stations.map((s) => s[1]))
+      ? window.railconvMap.data.routes
+          .map((r) => r[window.railconvMap.columns.routes.name])
+          .concat(window.railconvMap.data.stations.map((s) => s[window.railconvMap.columns.stations.name]))
       : Array.from(document.querySelectorAll('#routes .r title, #stations > path > title'), (t) => t.textContent),
   }));
   check(found.pwned === 'undefined', name + ': no script from a name ran');
@@ -605,6 +610,61 @@ async function checkHostile(page, name, isPage) {
   await page.press('#search', 'Enter');
   const afterSearch = await page.evaluate(() => ({ pwned: typeof window.pwned, images: document.getElementsByTagName('img').length }));
   check(afterSearch.pwned === 'undefined' && afterSearch.images === 0, name + ': searching and showing markup names runs nothing');
+}
+
+// --- the card against the export ------------------------------------------------------------
+
+// The card's rows as [term, value].
+async function cardRows(page) {
+  return page.evaluate(() => {
+    const terms = Array.from(document.querySelectorAll('#cardFields dt'), (dt) => dt.textContent);
+    return Array.from(document.querySelectorAll('#cardFields dd'), (dd, i) => [terms[i], dd.textContent]);
+  });
+}
+
+// The page against the exports of the same file beside it (FILE with .csv and .geojson for
+// .html): the layer fields the page holds are named as the CSV export's header names each
+// layer's fields, in its order, so that every field a card shows is one of the layers' own; and
+// each station's and route's card shows the values the GeoJSON export holds for that feature.
+async function checkFields(page, name, file) {
+  const exported = JSON.parse(fs.readFileSync(file.replace(/\.html$/, '.geojson'), 'utf8'));
+  const header = (layer) => fs.readFileSync(path.join(file.replace(/\.html$/, '.csv'), layer + '.csv'), 'utf8').split('\n')[0].split(',');
+  const layers = { stations: [], routes: [] };
+  for (const feature of exported.features) if (layers[feature.properties.layer]) layers[feature.properties.layer].push(feature.properties);
+  const held = await page.evaluate(() => {
+    const { data } = window.railconvMap;
+    return { fields: data.fields, texts: data.texts, counts: { stations: data.stations.length, routes: data.routes.length } };
+  });
+  for (const layer of Object.keys(layers)) {
+    const names = header(layer);
+    const order = held.fields[layer].map((field) => names.indexOf(field));
+    check(order.length > 0 && order.every((i, k) => i > 0 && (k === 0 || i > order[k - 1])), // 0: WKT
+      name + ': the page names the ' + layer + "' fields as the export does, in its order (" + held.fields[layer].join(', ') + ' of ' + names.join(', ') + ')');
+    check(layers[layer].length === held.counts[layer], name + ': the page holds every ' + layer + ' feature of the export (' + held.counts[layer] + ')');
+  }
+  const say = (key) => held.texts[key];
+  const wrong = [];
+  const expect = (what, rows, term, shown) => {
+    const row = rows.find(([t]) => t === say(term));
+    if (!row || !shown(row[1])) wrong.push(what + ' ' + term + ': ' + (row ? row[1] : 'no row'));
+  };
+  for (const [type, layer] of [['station', 'stations'], ['route', 'routes']]) {
+    for (let i = 0; i < layers[layer].length; i++) {
+      const properties = layers[layer][i];
+      await page.evaluate(([t, k]) => window.railconvMap.showCard(t, k), [type, i]);
+      const rows = await cardRows(page);
+      const what = type + ' ' + properties.code;
+      expect(what, rows, type, (v) => v === properties.name);
+      expect(what, rows, 'code', (v) => v === String(properties.code));
+      if (type === 'station') expect(what, rows, 'ledger', (v) => v === say(properties.in_ledger ? 'inLedger' : 'notInLedger'));
+      else {
+        expect(what, rows, 'kind', (v) => v.includes(String(properties.kind)));
+        expect(what, rows, 'trackFile', (v) => v === properties.track_file);
+      }
+    }
+  }
+  check(wrong.length === 0, name + ": each station's and route's card shows the export's values" + (wrong.length ? ' (not: ' + wrong.slice(0, 5).join('; ') + ')' : ''));
+  await page.click('#cardClose');
 }
 
 // --- main -------------------------------------------------------------------------------------------
@@ -628,6 +688,8 @@ async function main() {
         await checkProblems(page, name);
       } else if (kind === 'outlier') {
         await checkOutliers(page, name);
+      } else if (kind === 'fields') {
+        await checkFields(page, name, file);
       } else if (kind === 'japanese') {
         await checkJapanese(page, name);
       } else {

@@ -215,7 +215,7 @@ TEST(SvgMap, NamesStandWhereTheyFitWithoutOverlapping) {
   EXPECT_GT(names.size(), 5u);
   EXPECT_LT(names.size(), 300u);
   EXPECT_EQ(std::count(names.begin(), names.end(), "\xE4\xBB\x99\xE5\x8F\xB0"), 1);
-  // The page's stations: [code, name, flags, placement], the placement -1 only for the
+  // The page's stations: [code, name, in_ledger, placement], the placement -1 only for the
   // repeat on the spot of the first.
   std::string data = pageDataJson(renderHtmlMap(network, {}));
   size_t from = data.find("\"stations\":[[");
