@@ -21,6 +21,7 @@
 
 #include "features/export_failure.h"
 #include "features/japan_area.h"
+#include "features/output_crs_choice.h"
 #include "messages/messages.h"
 #include "network/datum.h"
 
@@ -285,12 +286,11 @@ void shiftAll(const TokyoToWgs84& shift, NetworkFeatures& features) {
 }  // namespace
 
 OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
-  if (features.datum == Datum::wgs84) return OutputCrs{kWgs84Epsg, ""};
-  if (choice == CrsChoice::native) return OutputCrs{kTokyoEpsg, ""};
-  TokyoToWgs84 shift;
-  shiftAll(shift, features);
-  features.datum = Datum::wgs84;
-  return OutputCrs{kWgs84Epsg, shift.operationId()};
+  return moveToOutputCrsBy(features, choice, [](NetworkFeatures& shifted) {
+    TokyoToWgs84 shift;
+    shiftAll(shift, shifted);
+    return shift.operationId();
+  });
 }
 
 }  // namespace railconv
