@@ -28,12 +28,11 @@ class TokyoToWgs84 {
 
   // Shifts the positions in place, but for those that are not on the globe (a latitude beyond
   // the poles, features/japan_area.h), which stay as they are. A position that PROJ refuses
-  // besides throws ExportFailure.
+  // besides throws ExportFailure. Many positions are shifted in slices on several threads,
+  // each by a copy of the operation, to the same bits as on one.
   void shift(std::span<LonLat> positions) const;
 
  private:
-  void shiftRun(std::span<LonLat> positions) const;
-
   struct Proj;
   std::unique_ptr<Proj> proj_;
   std::string operationId_;

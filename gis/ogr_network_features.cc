@@ -1,5 +1,6 @@
 #include "gis/ogr_network_features.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "features/japan_area.h"
@@ -62,17 +63,19 @@ std::unique_ptr<OGRGeometry> OgrGeometries::geometry(NetworkLayer layer, size_t 
 
 // The line of `points` as written, or nothing when it draws none.
 std::unique_ptr<OGRLineString> OgrGeometries::line(std::span<const LonLat> points) const {
-  scratch_.clear();
-  for (const LonLat& at : points) {
-    if (!isOnTheGlobe(at)) return nullptr;
-    scratch_.push_back(rounded(at));
+  if (!std::all_of(points.begin(), points.end(), isOnTheGlobe)) return nullptr;
+  std::span<const LonLat> shown = points;
+  if (scale_) {
+    rounded_.clear();
+    for (const LonLat& at : points) rounded_.push_back(rounded(at));
+    shown = rounded_;
   }
-  if (!drawsALine(scratch_)) return nullptr;
+  if (!drawsALine(shown)) return nullptr;
+  // The points handed over in one call, which copies them whole, rather than one call each.
+  raw_.clear();
+  for (const LonLat& at : shown) raw_.emplace_back(at.lon, at.lat);
   auto geometry = std::make_unique<OGRLineString>();
-  geometry->setNumPoints(static_cast<int>(scratch_.size()), false);
-  for (size_t i = 0; i < scratch_.size(); ++i) {
-    geometry->setPoint(static_cast<int>(i), scratch_[i].lon, scratch_[i].lat);
-  }
+  geometry->setPoints(static_cast<int>(raw_.size()), raw_.data());
   return geometry;
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "features/network_features.h"
 #include "features/network_layers.h"
@@ -37,7 +39,8 @@ class OgrGeometries {
 
   const NetworkFeatures& features_;
   std::optional<double> scale_;  // 10^decimals
-  mutable Polyline scratch_;
+  mutable Polyline rounded_;
+  mutable std::vector<OGRRawPoint> raw_;
 };
 
 // Field values in UTF-8 for OGR: names by the one rule for names (control characters as

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/railconv-export/export_host.h"
+#include "app/railconv-export/interrupt_flag.h"
 #include "app/railconv-export/interrupt_watchdog.h"
 #include "app/railconv-export/map_formats.h"
 #include "app/railconv-export/terminal_progress.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Set by SIGINT, SIGTERM and SIGHUP; the export stops at its next feature and removes what it
 // made.
-volatile std::sig_atomic_t interrupted = 0;
+InterruptFlag interrupted{0};
 
 void noteInterrupt(int number) {
   if (interrupted == 0) interrupted = number;

@@ -6,12 +6,12 @@
 #include <io.h>
 #include <windows.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/railconv-export/export_build.h"
 #include "app/railconv-export/export_host.h"
+#include "app/railconv-export/interrupt_flag.h"
 #include "app/railconv-export/map_formats.h"
 #include "features/export_failure.h"
 #include "features/format_listing.h"
@@ -82,20 +82,20 @@ class MapBuildFormats final : public BuildFormats {
 
 // Set by Ctrl+C, Ctrl+Break and the console window closing (the event's number + 1): the map
 // stops at its next step, and its private file goes.
-volatile std::sig_atomic_t interrupted = 0;
+InterruptFlag interrupted{0};
 
 BOOL WINAPI noteInterruption(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
-  if (interrupted == 0) interrupted = static_cast<std::sig_atomic_t>(event + 1);
+  if (interrupted == 0) interrupted = static_cast<int>(event + 1);
   // Windows ends the process when the handler of a closing console returns: it waits here
   // while the run tidies up and ends the process itself (Windows allows some seconds).
   if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
   return TRUE;
 }
 
-std::string_view interruptionName(std::sig_atomic_t noted) {
+std::string_view interruptionName(int noted) {
   switch (static_cast<DWORD>(noted - 1)) {
     case CTRL_C_EVENT:
       return "Ctrl+C";

@@ -15,6 +15,7 @@
 #include "features/geocentric_shift.h"
 #include "features/japan_area.h"
 #include "features/network_collector.h"
+#include "features/output_crs_choice.h"
 #include "features/positions_lacking.h"
 #include "features/shown_names.h"
 #include "messages/messages.h"
@@ -39,12 +40,11 @@ LonLat shifted(LonLat tokyo) {
 
 // The features on the CRS the map is written on, and that CRS.
 OutputCrs moveToOutputCrs(NetworkFeatures& features, CrsChoice choice) {
-  if (features.datum == Datum::wgs84) return OutputCrs{kWgs84Epsg, ""};
-  if (choice == CrsChoice::native) return OutputCrs{kTokyoEpsg, ""};
-  for (StationFeature& station : features.stations) station.position = shifted(station.position);
-  for (LonLat& point : features.points) point = shifted(point);
-  features.datum = Datum::wgs84;
-  return OutputCrs{kWgs84Epsg, std::string(kTokyoToWgs84Operation)};
+  return moveToOutputCrsBy(features, choice, [](NetworkFeatures& moved) {
+    for (StationFeature& station : moved.stations) station.position = shifted(station.position);
+    for (LonLat& point : moved.points) point = shifted(point);
+    return std::string(kTokyoToWgs84Operation);
+  });
 }
 
 std::string systemMessage(DWORD error) {

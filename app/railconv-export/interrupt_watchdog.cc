@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -10,8 +11,7 @@
 
 namespace railconv {
 
-InterruptWatchdog::InterruptWatchdog(const volatile std::sig_atomic_t& interrupted,
-                                     std::string output)
+InterruptWatchdog::InterruptWatchdog(const InterruptFlag& interrupted, std::string output)
     : interrupted_(interrupted), output_(std::move(output)) {
   // A thread that cannot be had (the memory limit) leaves the export without its backstop,
   // not without its run: the export still stops at its next question.

@@ -7,12 +7,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "app/railconv-export/interrupt_flag.h"
 #include "features/network_writer.h"
 
 namespace railconv {
@@ -20,7 +20,7 @@ namespace railconv {
 class InterruptWatchdog {
  public:
   // `interrupted` is the signal handler's flag; `output` OUTPUT as the messages name it.
-  InterruptWatchdog(const volatile std::sig_atomic_t& interrupted, std::string output);
+  InterruptWatchdog(const InterruptFlag& interrupted, std::string output);
   ~InterruptWatchdog();
   InterruptWatchdog(const InterruptWatchdog&) = delete;
   InterruptWatchdog& operator=(const InterruptWatchdog&) = delete;
@@ -34,7 +34,7 @@ class InterruptWatchdog {
  private:
   void watch(std::stop_token stop);
 
-  const volatile std::sig_atomic_t& interrupted_;
+  const InterruptFlag& interrupted_;
   std::string output_;
   std::mutex mutex_;
   std::filesystem::path staged_;

@@ -4,9 +4,9 @@
 // leave nothing behind.
 #pragma once
 
-#include <csignal>
 #include <string_view>
 
+#include "app/railconv-export/interrupt_flag.h"
 #include "features/network_writer.h"
 
 namespace railconv {
@@ -17,7 +17,7 @@ enum class ProgressBar { shown, hidden };
 class TerminalProgress : public ProgressReport {
  public:
   // `interrupted` is the signal handler's flag: 0, or the number of the signal that came.
-  TerminalProgress(int fd, ProgressBar bar, const volatile std::sig_atomic_t& interrupted)
+  TerminalProgress(int fd, ProgressBar bar, const InterruptFlag& interrupted)
       : fd_(fd), shown_(bar == ProgressBar::shown), interrupted_(interrupted) {}
 
   // Throws ExportFailure with status 128 + the signal's number once the flag is set.
@@ -33,7 +33,7 @@ class TerminalProgress : public ProgressReport {
 
   int fd_;
   bool shown_;
-  const volatile std::sig_atomic_t& interrupted_;
+  const InterruptFlag& interrupted_;
   int tenthsShown_ = -1;  // 0 .. 10, the last mark written
 };
 

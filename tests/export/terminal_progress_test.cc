@@ -20,7 +20,7 @@ std::string drained(int fd) {
 TEST(TerminalProgress, MarksEveryTenthOnce) {
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
-  volatile std::sig_atomic_t interrupted = 0;
+  InterruptFlag interrupted{0};
   {
     TerminalProgress progress(pipe[1], ProgressBar::shown, interrupted);
     progress.advance(0);
@@ -37,7 +37,7 @@ TEST(TerminalProgress, MarksEveryTenthOnce) {
 TEST(TerminalProgress, ACutBarEndsItsLineAndAHiddenOneWritesNothing) {
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
-  volatile std::sig_atomic_t interrupted = 0;
+  InterruptFlag interrupted{0};
   TerminalProgress shown(pipe[1], ProgressBar::shown, interrupted);
   shown.advance(0.1);
   shown.breakLine();
@@ -52,7 +52,7 @@ TEST(TerminalProgress, ACutBarEndsItsLineAndAHiddenOneWritesNothing) {
 }
 
 TEST(TerminalProgress, AnInterruptStopsTheExport) {
-  volatile std::sig_atomic_t interrupted = 0;
+  InterruptFlag interrupted{0};
   TerminalProgress progress(-1, ProgressBar::hidden, interrupted);
   progress.advance(0.1);
   interrupted = SIGTERM;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <sstream>
 
 #include "features/export_failure.h"
@@ -64,6 +67,36 @@ TEST(TokyoToWgs84, LeavesALatitudeBeyondThePolesAsItWas) {
   EXPECT_EQ(positions[2].lon, alone[1].lon);
   EXPECT_EQ(positions[2].lat, alone[1].lat);
   EXPECT_EQ(positions[3].lat, 2777);
+}
+
+// Many positions are shifted in slices on several threads: every one to the same bits as when
+// it is shifted alone, those beyond the poles left as they were wherever they fall.
+TEST(TokyoToWgs84, ShiftsManyPositionsToTheBitsOfEachAlone) {
+  std::vector<LonLat> positions;
+  uint64_t state = 0x9e3779b97f4a7c15u;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state % 1000000007u) / 1000000007.0;
+  };
+  for (size_t i = 0; i < 400000; ++i) {
+    positions.push_back({122.5 + 32 * next(), 20 + 26 * next()});
+    // Runs of positions beyond the poles, some across the slices' bounds.
+    if (i % 65536 < 3 || i % 99991 == 0) positions.back().lat = 95;
+  }
+  std::vector<LonLat> together = positions;
+  TokyoToWgs84 shift;
+  shift.shift(together);
+  size_t differing = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    LonLat alone = positions[i];
+    shift.shift(std::span<LonLat>(&alone, 1));
+    if (std::memcmp(&alone, &together[i], sizeof alone) != 0) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(together[65536].lat, 95);
+  EXPECT_NE(together[65539].lat, positions[65539].lat);
 }
 
 TEST(MoveToOutputCrs, DeclaresTheDatumOfEachChoice) {
