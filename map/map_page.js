@@ -341,18 +341,20 @@ function main({ data, geometry }) {
   const pieceLevels = [16, 32, 64, 128, 256, 512, 1024, Infinity];
   const pieceBudget = 400000;
 
-  function outlineFeature(r, flat, ends) {
+  // Which of the outline levels a feature belongs to.
+  const [farLevel, outlineLevel] = [0, 1]; // the pieces have none
+  function outlineFeature(r, flat, ends, level) {
     const feature = new RenderFeature('MultiLineString', flat, ends, 2, {}, undefined);
     feature.r = r;
+    feature.level = level;
     return feature;
   }
-  const overviewFeatures = [];
-  const farFeatures = [];
+  const outlineFeatures = [];
   data.routes.forEach(function (route, r) {
     const outline = geometry.outlines[r];
     if (outline.ends.length === 0) return;
-    overviewFeatures.push(outlineFeature(r, outline.flat, outline.ends));
-    farFeatures.push(outlineFeature(r, outline.far.flat, outline.far.ends));
+    outlineFeatures.push(outlineFeature(r, outline.flat, outline.ends, outlineLevel));
+    outlineFeatures.push(outlineFeature(r, outline.far.flat, outline.far.ends, farLevel));
   });
 
   // Stations, tens of thousands of dots, drawn on a canvas of their own as two paths (named and
@@ -539,24 +541,22 @@ function main({ data, geometry }) {
   const extent = [0, -M.h, M.w, 0];
   const projection = new Projection({ code: 'railconv-map', units: 'pixels', extent });
 
-  function imageLayer(features, style) {
-    return new VectorImageLayer({
-      source: new VectorSource({ features, useSpatialIndex: true }),
-      style,
-      imageRatio: 1,
-    });
+  // One layer draws the lines of every level: a layer keeps a canvas of the view's size (6 MB
+  // at 1600x1000, and as much again shared with the compositor) and its last drawing's
+  // instructions, a layer a level kept three. Each feature says its level, and the style
+  // passes over those of another zoom. The outline draws every zoom from x2 in until the
+  // detail is read, then up to x8.
+  let outlineClosest = 0;
+  function drawnAt(feature, resolution) {
+    if (feature.level === farLevel) return resolution >= 1 / farZoom;
+    if (feature.level === outlineLevel) return resolution < 1 / farZoom && resolution >= outlineClosest;
+    return resolution < 1 / overviewZoom;
   }
-
-  function routeStyle(feature) {
-    return routeStyles[data.routes[feature.r][routeColumn.class]];
+  function routeStyle(feature, resolution) {
+    return drawnAt(feature, resolution) ? routeStyles[data.routes[feature.r][routeColumn.class]] : undefined;
   }
-  const farLayer = imageLayer(farFeatures, routeStyle);
-  farLayer.setMinResolution(1 / farZoom);
-  // The outline draws every zoom from x2 in until the detail is read, then up to x8.
-  const overviewLayer = imageLayer(overviewFeatures, routeStyle);
-  overviewLayer.setMaxResolution(1 / farZoom);
-  const pieceSource = new VectorSource({ useSpatialIndex: true });
-  const routeLayer = new VectorImageLayer({ source: pieceSource, style: routeStyle, imageRatio: 1, maxResolution: 1 / overviewZoom });
+  const lineSource = new VectorSource({ features: outlineFeatures, useSpatialIndex: true });
+  const routeLayer = new VectorImageLayer({ source: lineSource, style: routeStyle, imageRatio: 1 });
   // Outlines reach within a sixteenth of a pixel of their detail: a route whose box, so
   // widened, misses the view has nothing in it.
   const outlineReach = 0.5 / overviewZoom;
@@ -583,6 +583,11 @@ function main({ data, geometry }) {
     feature.r = r;
     return feature;
   }
+  // The source holds the outlines and of the pieces only these.
+  function keepOnly(pieces) {
+    lineSource.clear(true);
+    lineSource.addFeatures(outlineFeatures.concat(pieces.map((piece) => piece.feature)));
+  }
   // Builds every piece near `box` (map pixels, y up) not built before at this level (none for
   // no box: the pieces are let go).
   function buildPiecesNear(box, level) {
@@ -590,7 +595,7 @@ function main({ data, geometry }) {
       for (const piece of builtPieces) piece.feature = null;
       builtPieces = [];
       builtPoints = 0;
-      pieceSource.clear(true);
+      keepOnly([]);
       pieceLevel = level;
     }
     if (!box) return;
@@ -611,9 +616,8 @@ function main({ data, geometry }) {
       for (const piece of builtPieces) if (!meets(piece.box, box)) piece.feature = null;
       builtPieces = kept;
       builtPoints = kept.reduce((sum, piece) => sum + piece.feature.getFlatCoordinates().length / 2, 0);
-      pieceSource.clear(true);
-      pieceSource.addFeatures(kept.map((piece) => piece.feature));
-    } else if (batch.length) pieceSource.addFeatures(batch);
+      keepOnly(kept);
+    } else if (batch.length) lineSource.addFeatures(batch);
   }
   // Station dots and names, on one canvas.
   const nameSource = new ImageCanvasSource({ canvasFunction: drawStations, projection, ratio: 1 });
@@ -640,7 +644,7 @@ function main({ data, geometry }) {
 
   const map = new OlMap({
     target: 'map',
-    layers: [farLayer, overviewLayer, routeLayer, outlierLayer, nameLayer, selectionLayer],
+    layers: [routeLayer, outlierLayer, nameLayer, selectionLayer],
     view,
     controls: [],
     // A wheel's notch zooms in a tenth of a second, the drawn map scaled meanwhile and drawn
@@ -1114,7 +1118,8 @@ function main({ data, geometry }) {
     .then(loadDetail)
     .then(function (parts) {
       geometry.setDetail(parts);
-      overviewLayer.setMinResolution(1 / overviewZoom);
+      outlineClosest = 1 / overviewZoom;
+      routeLayer.changed();
       prepareView();
     });
 
