@@ -763,6 +763,11 @@ struct PrecisionCase {
   std::vector<std::pair<std::string, std::string>> layers;  // data set under OUTPUT, layer
 };
 
+// The format names the case in a test's log.
+void PrintTo(const PrecisionCase& c, std::ostream* out) {
+  *out << c.format;
+}
+
 class CoarsePrecision : public ::testing::TestWithParam<PrecisionCase> {};
 
 TEST_P(CoarsePrecision, KeepsTheDecimalsAndEveryLineValid) {
